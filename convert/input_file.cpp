@@ -1,0 +1,58 @@
+#include "convert/input_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "frontend/system_error.h"
+
+InputFile::InputFile(std::size_t capacity)
+    : buffer_(new (std::nothrow) char[capacity + 1]), capacity_(capacity) {
+  cursor_ = limit_ = buffer_.get();
+}
+
+InputFile::~InputFile() { close(); }
+
+bool InputFile::open(const char* name) {
+  int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    record_system_error(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    record_system_error(EISDIR);
+    return false;
+  }
+  fd_ = fd;
+  return true;
+}
+
+void InputFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+bool InputFile::refill() {
+  if (at_end_ || failed_) return false;
+  window_start_ += limit_ - buffer_.get();
+  cursor_ = limit_ = buffer_.get();
+  for (;;) {
+    ssize_t n = ::read(fd_, buffer_.get(), capacity_);
+    if (n > 0) {
+      limit_ = buffer_.get() + n;
+      return true;
+    }
+    if (n == 0) {
+      at_end_ = true;
+      return false;
+    }
+    if (errno == EINTR) continue;
+    record_system_error(errno);
+    failed_ = true;
+    return false;
+  }
+}

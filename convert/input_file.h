@@ -1,0 +1,52 @@
+#pragma once
+// Buffered reading of an input file, counting the bytes the reader has taken.
+//
+// The reader takes bytes from the window [cursor(), limit()); when it is used up, refill()
+// reads the next block. The byte at limit() is writable and belongs to the window, so a scanner
+// can plant a stop mark there. The end of the input is where a read returns no byte (a pipe
+// never reports its length), and a failed read sets the error indicator.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+class InputFile {
+ public:
+  static constexpr std::size_t DEFAULT_CAPACITY = 256 * 1024;
+  explicit InputFile(std::size_t capacity = DEFAULT_CAPACITY);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  // False when there was no memory for the buffer.
+  bool allocated() const { return buffer_ != nullptr; }
+
+  // Read-only; false (with the failure recorded) when it cannot be opened or is a directory.
+  bool open(const char* name);
+  void close();
+
+  char* cursor() const { return cursor_; }
+  char* limit() const { return limit_; }
+  // Marks the bytes before `to` as taken.
+  void advance_to(char* to) { cursor_ = to; }
+
+  // Reads the next block into the window; false at the end of the input or on a failed read.
+  // The window must be used up.
+  bool refill();
+
+  bool at_end() const { return at_end_; }
+  bool failed() const { return failed_; }
+
+  // Bytes taken from the input so far.
+  std::int64_t consumed() const { return window_start_ + (cursor_ - buffer_.get()); }
+
+ private:
+  int fd_ = -1;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_;
+  char* cursor_ = nullptr;
+  char* limit_ = nullptr;
+  std::int64_t window_start_ = 0;  // offset in the input of the buffer's first byte
+  bool at_end_ = false;
+  bool failed_ = false;
+};

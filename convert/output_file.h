@@ -1,0 +1,110 @@
+#pragma once
+// Buffered output whose failure reports match writing every item at once.
+//
+// The caller marks where each item (a code, a value, a header) begins. When a write to the file
+// stores nothing, the item holding the first byte that did not reach the file decides the
+// report's code, and the bytes that did reach it are the writing position. A short write is
+// continued; only a write that stores nothing fails. Whatever is pending is written out before
+// any fatal report, so a failed read leaves the file as item-by-item writing would.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+enum class OutputItem : std::uint8_t {
+  Header = 0,  // the sentinel
+  Code = 1,    // a group's code byte or code line
+  Value = 2,   // a group's value or value line
+};
+
+// The messages and codes with which a failed write of each kind of item is reported.
+struct WriteFailureReport {
+  std::string_view message;         // for codes and values, reported at the writing position
+  std::int16_t code_code;
+  std::int16_t value_code;
+  std::string_view header_message;  // for the header, reported with no position of its own
+  std::int16_t header_code;         // 0: a failed header write is not reported by itself
+};
+
+class OutputFile {
+ public:
+  static constexpr std::size_t DEFAULT_CAPACITY = 256 * 1024;
+  explicit OutputFile(const WriteFailureReport& report, std::size_t capacity = DEFAULT_CAPACITY);
+  ~OutputFile();  // closes without writing out: a conversion closes explicitly
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // False when there was no memory for the buffers; nothing else may be called then.
+  bool allocated() const { return buffer_ != nullptr && items_ != nullptr; }
+
+  // Created or emptied; false (with the failure recorded) when it cannot be opened.
+  bool open_truncate(const char* name);
+  // An existing file, every write at its end; positions count from its current length.
+  bool open_append(const char* name);
+  bool is_open() const { return fd_ >= 0; }
+
+  // Starts an item of `kind` at the current end of the pending bytes.
+  void begin_item(OutputItem kind) {
+    if (item_count_ == item_capacity_) flush();
+    items_[item_count_++] = static_cast<std::uint32_t>(used_) << 2 | static_cast<std::uint32_t>(kind);
+  }
+
+  void append(const void* data, std::size_t size) {
+    if (size <= capacity_ - used_) {
+      std::memcpy(buffer_.get() + used_, data, size);
+      used_ += size;
+    } else {
+      append_slow(static_cast<const char*>(data), size);
+    }
+  }
+
+  void append_byte(char byte) {
+    if (used_ == capacity_) flush();
+    buffer_[used_++] = byte;
+  }
+
+  // Room for `size` bytes (at most `max_reserve()`), to be filled and then committed.
+  char* reserve(std::size_t size) {
+    if (size > capacity_ - used_) flush();
+    return buffer_.get() + used_;
+  }
+  void commit(std::size_t size) { used_ += size; }
+  std::size_t max_reserve() const { return capacity_; }
+
+  // Writes out everything pending; a write that stores nothing ends in a fatal report.
+  void flush();
+
+  // Writes out and closes the file (a failure of the write is reported as by flush()).
+  void close();
+
+  // Bytes that have reached the file, counted from its start.
+  std::int64_t position() const { return stored_; }
+
+ private:
+  void append_slow(const char* data, std::size_t size);
+  OutputItem item_at(std::size_t offset) const;
+  std::size_t next_item_start(std::size_t offset) const;
+  [[noreturn]] void report_failure(OutputItem kind);
+  void link();
+  void unlink();
+
+  WriteFailureReport report_;
+  int fd_ = -1;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;
+  std::size_t used_ = 0;
+  std::unique_ptr<std::uint32_t[]> items_;  // item starts: offset << 2 | kind
+  std::size_t item_capacity_ = 0;
+  std::size_t item_count_ = 0;
+  OutputItem carried_kind_ = OutputItem::Header;  // the item in progress when the buffer began
+  std::int64_t stored_ = 0;
+  OutputFile* next_live_ = nullptr;  // open outputs, written out before any report
+  OutputFile* prev_live_ = nullptr;
+
+  friend void flush_live_outputs();
+};
+
+// Writes out every open output; the fatal routines call it before they print.
+void flush_live_outputs();

@@ -1,0 +1,26 @@
+#pragma once
+// Runs a built program as a user would, and keeps what it printed and how it ended.
+
+#include <string>
+#include <vector>
+
+struct ProgramRun {
+  std::string out;   // standard output
+  std::string err;   // standard error
+  int status = -1;   // exit status, or -1 when a signal ended it
+};
+
+// Limits and conditions under which the program is started.
+struct RunConditions {
+  long file_size_limit = -1;     // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored; -1: none
+  long open_files_limit = -1;    // RLIMIT_NOFILE; -1: none
+  int uid = -1;                  // run as this user when root; -1: as is
+  std::string stdin_path;        // standard input from this file; empty: /dev/null
+};
+
+ProgramRun run_program(const std::string& path, const std::vector<std::string>& args,
+                       const RunConditions& conditions = {});
+
+// The console text of a run of a conversion up to its report: start and wait messages.
+std::string start_text(const std::string& direction_from, const std::string& input,
+                       const std::string& direction_to, const std::string& output);
