@@ -15,8 +15,23 @@ struct RunConditions {
   long file_size_limit = -1;     // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored; -1: none
   long open_files_limit = -1;    // RLIMIT_NOFILE; -1: none
   int uid = -1;                  // run as this user when root; -1: as is
-  std::string stdin_path;        // standard input from this file; empty: /dev/null
 };
+
+inline RunConditions with_file_size_limit(long bytes) {
+  RunConditions c;
+  c.file_size_limit = bytes;
+  return c;
+}
+inline RunConditions with_open_files_limit(long files) {
+  RunConditions c;
+  c.open_files_limit = files;
+  return c;
+}
+inline RunConditions as_user(int uid) {
+  RunConditions c;
+  c.uid = uid;
+  return c;
+}
 
 ProgramRun run_program(const std::string& path, const std::vector<std::string>& args,
                        const RunConditions& conditions = {});

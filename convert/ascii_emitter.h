@@ -1,0 +1,10 @@
+#pragma once
+// Writes groups in the ASCII encoding as the system writes it: the code as an unsigned
+// decimal, then the value line, every line ended by CR LF.
+
+#include "convert/group_encoding.h"
+#include "convert/output_file.h"
+
+// The code line as a Code item, the value line as a Value item. A line feed inside a String
+// reaches the file as CR LF, as every line feed of a text file does.
+void emit_ascii_group(OutputFile& out, const GroupRecord& record);
