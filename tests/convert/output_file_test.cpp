@@ -1,0 +1,137 @@
+// The buffered output reports a failed write as writing item by item would have: the item that
+// holds the first byte that did not reach the file decides the code. Small buffers make items
+// cross buffer boundaries; a file-size limit makes the write fail at a chosen offset.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <random>
+#include <sys/resource.h>
+
+#include "convert/output_file.h"
+#include "frontend/fatal_report.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct Reported {
+  FatalReport report;
+};
+void throw_report(const FatalReport& report) { throw Reported{report}; }
+
+// Sets a file-size limit for the test's duration.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{bytes, saved_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
+
+struct Item {
+  OutputItem kind;
+  std::string bytes;
+};
+
+constexpr WriteFailureReport REPORTED_HEADER = {"Error writing binary dxf file.", 3, 4, "Unable to write header to file", 2};
+constexpr WriteFailureReport SILENT_HEADER = {"Unable to write dxf.", 29, 30, "", 0};
+
+std::vector<Item> random_items(std::mt19937& random) {
+  std::vector<Item> items = {{OutputItem::Header, std::string(22, 'H')}};
+  for (int group = 0; group < 12; ++group) {
+    items.push_back({OutputItem::Code, std::string(1 + random() % 3, 'c')});
+    items.push_back({OutputItem::Value, std::string(1 + random() % 11, 'v')});
+  }
+  return items;
+}
+
+// What writing item by item under the limit reports: the code of the first item that does not
+// fit, skipping a header whose failure is not reported.
+std::int16_t expected_code(const std::vector<Item>& items, std::size_t limit, const WriteFailureReport& report) {
+  std::size_t at = 0;
+  for (const Item& item : items) {
+    at += item.bytes.size();
+    if (at <= limit) continue;
+    if (item.kind == OutputItem::Header) {
+      if (report.header_code != 0) return report.header_code;
+      continue;
+    }
+    return item.kind == OutputItem::Code ? report.code_code : report.value_code;
+  }
+  return 0;
+}
+
+TEST(OutputFile, FailureReportedByTheItemThatDidNotFit) {
+  std::mt19937 random(7);
+  FatalHandler previous = set_fatal_handler(throw_report);
+  TempDir dir;
+  const std::string path = dir.file("out");
+  for (const WriteFailureReport& report : {REPORTED_HEADER, SILENT_HEADER}) {
+    for (std::size_t capacity : {1u, 4u, 9u, 64u, 4096u}) {
+      std::vector<Item> items = random_items(random);
+      std::string all;
+      for (const Item& item : items) all += item.bytes;
+      for (std::size_t limit = 0; limit <= all.size(); limit += 1 + random() % 3) {
+        SCOPED_TRACE(testing::Message() << "capacity " << capacity << " limit " << limit);
+        std::int16_t code = expected_code(items, limit, report);
+        std::int16_t got = 0;
+        std::int64_t position = 0;
+        {
+          FileSizeLimit file_size(limit);
+          OutputFile out(report, capacity);
+          ASSERT_TRUE(out.open_truncate(path.c_str()));
+          try {
+            for (const Item& item : items) {
+              out.begin_item(item.kind);
+              out.append(item.bytes.data(), item.bytes.size());
+            }
+            out.close();
+          } catch (const Reported& r) {
+            got = r.report.code;
+            position = r.report.position;
+          }
+        }
+        EXPECT_EQ(got, code);
+        if (code != 0 && code != report.header_code) {
+          EXPECT_EQ(position, -static_cast<std::int64_t>(limit));
+        }
+        EXPECT_EQ(read_file(path), all.substr(0, code == 0 ? all.size() : limit));
+        ErrorPosition = 0;
+      }
+    }
+  }
+  set_fatal_handler(previous);
+}
+
+TEST(OutputFile, AppendCountsPositionsFromTheFileEnd) {
+  FatalHandler previous = set_fatal_handler(throw_report);
+  TempDir dir;
+  const std::string path = dir.file("out");
+  write_file(path, "0123456789");
+  FileSizeLimit file_size(12);
+  OutputFile out(REPORTED_HEADER, 64);
+  ASSERT_TRUE(out.open_append(path.c_str()));
+  EXPECT_EQ(out.position(), 10);
+  out.begin_item(OutputItem::Code);
+  out.append("ab", 2);
+  out.begin_item(OutputItem::Value);
+  out.append("cd", 2);
+  try {
+    out.close();
+    ADD_FAILURE() << "the limit was not reached";
+  } catch (const Reported& r) {
+    EXPECT_EQ(r.report.code, 4);
+    EXPECT_EQ(r.report.position, -12);
+  }
+  EXPECT_EQ(read_file(path), "0123456789ab");
+  ErrorPosition = 0;
+  set_fatal_handler(previous);
+}
+
+}  // namespace

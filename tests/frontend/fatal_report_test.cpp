@@ -1,0 +1,80 @@
+// The text of the fatal reports and of the system error conditions.
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <gtest/gtest.h>
+
+#include "frontend/fatal_report.h"
+#include "frontend/system_error.h"
+
+namespace {
+
+TEST(FatalReportText, PositionLineChosenBySign) {
+  struct Case {
+    std::int64_t position;
+    const char* position_line;
+  };
+  for (const Case& c : {Case{0, ""}, Case{-1, "Writing position 1\n"}, Case{-2, "Writing position 2\n"},
+                        Case{1, "Reading position 1\n"}, Case{-345, "Writing position 345\n"},
+                        Case{5000000000LL, "Reading position 5000000000\n"},
+                        Case{INT64_MIN, "Writing position 9223372036854775808\n"}}) {
+    FatalReport report{false, "Unable to write dxf.", 29, c.position, 0};
+    EXPECT_EQ(report_stdout_text(report), std::string("\nUnable to write dxf.  29\n") + c.position_line);
+    EXPECT_EQ(report_stderr_text(report), "Dos error : Error 0\n");
+  }
+}
+
+TEST(FatalReportText, PlainReportHasOnlyItsLine) {
+  FatalReport report{true, "", 4, -7, ENOENT};
+  EXPECT_EQ(report_stdout_text(report), "   4\n");
+  EXPECT_EQ(report_stderr_text(report), "");
+  report.message = "Can't make layer node";
+  report.code = 1;
+  EXPECT_EQ(report_stdout_text(report), " Can't make layer node  1\n");
+}
+
+TEST(SystemErrorText, LinuxConditionsMapToTheirTexts) {
+  struct Case {
+    int number;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, "Error 0"}, Case{ENOENT, "No such file or directory"}, Case{EMFILE, "Too many open files"},
+                        Case{ENFILE, "Too many open files"}, Case{EACCES, "Permission denied"}, Case{EPERM, "Permission denied"},
+                        Case{EISDIR, "Permission denied"}, Case{EROFS, "Permission denied"}, Case{ETXTBSY, "Permission denied"},
+                        Case{EBADF, "Bad file number"}, Case{ENOMEM, "Not enough memory"}, Case{ERANGE, "Result too large"}}) {
+    EXPECT_EQ(system_error_text(c.number), c.text) << c.number;
+  }
+  EXPECT_EQ(system_error_text(ENOSPC), std::strerror(ENOSPC));
+}
+
+// A handler that hands the report back to the test instead of ending the process.
+struct Reported {
+  FatalReport report;
+};
+void throw_report(const FatalReport& report) { throw Reported{report}; }
+
+TEST(FatalRoutines, ReadPositionAndRecordedConditionAtTheMomentOfTheReport) {
+  FatalHandler previous = set_fatal_handler(throw_report);
+  errno = EACCES;  // errno alone is not the program's record
+  record_system_error(ENOENT);
+  ErrorPosition = 12;
+  try {
+    fatal_error("Unable to read ascii dxf.", 9);
+  } catch (const Reported& r) {
+    EXPECT_FALSE(r.report.plain);
+    EXPECT_EQ(r.report.code, 9);
+    EXPECT_EQ(r.report.position, 12);
+    EXPECT_EQ(r.report.system_error, ENOENT);
+  }
+  try {
+    fatal_error_plain("", 4);
+  } catch (const Reported& r) {
+    EXPECT_TRUE(r.report.plain);
+    EXPECT_EQ(report_stdout_text(r.report), "   4\n");
+  }
+  ErrorPosition = 0;
+  set_fatal_handler(previous);
+}
+
+}  // namespace
