@@ -1,22 +1,39 @@
 #pragma once
 // The drawing writer's one output file and its group emitter.
+//
+// There is one output per process. Groups are buffered; a failed write is still reported with
+// the code (3 for a code byte, 4 for a value, 2 for the sentinel) and the writing position that
+// writing each item straight to the file would have given, because the buffer remembers where
+// each item begins. Pending bytes reach the file at close_output, before any fatal report, and
+// at the normal end of the process (a return from main or a call of exit), so a program that
+// never calls close_output still loses no byte; a failure of that last write is reported like
+// any other and ends the process.
 
 #include <cstdint>
 
-// Opens the drawing: created or emptied when `append` is 0; an existing file, every write at
-// its end, otherwise. Failure: code 1, "Can't open file for writing : " and the name.
+// Opens the drawing: created (readable and writable by its owner) or emptied when `append` is
+// 0; when `append` is not 0, an existing file that is neither created nor emptied, every write
+// landing at its end and writing positions counting the bytes it already held. An output that
+// is still open is first written out and closed, as by close_output.
+// Failure: code 1, "Can't open file for writing : " followed by the whole name.
 void open_output(const char* name, int append);
 
-// The 22-byte binary sentinel. Failure: code 2, "Unable to write header to file".
+// The 22-byte binary sentinel at the current end of the output; nothing checks whether the file
+// already holds one. Failure: code 2, "Unable to write header to file".
 void write_sentinel();
 
-// One group: the code byte, then the value by the code-range rule (a NUL-terminated string for
-// codes 0-9, a double for 10-59 and 210-255, an int16_t for 60-209). Failure: code 3 for the
-// code byte, 4 for the value, "Error writing binary dxf file." at the writing position.
+// One group: the code byte, then the value by the code-range rule. `value` points at a
+// NUL-terminated string for codes 0-9, a double for 10-59 and 210-255, an int16_t for 60-209;
+// the caller keeps storage of that form. Failure: code 3 when the code byte, 4 when the value
+// cannot be stored, "Error writing binary dxf file." at the writing position.
 void write_group(std::uint8_t code, const void* value);
 
-// The group 0 "SECTION".
+// The group 0 "SECTION". A section goes on with a group 2 naming it and ends with 0 "ENDSEC".
 void begin_section();
 
-// Writes out what is pending and closes the drawing.
+// Writes out what is pending and closes the drawing; a failed write is reported as above. Does
+// nothing when no output is open.
+//
+// With no output open (before open_output, or after close_output) write_sentinel fails with
+// code 2 and write_group with code 3, both showing "Bad file number".
 void close_output();
