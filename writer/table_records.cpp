@@ -1,0 +1,58 @@
+#include "writer/table_records.h"
+
+#include <new>
+#include <string>
+
+#include "frontend/fatal_report.h"
+
+std::vector<LayerEntry> layer_list;
+std::vector<LinetypeEntry> linetype_list;
+std::vector<StyleEntry> style_list;
+
+// In each row the total length is the sum of the magnitudes of the used elements.
+const std::array<LinetypeDefinition, 7> DEFAULT_LINETYPES = {{
+    {64, "DASHED", "__ __ __ __ __ __ __ __ __ __ __ __ __ __ __", 'A', 2, 0.75, {0.5, -0.25}},
+    {64, "HIDDEN", "_ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _", 'A', 2, 0.375,
+     {0.25, -0.125}},
+    {64, "CENTER", "____ _ ____ _ ____ _ ____ _ ____ _ ____ _ ____", 'A', 4, 2.0,
+     {1.25, -0.25, 0.25, -0.25}},
+    {64, "PHANTOM", "_____ _ _ _____ _ _ _____ _ _ _____ _ _ ____", 'A', 6, 2.5,
+     {1.25, -0.25, 0.25, -0.25, 0.25, -0.25}},
+    {64, "DOT", std::string(47, '.'), 'A', 2, 0.25, {0.0, -0.25}},
+    {64, "DASHPOT", "__ . __ . __ . __ . __ . __ . __ . __ . __ . __", 'A', 4, 1.0,
+     {0.5, -0.25, 0.0, -0.25}},
+    {64, "BORDER", "__ __ . __ __ . __ __ . __ __ . __ __ . __ __", 'A', 6, 1.75,
+     {0.5, -0.25, 0.5, -0.25, 0.0, -0.25}},
+}};
+
+// Each add builds the whole entry before it touches the list, so a failed allocation (of the
+// entry's strings or of room in the list) leaves the list as it was; the report then ends the
+// process.
+
+void add_layer(std::string_view name, std::int16_t flags, std::int16_t color,
+               std::string_view linetype) {
+  try {
+    layer_list.push_back(LayerEntry{std::string(name), flags, color, std::string(linetype)});
+  } catch (const std::bad_alloc&) {
+    fatal_error_plain("Can't make layer node", 1);
+  }
+}
+
+void add_linetype(const LinetypeDefinition& definition) {
+  if (definition.count > MAX_DASH_ELEMENTS) {
+    fatal_error_plain("Too many dash elements in linetype : " + definition.name, 5);
+  }
+  try {
+    linetype_list.push_back(LinetypeEntry{definition});
+  } catch (const std::bad_alloc&) {
+    fatal_error_plain("Can't make linetype node", 2);
+  }
+}
+
+void add_style(const StyleDefinition& definition) {
+  try {
+    style_list.push_back(StyleEntry{definition});
+  } catch (const std::bad_alloc&) {
+    fatal_error_plain("Can't make style node", 3);
+  }
+}

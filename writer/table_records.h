@@ -1,0 +1,98 @@
+#pragma once
+// The layers, linetypes and text styles that a composing program registers before it writes the
+// TABLES section (writer/tables_section.h writes them).
+//
+// Each list keeps its entries in the order they were added; an add copies the caller's data,
+// so a definition may be changed or discarded afterwards. Entries are never removed by the
+// library; an add costs amortised constant time however long the list already is.
+//
+// Names, descriptions and font names are std::string, of any length, and are written whole (up
+// to a NUL inside one, which no encoding of a drawing carries).
+// A linetype's pattern holds at most MAX_DASH_ELEMENTS elements: add_linetype refuses a
+// definition whose count is larger (report 5), and the LTYPE writer never reads past the
+// pattern even for an entry that reached the list some other way (it writes at most
+// MAX_DASH_ELEMENTS elements, with a matching count).
+//
+// Every field of the records has a default, so a program may write a definition with designated
+// initializers that name only the fields it sets.
+//
+// Failures end the process through fatal_error_plain:
+//   1 "Can't make layer node"      no storage for a layer entry or its strings (add_layer)
+//   2 "Can't make linetype node"   no storage for a linetype entry or its strings (add_linetype)
+//   3 "Can't make style node"      no storage for a style entry or its strings (add_style)
+//   5 "Too many dash elements in linetype : " and the name
+//                                  a definition's count is above MAX_DASH_ELEMENTS (add_linetype)
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The most pattern elements a linetype can hold.
+inline constexpr std::size_t MAX_DASH_ELEMENTS = 16;
+
+// One layer: groups 2 name, 70 flags, 62 color, 6 linetype.
+struct LayerEntry {
+  std::string name{};
+  std::int16_t flags = 0;
+  std::int16_t color = 0;
+  std::string linetype{};
+};
+
+// A program's description of one linetype. The first `count` elements are the pattern: a
+// positive element is a dash of that length, a negative one a gap of its magnitude, 0.0 a dot.
+// `total_length` is written as given; nothing computes it from the elements.
+struct LinetypeDefinition {
+  std::int16_t flags = 0;                          // 70
+  std::string name{};                              // 2
+  std::string description{};                       // 3
+  char alignment = 'A';                            // 72, written as its character code
+  std::uint8_t count = 0;                          // 73, at most MAX_DASH_ELEMENTS
+  double total_length = 0.0;                       // 40
+  std::array<double, MAX_DASH_ELEMENTS> elements{};  // 49 each, the first `count` of them
+};
+
+// A registered linetype: a copy of its definition. The LTYPE table writer sets the
+// ENTRY_REFERENCED bit in `flags` as it writes the entry, and the entry keeps it.
+struct LinetypeEntry : LinetypeDefinition {};
+
+// A program's description of one text style.
+struct StyleDefinition {
+  std::int16_t flags = 0;             // 70
+  std::string name{};                 // 2
+  double height = 0.0;                // 40, fixed text height (0.0: not fixed)
+  double width_factor = 0.0;          // 41
+  double oblique_angle = 0.0;         // 50
+  std::int16_t generation_flags = 0;  // 71
+  double last_height = 0.0;           // 42
+  std::string font{};                 // 3, primary font file
+  std::string big_font{};             // 4, big font file
+};
+
+// A registered style: a copy of its definition; its flags gain ENTRY_REFERENCED when the STYLE
+// table writer writes it, as a linetype's do.
+struct StyleEntry : StyleDefinition {};
+
+// The registered entries, in the order added; empty at program start. The table writers read
+// them as they are when called.
+extern std::vector<LayerEntry> layer_list;
+extern std::vector<LinetypeEntry> linetype_list;
+extern std::vector<StyleEntry> style_list;
+
+// The seven predefined linetypes: DASHED, HIDDEN, CENTER, PHANTOM, DOT, DASHPOT, BORDER, each
+// with flags 64 and alignment 'A'. Nothing registers them by itself; a program that wants one in
+// its drawing passes it to add_linetype.
+extern const std::array<LinetypeDefinition, 7> DEFAULT_LINETYPES;
+
+// Appends a layer. Names may be empty and may repeat; nothing is checked.
+void add_layer(std::string_view name, std::int16_t flags, std::int16_t color,
+               std::string_view linetype);
+
+// Appends a copy of `definition`. A count above MAX_DASH_ELEMENTS is refused with report 5
+// (nothing is added), since the pattern has no room for more elements.
+void add_linetype(const LinetypeDefinition& definition);
+
+// Appends a copy of `definition`.
+void add_style(const StyleDefinition& definition);
