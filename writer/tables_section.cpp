@@ -7,7 +7,7 @@
 #include "writer/drawing_output.h"
 #include "writer/table_records.h"
 
-ActiveViewportSettings active_viewport_settings;
+ActiveViewportSettingsState ActiveViewportSettings;
 std::vector<ViewEntry> view_list;
 
 void add_view(const ViewEntry& view) {
@@ -54,7 +54,7 @@ void write_tables_section() {
 }
 
 void write_vport_table() {
-  const ActiveViewportSettings& v = active_viewport_settings;
+  const ActiveViewportSettingsState& v = ActiveViewportSettings;
   put_string(0, "TABLE");
   put_string(2, "VPORT");
   put_integer(70, 1);

@@ -16,9 +16,9 @@
 inline constexpr std::int16_t ENTRY_REFERENCED = 64;
 
 // The settings of the "*ACTIVE" viewport, in the order they are written, with their groups. A
-// program assigns active_viewport_settings before it writes the section; the writer never
+// program assigns ActiveViewportSettings before it writes the section; the writer never
 // changes it. These are not header variables.
-struct ActiveViewportSettings {
+struct ActiveViewportSettingsState {
   double view_center_x = 0.0;       // 12
   double view_center_y = 0.0;       // 22
   double snap_base_x = 0.0;         // 13
@@ -51,7 +51,7 @@ struct ActiveViewportSettings {
 };
 
 // Holds the defaults above at program start.
-extern ActiveViewportSettings active_viewport_settings;
+extern ActiveViewportSettingsState ActiveViewportSettings;
 
 // One named view of the VIEW table.
 struct ViewEntry {

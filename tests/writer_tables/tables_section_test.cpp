@@ -31,7 +31,7 @@ class TablesTest : public ::testing::Test {
     linetype_list.clear();
     style_list.clear();
     view_list.clear();
-    active_viewport_settings = {};
+    ActiveViewportSettings = {};
     previous_handler_ = set_fatal_handler(throw_report);
   }
   void TearDown() override { set_fatal_handler(previous_handler_); }
@@ -110,7 +110,7 @@ TEST_F(TablesTest, ListTableOfAnEmptyListWritesNothing) {
 // Every setting with a value of its own, so that a field written under another field's group
 // or out of order shows.
 TEST_F(TablesTest, ViewportTableCarriesEverySettingUnderItsGroup) {
-  ActiveViewportSettings& v = active_viewport_settings;
+  ActiveViewportSettingsState& v = ActiveViewportSettings;
   v.view_center_x = 1.5;
   v.view_center_y = 2.5;
   v.snap_base_x = 3.5;
