@@ -1,0 +1,35 @@
+#pragma once
+// The drawing writer: what a program includes to compose a binary drawing from its own data.
+//
+// A drawing is composed in this order: open_output, write_sentinel, write_header_section,
+// write_tables_section, then sections of the program's own (begin_section, a group 2 with the
+// section's name, the entities, and write_group(0, "ENDSEC")), the group 0 "EOF" through
+// write_group, and close_output. A program that returns from main or calls exit without
+// close_output still has every byte written out.
+//
+// The writer's state is plain records that the program assigns before it writes:
+// HeaderVariables (the HEADER section), EntityProperties (layer, color, linetype and
+// thickness of every entity), TextDefaults and AttributeDefaults, and the table lists.
+// Every string in them, and every string argument, is a std::string of any length: nothing is
+// shortened and nothing can be overrun. The binary encoding ends a string at a NUL, so a
+// string is written up to its first NUL.
+//
+// Every failure ends the process with a report (a message and a code; for failed writes the
+// writing position and the system's text for the last error):
+//   1  "Can't open file for writing : " and the name   open_output
+//   2  "Unable to write header to file"                 the sentinel cannot be written
+//   3  "Error writing binary dxf file."                 a group's code byte cannot be written
+//   4  "Error writing binary dxf file."                 a group's value cannot be written
+//   40 "Unknown header variable : " and the name        set_header_* with a name of no variable
+//   41 "Header variable <name> holds <kind>, not ..."   set_header_* of the wrong kind
+// and the table lists' own reports (writer/table_records.h).
+
+#include "writer/blocks.h"
+#include "writer/drawing_output.h"
+#include "writer/entity_properties.h"
+#include "writer/header_variables.h"
+#include "writer/inserts.h"
+#include "writer/polylines.h"
+#include "writer/simple_entities.h"
+#include "writer/text_defaults.h"
+#include "writer/text_entities.h"

@@ -1,0 +1,27 @@
+#pragma once
+// TEXT, ATTDEF and ATTRIB take their place and strings as arguments and everything else from
+// TextDefaults (TEXT) or AttributeDefaults (ATTDEF, ATTRIB); SHAPE takes every value as an
+// argument. A real that decides whether a group is written counts as zero when it compares
+// equal to 0.0, so -0.0 writes nothing either.
+
+#include <string>
+
+// 0 "TEXT", 8, 62, 6, 7 style, 39, 10 x, 20 y, 30 z, 40 height, 1 text, 50 rotation,
+// 51 oblique angle, 41 width factor, 71 generation flags; when justification is not 0,
+// 72 justification and the alignment point 11, 21, 31.
+void write_text(double x, double y, double z, const std::string& text);
+
+// The head with "ATTDEF", 10 x, 20 y, 30 z, 40 height, 1 default value, 3 prompt, 2 tag,
+// 70 attribute flags, 73 field length when not 0, 50 rotation, 41 width factor,
+// 51 oblique angle, 7 style, 71 generation flags, then 72 and the alignment point when
+// justification is not 0.
+void write_attdef(double x, double y, double z, const std::string& default_value, const std::string& prompt,
+                  const std::string& tag);
+
+// As ATTDEF with "ATTRIB", without the prompt, and with 50 only when the rotation is not 0.0.
+void write_attrib(double x, double y, double z, const std::string& value, const std::string& tag);
+
+// The head with "SHAPE", 10 x, 20 y, 40 size, 2 name, then each of 50 rotation, 41 relative x
+// scale and 51 oblique angle only when it is not 0.0.
+void write_shape(const std::string& name, double x, double y, double size, double rotation, double x_scale,
+                 double oblique_angle);
