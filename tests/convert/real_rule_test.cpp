@@ -230,9 +230,9 @@ TEST(RealRule, AgreesWithCorrectRoundingOfTheFirstEighteenDigits) {
       text += '.';
       truncated += '.';
     }
-    const std::string exponent = "e" + std::to_string(pick(500) - 250);
-    text += exponent;
-    truncated += exponent;
+    const std::string exponent = std::to_string(pick(500) - 250);
+    text.append(1, 'e').append(exponent);
+    truncated.append(1, 'e').append(exponent);
     const RealRuleResult result = parse(text);
     const double expected = std::strtod(truncated.c_str(), nullptr);
     ASSERT_EQ(std::bit_cast<std::uint64_t>(result.value), std::bit_cast<std::uint64_t>(expected))

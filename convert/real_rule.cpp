@@ -1,0 +1,146 @@
+#include "convert/real_rule.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+constexpr int SIGNIFICANT_MAX = 18;
+
+// An exponent this large cannot be made up for by the digits of any text that fits in memory;
+// capping it keeps the arithmetic in range for "1e99999999999" and longer.
+constexpr std::int64_t EXPONENT_CAP = 100'000'000'000'000'000;
+
+// Range limits for a number written as 18 digits D (10^17 <= D < 10^18) times 10^X:
+// 2^1024 = 179769313486231590.77... * 10^291 and 2^-1074 = 494065645841246544.17... * 10^-341.
+constexpr int TOO_LARGE_EXPONENT = 291;
+constexpr std::uint64_t TOO_LARGE_DIGITS = 179'769'313'486'231'591;  // from here on at 10^291
+constexpr int TOO_SMALL_EXPONENT = -341;
+constexpr std::uint64_t TOO_SMALL_DIGITS = 494'065'645'841'246'544;  // up to here at 10^-341
+
+// Powers of ten that a double holds exactly.
+constexpr double EXACT_POWERS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int EXACT_POWER_MAX = 22;
+constexpr std::uint64_t EXACT_INTEGER_MAX = std::uint64_t{1} << 53;
+
+bool is_white_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+unsigned digit_value(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0'; }
+
+bool starts_with(const char* p, const char* last, const char* word) {
+  for (; *word != '\0'; ++word, ++p) {
+    if (p == last || *p != *word) return false;
+  }
+  return true;
+}
+
+RealRuleResult with_sign(double magnitude, bool negative, bool out_of_range) {
+  return {negative ? -magnitude : magnitude, out_of_range};
+}
+
+// digits * 10^exponent, digits non-zero with at most 18 digits, rounded to the nearest double.
+RealRuleResult round_to_double(std::uint64_t digits, int digit_count, std::int64_t exponent,
+                               bool negative) {
+  std::uint64_t normalized = digits;
+  for (int i = digit_count; i < SIGNIFICANT_MAX; ++i) normalized *= 10;
+  const std::int64_t normalized_exponent = exponent - (SIGNIFICANT_MAX - digit_count);
+  if (normalized_exponent > TOO_LARGE_EXPONENT ||
+      (normalized_exponent == TOO_LARGE_EXPONENT && normalized >= TOO_LARGE_DIGITS)) {
+    return with_sign(std::numeric_limits<double>::max(), negative, true);
+  }
+  if (normalized_exponent < TOO_SMALL_EXPONENT ||
+      (normalized_exponent == TOO_SMALL_EXPONENT && normalized <= TOO_SMALL_DIGITS)) {
+    return with_sign(0.0, negative, true);
+  }
+
+  // Both operands exact, so the one rounding of the product or quotient is the only one.
+  if (digits <= EXACT_INTEGER_MAX && exponent >= -EXACT_POWER_MAX && exponent <= EXACT_POWER_MAX) {
+    const double d = static_cast<double>(digits);
+    const double magnitude = exponent < 0 ? d / EXACT_POWERS[-exponent] : d * EXACT_POWERS[exponent];
+    return with_sign(magnitude, negative, false);
+  }
+
+  char text[32];  // 18 digits, "e", an exponent of at most three digits and its sign
+  std::uint64_t rest = digits;
+  for (int i = digit_count - 1; i >= 0; --i, rest /= 10) text[i] = static_cast<char>('0' + rest % 10);
+  text[digit_count] = 'e';
+  char* end = std::to_chars(text + digit_count + 1, text + sizeof text, static_cast<int>(exponent)).ptr;
+  double magnitude = std::numeric_limits<double>::max();
+  // Only a magnitude between the largest double and 2^1024 fails here; it keeps the largest.
+  std::from_chars(text, end, magnitude);
+  return with_sign(magnitude, negative, false);
+}
+
+}  // namespace
+
+RealRuleResult parse_real_rule(const char* first, const char* last) {
+  const char* p = first;
+  while (p != last && is_white_space(*p)) ++p;
+
+  bool negative = false;
+  bool explicit_sign = false;
+  if (p != last && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    explicit_sign = true;
+    ++p;
+  }
+
+  if (explicit_sign && p != last && (*p == 'I' || *p == 'N')) {
+    if (starts_with(p, last, "INF")) {
+      return with_sign(std::numeric_limits<double>::infinity(), negative, false);
+    }
+    if (starts_with(p, last, "NAN")) {
+      return with_sign(std::numeric_limits<double>::quiet_NaN(), negative, false);
+    }
+    return with_sign(0.0, negative, false);
+  }
+
+  // Mantissa: the first 18 significant digits go into `digits`; `exponent` counts the places
+  // by which the point stands left of the end of them (negative) or right of it (positive).
+  std::uint64_t digits = 0;
+  int digit_count = 0;
+  std::int64_t exponent = 0;
+  bool any_digit = false;
+  bool seen_point = false;
+  for (; p != last; ++p) {
+    if (*p == '.') {
+      if (seen_point) break;
+      seen_point = true;
+      continue;
+    }
+    const unsigned d = digit_value(*p);
+    if (d > 9) break;
+    any_digit = true;
+    if (digit_count == 0 && d == 0) {
+      if (seen_point) --exponent;
+    } else if (digit_count < SIGNIFICANT_MAX) {
+      digits = digits * 10 + d;
+      ++digit_count;
+      if (seen_point) --exponent;
+    } else if (!seen_point) {
+      ++exponent;
+    }
+  }
+  if (!any_digit) return with_sign(0.0, negative, false);
+
+  if (p != last && (*p == 'E' || *p == 'e')) {
+    const char* q = p + 1;
+    bool exponent_negative = false;
+    if (q != last && (*q == '+' || *q == '-')) {
+      exponent_negative = *q == '-';
+      ++q;
+    }
+    std::int64_t written = 0;
+    for (; q != last && digit_value(*q) <= 9; ++q) {
+      if (written < EXPONENT_CAP) written = written * 10 + digit_value(*q);
+    }
+    exponent += exponent_negative ? -written : written;
+  }
+
+  if (digit_count == 0) return with_sign(0.0, negative, false);
+  return round_to_double(digits, digit_count, exponent, negative);
+}
