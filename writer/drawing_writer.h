@@ -31,5 +31,7 @@
 #include "writer/inserts.h"
 #include "writer/polylines.h"
 #include "writer/simple_entities.h"
+#include "writer/table_records.h"
+#include "writer/tables_section.h"
 #include "writer/text_defaults.h"
 #include "writer/text_entities.h"
