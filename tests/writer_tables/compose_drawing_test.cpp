@@ -1,0 +1,219 @@
+// The tutorial program end to end: it composes its drawing, ospreys converts that to ASCII, and
+// the ASCII drawing has the structure a reader of drawings expects.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/support/program_run.h"
+#include "tests/support/temp_dir.h"
+#include "tests/writer_tables/drawing_groups.h"
+
+namespace {
+
+const std::string SENTINEL("AutoCAD Binary DXF\r\n\x1a\0", 22);
+
+// One section: its name and the groups between its name and its 0 "ENDSEC".
+struct Section {
+  std::string name;
+  std::vector<TextGroup> body;
+};
+
+// The sections in order. Fails the test when a section is not closed before the next one opens
+// or before the end, or when anything but a section stands between them.
+std::vector<Section> sections_of(const std::vector<TextGroup>& groups) {
+  std::vector<Section> sections;
+  std::size_t i = 0;
+  while (i < groups.size() && !(groups[i].code == 0 && groups[i].value == "EOF")) {
+    EXPECT_TRUE(groups[i].code == 0 && groups[i].value == "SECTION") << "group " << i;
+    EXPECT_TRUE(i + 1 < groups.size() && groups[i + 1].code == 2) << "group " << i + 1;
+    if (i + 1 >= groups.size()) break;
+    Section section{groups[i + 1].value, {}};
+    i += 2;
+    while (i < groups.size() && !(groups[i].code == 0 && groups[i].value == "ENDSEC")) {
+      EXPECT_FALSE(groups[i].code == 0 && (groups[i].value == "SECTION" || groups[i].value == "EOF"))
+          << section.name << " is not closed before group " << i;
+      section.body.push_back(groups[i++]);
+    }
+    ++i;  // the ENDSEC
+    sections.push_back(std::move(section));
+  }
+  return sections;
+}
+
+// One entity or table entry: its 0 group's value and the groups up to the next 0 group.
+struct Item {
+  std::string type;
+  std::vector<TextGroup> groups;
+  const std::string* find(int code) const {
+    for (const TextGroup& g : groups) {
+      if (g.code == code) return &g.value;
+    }
+    return nullptr;
+  }
+};
+
+std::vector<Item> items_of(const std::vector<TextGroup>& body) {
+  std::vector<Item> items;
+  for (const TextGroup& g : body) {
+    if (g.code == 0) {
+      items.push_back({g.value, {}});
+    } else {
+      EXPECT_FALSE(items.empty()) << "group " << g.code << " before any 0 group";
+      if (!items.empty()) items.back().groups.push_back(g);
+    }
+  }
+  return items;
+}
+
+std::vector<std::string> types_of(const std::vector<Item>& items) {
+  std::vector<std::string> types;
+  for (const Item& item : items) types.push_back(item.type);
+  return types;
+}
+
+// A table: its name, the count at its head and its entries.
+struct Table {
+  std::string name;
+  int count = -1;
+  std::vector<Item> entries;
+};
+
+std::vector<Table> tables_of(const std::vector<TextGroup>& body) {
+  std::vector<Table> tables;
+  std::vector<Item> items = items_of(body);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i].type != "TABLE") {
+      ADD_FAILURE() << items[i].type << " outside a table";
+      continue;
+    }
+    Table table;
+    if (const std::string* name = items[i].find(2)) table.name = *name;
+    if (const std::string* count = items[i].find(70)) table.count = std::stoi(*count);
+    for (++i; i < items.size() && items[i].type != "ENDTAB"; ++i) {
+      EXPECT_EQ(items[i].type, table.name) << "entry of table " << table.name;
+      table.entries.push_back(items[i]);
+    }
+    EXPECT_LT(i, items.size()) << "table " << table.name << " has no ENDTAB";
+    tables.push_back(std::move(table));
+  }
+  return tables;
+}
+
+// Every entity's group 8, 6 and 7 names something the tables hold.
+void expect_names_in_tables(const std::vector<Item>& entities, const std::set<std::string>& layers,
+                            const std::set<std::string>& linetypes,
+                            const std::set<std::string>& styles) {
+  for (const Item& entity : entities) {
+    SCOPED_TRACE(entity.type);
+    if (const std::string* layer = entity.find(8)) {
+      EXPECT_TRUE(layers.count(*layer)) << *layer;
+    }
+    if (const std::string* linetype = entity.find(6); linetype && *linetype != "BYLAYER") {
+      EXPECT_TRUE(linetypes.count(*linetype)) << *linetype;
+    }
+    if (const std::string* style = entity.find(7)) {
+      EXPECT_TRUE(styles.count(*style)) << *style;
+    }
+  }
+}
+
+TEST(ComposeDrawing, ConvertsToAWellFormedAsciiDrawing) {
+  TempDir dir;
+  const std::string binary = dir.file("composed.dxf");
+  const std::string ascii = dir.file("composed.txt");
+
+  ProgramRun compose = run_program(COMPOSE_DRAWING_PATH, {binary});
+  ASSERT_EQ(compose.status, 0) << compose.out << compose.err;
+  const std::string bytes = read_file(binary);
+  ASSERT_EQ(bytes.substr(0, 22), SENTINEL);
+
+  ProgramRun convert = run_program(OSPREYS_PATH, {binary, ascii});
+  EXPECT_EQ(convert.status, 0);
+  EXPECT_TRUE(convert.out.ends_with("\nConvertion complete.")) << convert.out;
+  EXPECT_EQ(convert.err, "");
+
+  const std::vector<TextGroup> groups = split_ascii_groups(read_file(ascii));
+  ASSERT_FALSE(groups.empty());
+  EXPECT_EQ(groups.back().code, 0);
+  EXPECT_EQ(groups.back().value, "EOF");
+
+  // The conversion kept every group: the same codes, and the same strings, as the binary file.
+  const std::vector<Group> written = decode_binary_groups(std::string_view(bytes).substr(22));
+  ASSERT_EQ(written.size(), groups.size());
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    ASSERT_EQ(written[i].code, groups[i].code) << "group " << i;
+    if (const auto* text = std::get_if<std::string>(&written[i].value)) {
+      ASSERT_EQ(*text, groups[i].value) << "group " << i;
+    }
+  }
+
+  const std::vector<Section> sections = sections_of(groups);
+  std::vector<std::string> names;
+  for (const Section& s : sections) names.push_back(s.name);
+  ASSERT_EQ(names, (std::vector<std::string>{"HEADER", "TABLES", "BLOCKS", "ENTITIES"}));
+
+  // The tables, in their fixed order, each headed by the number of its entries.
+  const std::vector<Table> tables = tables_of(sections[1].body);
+  std::vector<std::string> table_names;
+  for (const Table& t : tables) {
+    table_names.push_back(t.name);
+    EXPECT_EQ(t.count, static_cast<int>(t.entries.size())) << t.name;
+  }
+  ASSERT_EQ(table_names, (std::vector<std::string>{"VPORT", "STYLE", "LTYPE", "LAYER"}));
+  EXPECT_EQ(tables[0].entries.size(), 1u);
+  EXPECT_EQ(*tables[0].entries[0].find(2), "*ACTIVE");
+  std::map<std::string, std::set<std::string>> entry_names;
+  for (const Table& t : tables) {
+    for (const Item& entry : t.entries) {
+      entry_names[t.name].insert(*entry.find(2));
+      if (t.name == "STYLE" || t.name == "LTYPE") {
+        EXPECT_EQ(std::stoi(*entry.find(70)) & 64, 64) << t.name << " " << *entry.find(2);
+      }
+    }
+  }
+  EXPECT_TRUE(entry_names["LTYPE"].count("DASHED"));
+  for (const Item& layer : tables[3].entries) {
+    EXPECT_TRUE(entry_names["LTYPE"].count(*layer.find(6))) << "layer " << *layer.find(2);
+  }
+
+  // A block holding an attribute definition.
+  const std::vector<Item> block = items_of(sections[2].body);
+  ASSERT_GE(block.size(), 3u);
+  EXPECT_EQ(block.front().type, "BLOCK");
+  EXPECT_EQ(block.back().type, "ENDBLK");
+  const std::vector<std::string> block_types = types_of(block);
+  EXPECT_EQ(std::count(block_types.begin(), block_types.end(), "ATTDEF"), 1);
+  const std::string block_name = *block.front().find(2);
+  expect_names_in_tables(block, entry_names["LAYER"], entry_names["LTYPE"], entry_names["STYLE"]);
+
+  // Every kind of entity; the polyline's vertices and the insert's attributes each closed by a
+  // SEQEND.
+  const std::vector<Item> entities = items_of(sections[3].body);
+  EXPECT_EQ(types_of(entities),
+            (std::vector<std::string>{"LINE", "CIRCLE", "ARC", "POINT", "TRACE", "SOLID", "TEXT",
+                                      "SHAPE", "POLYLINE", "VERTEX", "VERTEX", "VERTEX", "VERTEX",
+                                      "SEQEND", "INSERT", "ATTRIB", "SEQEND"}));
+  expect_names_in_tables(entities, entry_names["LAYER"], entry_names["LTYPE"], entry_names["STYLE"]);
+  for (const Item& entity : entities) {
+    if (entity.type == "POLYLINE" || entity.type == "INSERT") {
+      ASSERT_NE(entity.find(66), nullptr) << entity.type;
+      EXPECT_EQ(*entity.find(66), "1") << entity.type;
+    }
+    if (entity.type == "INSERT") {
+      EXPECT_EQ(*entity.find(2), block_name);
+    }
+    // Each attribute fills in a field that the block defines.
+    if (entity.type == "ATTRIB") {
+      bool defined = false;
+      for (const Item& item : block) defined |= item.type == "ATTDEF" && *item.find(2) == *entity.find(2);
+      EXPECT_TRUE(defined) << "attribute tag " << *entity.find(2);
+    }
+  }
+}
+
+}  // namespace
