@@ -1,0 +1,71 @@
+#pragma once
+// In-process writer tests: a fatal report throws instead of ending the process, every case
+// starts from the writer's initial state and leaves no output open.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "frontend/fatal_report.h"
+#include "tests/support/temp_dir.h"
+#include "tests/writer/decoded_groups.h"
+#include "writer/drawing_writer.h"
+
+struct ReportThrown {
+  FatalReport report;
+};
+
+[[noreturn]] inline void throw_report(const FatalReport& report) { throw ReportThrown{report}; }
+
+// The report that `action` ends in; a failure when it ends in none.
+inline FatalReport report_of(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const ReportThrown& thrown) {
+    return thrown.report;
+  }
+  ADD_FAILURE() << "no fatal report";
+  return {};
+}
+
+class WriterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_handler_ = set_fatal_handler(throw_report);
+    ErrorPosition = 0;
+    HeaderVariables = {};
+    EntityProperties = {};
+    TextDefaults = {};
+    AttributeDefaults = {};
+  }
+
+  void TearDown() override {
+    try {
+      close_output();
+    } catch (const ReportThrown& thrown) {
+      ADD_FAILURE() << "close_output reported code " << thrown.report.code;
+    }
+    set_fatal_handler(previous_handler_);
+  }
+
+  // The bytes that `write` puts into a new drawing file of its own, with no sentinel.
+  std::string bytes_written_by(const std::function<void()>& write) {
+    const std::string path = dir_.file("drawing-" + std::to_string(files_++) + ".bin");
+    open_output(path.c_str(), 0);
+    write();
+    close_output();
+    return read_file(path);
+  }
+
+  std::vector<Group> groups_written_by(const std::function<void()>& write) {
+    return decode_groups(bytes_written_by(write));
+  }
+
+  TempDir dir_;
+
+ private:
+  FatalHandler previous_handler_ = nullptr;
+  int files_ = 0;
+};
