@@ -309,12 +309,19 @@ TEST_F(TablesTest, PredefinedLinetypesInTableOrderWithConsistentPatterns) {
   EXPECT_EQ(written, std::vector<std::string>(std::begin(names), std::end(names)));
 }
 
+// "L17" and the like; appended rather than concatenated, which g++ 12 misreads as an overlap.
+std::string numbered(char prefix, int number) {
+  std::string text(1, prefix);
+  text += std::to_string(number);
+  return text;
+}
+
 // An append does not walk the list, and many of them keep every entry in its place.
 TEST_F(TablesTest, ManyLayersKeepTheirOrderAndContents) {
   constexpr int LAYERS = 20000;
   for (int i = 0; i < LAYERS; ++i) {
-    add_layer("L" + std::to_string(i), static_cast<std::int16_t>(i % 5),
-              static_cast<std::int16_t>(i % 256), "T" + std::to_string(i));
+    add_layer(numbered('L', i), static_cast<std::int16_t>(i % 5),
+              static_cast<std::int16_t>(i % 256), numbered('T', i));
   }
   std::vector<Group> table = written_by(write_layer_table);
   ASSERT_EQ(table.size(), 3u + 5u * LAYERS + 1u);
@@ -323,10 +330,10 @@ TEST_F(TablesTest, ManyLayersKeepTheirOrderAndContents) {
     const std::size_t at = 3 + 5 * static_cast<std::size_t>(i);
     const std::vector<Group> entry(table.begin() + static_cast<std::ptrdiff_t>(at),
                                    table.begin() + static_cast<std::ptrdiff_t>(at + 5));
-    ASSERT_EQ(entry, (std::vector<Group>{S(0, "LAYER"), S(2, "L" + std::to_string(i)),
+    ASSERT_EQ(entry, (std::vector<Group>{S(0, "LAYER"), S(2, numbered('L', i)),
                                          I(70, static_cast<std::int16_t>(i % 5)),
                                          I(62, static_cast<std::int16_t>(i % 256)),
-                                         S(6, "T" + std::to_string(i))}))
+                                         S(6, numbered('T', i))}))
         << "layer " << i;
   }
 }
