@@ -1,0 +1,68 @@
+// The six-decimal real text, fast and exact methods, beside std::to_chars with six fixed
+// decimals as the least a double-to-text conversion can cost.
+
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <vector>
+
+#include "bench/bench_values.h"
+#include "convert/real_text.h"
+
+namespace {
+
+constexpr std::size_t COUNT = 1 << 16;
+
+template <typename Format>
+void run(benchmark::State& state, const std::vector<double>& values, Format format) {
+  char out[REAL_TEXT_MAX];
+  std::int64_t bytes = 0;
+  for (auto _ : state) {
+    for (double v : values) {
+      bytes += static_cast<std::int64_t>(format(v, out));
+      benchmark::DoNotOptimize(out);
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(values.size()) * state.iterations());
+  state.SetBytesProcessed(bytes);
+}
+
+const std::vector<double>& coordinates() {
+  static const std::vector<double> values = coordinate_values(COUNT);
+  return values;
+}
+
+const std::vector<double>& any_magnitudes() {
+  static const std::vector<double> values = any_magnitude_values(COUNT);
+  return values;
+}
+
+const std::vector<double>& larges() {
+  static const std::vector<double> values = large_values(COUNT);
+  return values;
+}
+
+std::size_t fixed_six(double value, char* out) {
+  return static_cast<std::size_t>(
+      std::to_chars(out, out + REAL_TEXT_MAX, value, std::chars_format::fixed, 6).ptr - out);
+}
+
+void BM_RealText_Coordinates(benchmark::State& state) { run(state, coordinates(), format_real_text); }
+void BM_RealText_AnyMagnitude(benchmark::State& state) { run(state, any_magnitudes(), format_real_text); }
+void BM_RealText_Large(benchmark::State& state) { run(state, larges(), format_real_text); }
+void BM_RealTextExact_Coordinates(benchmark::State& state) { run(state, coordinates(), format_real_text_exact); }
+void BM_RealTextExact_AnyMagnitude(benchmark::State& state) {
+  run(state, any_magnitudes(), format_real_text_exact);
+}
+void BM_ToCharsFixed6_Coordinates(benchmark::State& state) { run(state, coordinates(), fixed_six); }
+void BM_ToCharsFixed6_AnyMagnitude(benchmark::State& state) { run(state, any_magnitudes(), fixed_six); }
+
+}  // namespace
+
+BENCHMARK(BM_RealText_Coordinates);
+BENCHMARK(BM_RealText_AnyMagnitude);
+BENCHMARK(BM_RealText_Large);
+BENCHMARK(BM_RealTextExact_Coordinates);
+BENCHMARK(BM_RealTextExact_AnyMagnitude);
+BENCHMARK(BM_ToCharsFixed6_Coordinates);
+BENCHMARK(BM_ToCharsFixed6_AnyMagnitude);
