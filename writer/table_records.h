@@ -22,6 +22,8 @@
 //   3 "Can't make style node"      no storage for a style entry or its strings (add_style)
 //   5 "Too many dash elements in linetype : " and the name
 //                                  a definition's count is above MAX_DASH_ELEMENTS (add_linetype)
+// and, for the view list of writer/tables_section.h,
+//   6 "Can't make view node"       no storage for a view entry or its name (add_view)
 
 #include <array>
 #include <cstddef>
