@@ -9,7 +9,8 @@
 #include "frontend/system_error.h"
 
 InputFile::InputFile(std::size_t capacity)
-    : buffer_(new (std::nothrow) char[capacity + 1]), capacity_(capacity) {
+    // Zeroed, so that a word loaded across the stop mark never reads an unset byte.
+    : buffer_(new (std::nothrow) char[capacity + WINDOW_PADDING]()), capacity_(capacity) {
   cursor_ = limit_ = buffer_.get();
 }
 

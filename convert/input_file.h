@@ -3,7 +3,8 @@
 //
 // The reader takes bytes from the window [cursor(), limit()); when it is used up, refill()
 // reads the next block. The byte at limit() is writable and belongs to the window, so a scanner
-// can plant a stop mark there. The end of the input is where a read returns no byte (a pipe
+// can plant a stop mark there, and the WINDOW_PADDING bytes from limit() on may be read, so a
+// scanner that loads a word at a time need not stop short of the mark. The end of the input is where a read returns no byte (a pipe
 // never reports its length), and a failed read sets the error indicator.
 
 #include <cstddef>
@@ -13,6 +14,7 @@
 class InputFile {
  public:
   static constexpr std::size_t DEFAULT_CAPACITY = 256 * 1024;
+  static constexpr std::size_t WINDOW_PADDING = 16;
   explicit InputFile(std::size_t capacity = DEFAULT_CAPACITY);
   ~InputFile();
   InputFile(const InputFile&) = delete;

@@ -18,7 +18,7 @@ constexpr std::size_t NO_NUL = static_cast<std::size_t>(-1);
 
 }  // namespace
 
-bool TextInput::read_line(char*& text, std::size_t& size) {
+bool TextInput::read_line_slowly(char*& text, std::size_t& size) {
   if (ended_ || file_.failed()) return false;
   bool copying = false;     // the line is gathered in carry_
   bool took_any = false;    // a character other than a dropped carriage return was taken
@@ -30,7 +30,8 @@ bool TextInput::read_line(char*& text, std::size_t& size) {
   for (;;) {
     char* limit = file_.limit();
     *limit = '\n';  // stop mark
-    while (!STOPS[static_cast<unsigned char>(*scan)]) ++scan;
+    scan = find_control_byte(scan);
+    while (!STOPS[static_cast<unsigned char>(*scan)]) scan = find_control_byte(scan + 1);
     if (scan > start) took_any = true;
     const char stop = *scan;
     if (scan == limit) {
