@@ -8,6 +8,9 @@
 // at the normal end of the process (a return from main or a call of exit), so a program that
 // never calls close_output still loses no byte; a failure of that last write is reported like
 // any other and ends the process.
+//
+// With no output open (before open_output, or after close_output) write_sentinel fails at once
+// with code 2 and write_group with code 3, both showing "Bad file number" and no position.
 
 #include <cstdint>
 
@@ -31,9 +34,6 @@ void write_group(std::uint8_t code, const void* value);
 // The group 0 "SECTION". A section goes on with a group 2 naming it and ends with 0 "ENDSEC".
 void begin_section();
 
-// Writes out what is pending and closes the drawing; a failed write is reported as above. Does
-// nothing when no output is open.
-//
-// With no output open (before open_output, or after close_output) write_sentinel fails with
-// code 2 and write_group with code 3, both showing "Bad file number".
+// Writes out what is pending and closes the drawing; a failed write is reported as above, and
+// the drawing counts as closed afterwards. Does nothing when no output is open.
 void close_output();
