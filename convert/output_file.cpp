@@ -5,6 +5,7 @@
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "frontend/fatal_report.h"
 #include "frontend/system_error.h"
@@ -125,8 +126,12 @@ void OutputFile::report_failure(OutputItem kind) {
 void OutputFile::close() {
   flush();
   unlink();
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  int fd = std::exchange(fd_, -1);
+  if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) {
+    record_system_error(errno);
+    ErrorPosition = -stored_;
+    fatal_error(report_.message, report_.value_code);
+  }
 }
 
 void OutputFile::link() {

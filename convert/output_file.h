@@ -76,7 +76,8 @@ class OutputFile {
   // Writes out everything pending; a write that stores nothing ends in a fatal report.
   void flush();
 
-  // Writes out and closes the file (a failure of the write is reported as by flush()).
+  // Writes out and closes the file. A failed write is reported as by flush(); a failed close,
+  // after which the last bytes may never reach the disk, as a failed write of a value.
   void close();
 
   // Bytes that have reached the file, counted from its start.
