@@ -45,6 +45,14 @@ RealRuleResult with_sign(double magnitude, bool negative, bool out_of_range) {
 // digits * 10^exponent, digits non-zero with at most 18 digits, rounded to the nearest double.
 RealRuleResult round_to_double(std::uint64_t digits, int digit_count, std::int64_t exponent,
                                bool negative) {
+  // Both operands exact, so the one rounding of the product or quotient is the only one; such a
+  // value is always in range. Most texts of a drawing take this way.
+  if (digits <= EXACT_INTEGER_MAX && exponent >= -EXACT_POWER_MAX && exponent <= EXACT_POWER_MAX) {
+    const double d = static_cast<double>(digits);
+    const double magnitude = exponent < 0 ? d / EXACT_POWERS[-exponent] : d * EXACT_POWERS[exponent];
+    return with_sign(magnitude, negative, false);
+  }
+
   std::uint64_t normalized = digits;
   for (int i = digit_count; i < SIGNIFICANT_MAX; ++i) normalized *= 10;
   const std::int64_t normalized_exponent = exponent - (SIGNIFICANT_MAX - digit_count);
@@ -55,13 +63,6 @@ RealRuleResult round_to_double(std::uint64_t digits, int digit_count, std::int64
   if (normalized_exponent < TOO_SMALL_EXPONENT ||
       (normalized_exponent == TOO_SMALL_EXPONENT && normalized <= TOO_SMALL_DIGITS)) {
     return with_sign(0.0, negative, true);
-  }
-
-  // Both operands exact, so the one rounding of the product or quotient is the only one.
-  if (digits <= EXACT_INTEGER_MAX && exponent >= -EXACT_POWER_MAX && exponent <= EXACT_POWER_MAX) {
-    const double d = static_cast<double>(digits);
-    const double magnitude = exponent < 0 ? d / EXACT_POWERS[-exponent] : d * EXACT_POWERS[exponent];
-    return with_sign(magnitude, negative, false);
   }
 
   char text[32];  // 18 digits, "e", an exponent of at most three digits and its sign
@@ -101,29 +102,40 @@ RealRuleResult parse_real_rule(const char* first, const char* last) {
 
   // Mantissa: the first 18 significant digits go into `digits`; `exponent` counts the places
   // by which the point stands left of the end of them (negative) or right of it (positive).
+  // Leading zeros are skipped apart, so the digit loops only count.
   std::uint64_t digits = 0;
   int digit_count = 0;
   std::int64_t exponent = 0;
-  bool any_digit = false;
-  bool seen_point = false;
+  const char* const mantissa = p;
+  while (p != last && *p == '0') ++p;
   for (; p != last; ++p) {
-    if (*p == '.') {
-      if (seen_point) break;
-      seen_point = true;
-      continue;
-    }
     const unsigned d = digit_value(*p);
     if (d > 9) break;
-    any_digit = true;
-    if (digit_count == 0 && d == 0) {
-      if (seen_point) --exponent;
-    } else if (digit_count < SIGNIFICANT_MAX) {
+    if (digit_count < SIGNIFICANT_MAX) {
       digits = digits * 10 + d;
       ++digit_count;
-      if (seen_point) --exponent;
-    } else if (!seen_point) {
+    } else {
       ++exponent;
     }
+  }
+  bool any_digit = p != mantissa;
+  if (p != last && *p == '.') {
+    ++p;
+    const char* const fraction = p;
+    if (digit_count == 0) {
+      while (p != last && *p == '0') ++p;
+      exponent -= p - fraction;
+    }
+    for (; p != last; ++p) {
+      const unsigned d = digit_value(*p);
+      if (d > 9) break;
+      if (digit_count < SIGNIFICANT_MAX) {
+        digits = digits * 10 + d;
+        ++digit_count;
+        --exponent;
+      }
+    }
+    any_digit = any_digit || p != fraction;
   }
   if (!any_digit) return with_sign(0.0, negative, false);
 
