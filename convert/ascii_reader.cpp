@@ -49,6 +49,7 @@ void read_ascii_group(GroupRecord& record, AsciiReader& reader) {
   switch (record.kind) {
     case ValueKind::String:
       record.value = text;
+      reader.string_size = size;
       break;
     case ValueKind::Real: {
       RealRuleResult real = parse_real_rule(text, text + size);

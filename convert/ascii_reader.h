@@ -17,6 +17,7 @@ struct AsciiReader {
   std::int64_t line_counter = 1;  // the number of the next line read, counting from 1
   double real_value = 0.0;
   std::int16_t integer_value = 0;
+  std::size_t string_size = 0;  // the length of the last String value, which saves a strlen
 };
 
 // Trims a line in place: blanks and tabs before the text, blanks after it. Gives the text's

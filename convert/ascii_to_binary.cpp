@@ -14,7 +14,7 @@ namespace {
 constexpr WriteFailureReport BINARY_WRITE_FAILURE = {"Unable to write dxf.", 29, 30, "", 0};
 constexpr const char* OPEN_FAILURE = "Unable to open file : ";
 
-bool is_eof_text(const char* text) { return std::strcmp(text, "EOF") == 0; }
+bool is_eof_text(const char* text, std::size_t size) { return size == 3 && std::memcmp(text, "EOF", 3) == 0; }
 
 }  // namespace
 
@@ -40,8 +40,13 @@ void convert_ascii_to_binary(const char* input_name, const char* output_name) {
   GroupRecord record;
   while (!last_string_is_eof && !reader->input.at_end()) {
     read_ascii_group(record, *reader);
-    emit_binary_group(*out, record.code, record.value);
-    if (record.kind == ValueKind::String) last_string_is_eof = is_eof_text(static_cast<const char*>(record.value));
+    if (record.kind == ValueKind::String) {
+      const char* text = static_cast<const char*>(record.value);
+      emit_binary_string_group(*out, record.code, text, reader->string_size);
+      last_string_is_eof = is_eof_text(text, reader->string_size);
+    } else {
+      emit_binary_group(*out, record.code, record.value);
+    }
   }
   reader->file.close();
   out->close();

@@ -39,6 +39,13 @@ void emit_binary_group(OutputFile& out, std::uint8_t code, const void* value) {
   }
 }
 
+void emit_binary_string_group(OutputFile& out, std::uint8_t code, const char* text, std::size_t size) {
+  out.begin_item(OutputItem::Code);
+  out.append_byte(static_cast<char>(code));
+  out.begin_item(OutputItem::Value);
+  out.append(text, size + 1);
+}
+
 void emit_binary_sentinel(OutputFile& out) {
   out.begin_item(OutputItem::Header);
   out.append(BINARY_SENTINEL, BINARY_SENTINEL_SIZE);
