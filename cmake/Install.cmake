@@ -158,8 +158,13 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The ${DXF_PACKAGE_NAME} developers")
 set(CPACK_PACKAGE_CONTACT "${DXF_PACKAGE_NAME} maintainers <maintainers@${DXF_PACKAGE_NAME}.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "DXF drawing converters (ASCII to binary and back) and a drawing writer library")
-set(CPACK_PACKAGE_DESCRIPTION
-  "kestrel converts a release-10 ASCII DXF drawing into the binary encoding and ospreys converts a binary drawing back into ASCII, group by group, in constant memory. The package also holds the static drawing-writer library, with its headers, CMake package and pkg-config file, for programs that compose binary drawings of their own.")
+# Lines of the package's long description, each at most 80 characters as dpkg shows them.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "kestrel converts a release-10 ASCII DXF drawing into the binary encoding, and"
+  "ospreys converts a binary drawing back into ASCII, group by group, in constant"
+  "memory. The package also holds the static drawing-writer library, with its"
+  "headers, CMake package and pkg-config file, for programs that compose binary"
+  "drawings of their own.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
