@@ -1,8 +1,10 @@
 #include "convert/real_rule.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -30,6 +32,80 @@ constexpr std::uint64_t EXACT_INTEGER_MAX = std::uint64_t{1} << 53;
 bool is_white_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 unsigned digit_value(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0'; }
+
+constexpr std::uint64_t POWERS_OF_TEN[] = {1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000};
+
+// The eight bytes from `p` as one word, first byte lowest, with zeros for any byte at or after
+// `last`; false when the text [first, last) is too short to hold a word around `p`.
+bool load_word(const char* first, const char* p, const char* last, std::uint64_t& word) {
+  if (last - p >= 8) {
+    std::memcpy(&word, p, 8);
+    return true;
+  }
+  if (last - first < 8) return false;
+  std::memcpy(&word, last - 8, 8);  // the bytes up to `last`, shifted down to `p`
+  word = p == last ? 0 : word >> (8 * (8 - (last - p)));
+  return true;
+}
+
+// The leading decimal digits of a word, as many as there are (0 to 8) and their value, by
+// arithmetic on all eight bytes at once instead of a loop whose end mispredicts.
+struct DigitRun {
+  int count;
+  std::uint64_t value;
+};
+
+DigitRun digit_run(std::uint64_t word) {
+  constexpr std::uint64_t ONES = 0x0101'0101'0101'0101;
+  const std::uint64_t values = word ^ (0x30 * ONES);  // a digit's byte becomes 0 to 9
+  // Bit 7 of a byte is set when it is not a digit (its value is 10 or more); a carry out of a
+  // non-digit byte can only disturb the bytes above it, never the first non-digit.
+  const std::uint64_t not_digit = ((values + 0x76 * ONES) | values) & (0x80 * ONES);
+  const int count = std::countr_zero(not_digit) / 8;
+  if (count == 0) return {0, 0};
+  // The digits moved to the top bytes, so that the bytes below them read as leading zeros.
+  std::uint64_t v = values << (8 * (8 - count));
+  v = v * 10 + (v >> 8);  // pairs of digits in every other byte
+  v = (((v & 0x0000'00FF'0000'00FF) * (100 + (std::uint64_t{1'000'000} << 32))) +
+       (((v >> 16) & 0x0000'00FF'0000'00FF) * (1 + (std::uint64_t{10'000} << 32)))) >>
+      32;
+  return {count, v};
+}
+
+int decimal_length(std::uint64_t n) {
+  int length = 1;
+  while (n >= 10) {
+    n /= 10;
+    ++length;
+  }
+  return length;
+}
+
+// Digits before and after a point, each fewer than eight: the usual Real line, such as
+// 12345.678901 or -0.500000. Gives the digits and the exponent and the end of the mantissa;
+// false when the text takes the general way (longer runs, too short a text to load words).
+bool scan_short_mantissa(const char* first, const char*& p, const char* last, std::uint64_t& digits,
+                         std::int64_t& exponent, bool& any_digit) {
+  std::uint64_t word;
+  if (!load_word(first, p, last, word)) return false;
+  const DigitRun whole = digit_run(word);
+  if (whole.count == 8) return false;
+  const char* q = p + whole.count;
+  DigitRun fraction = {0, 0};
+  if (q != last && *q == '.') {
+    ++q;
+    if (!load_word(first, q, last, word)) return false;
+    fraction = digit_run(word);
+    if (fraction.count == 8) return false;
+    q += fraction.count;
+  }
+  // At most 14 digits in all, so the 18-digit limit cannot apply.
+  digits = whole.value * POWERS_OF_TEN[fraction.count] + fraction.value;
+  exponent = -fraction.count;
+  any_digit = whole.count + fraction.count > 0;
+  p = q;
+  return true;
+}
 
 bool starts_with(const char* p, const char* last, const char* word) {
   for (; *word != '\0'; ++word, ++p) {
@@ -102,40 +178,44 @@ RealRuleResult parse_real_rule(const char* first, const char* last) {
 
   // Mantissa: the first 18 significant digits go into `digits`; `exponent` counts the places
   // by which the point stands left of the end of them (negative) or right of it (positive).
-  // Leading zeros are skipped apart, so the digit loops only count.
   std::uint64_t digits = 0;
-  int digit_count = 0;
+  int digit_count = -1;  // not counted on the short way; the length of `digits` then
   std::int64_t exponent = 0;
-  const char* const mantissa = p;
-  while (p != last && *p == '0') ++p;
-  for (; p != last; ++p) {
-    const unsigned d = digit_value(*p);
-    if (d > 9) break;
-    if (digit_count < SIGNIFICANT_MAX) {
-      digits = digits * 10 + d;
-      ++digit_count;
-    } else {
-      ++exponent;
-    }
-  }
-  bool any_digit = p != mantissa;
-  if (p != last && *p == '.') {
-    ++p;
-    const char* const fraction = p;
-    if (digit_count == 0) {
-      while (p != last && *p == '0') ++p;
-      exponent -= p - fraction;
-    }
+  bool any_digit = false;
+  if (!scan_short_mantissa(first, p, last, digits, exponent, any_digit)) {
+    // Leading zeros are skipped apart, so the digit loops only count.
+    digit_count = 0;
+    const char* const mantissa = p;
+    while (p != last && *p == '0') ++p;
     for (; p != last; ++p) {
       const unsigned d = digit_value(*p);
       if (d > 9) break;
       if (digit_count < SIGNIFICANT_MAX) {
         digits = digits * 10 + d;
         ++digit_count;
-        --exponent;
+      } else {
+        ++exponent;
       }
     }
-    any_digit = any_digit || p != fraction;
+    any_digit = p != mantissa;
+    if (p != last && *p == '.') {
+      ++p;
+      const char* const fraction = p;
+      if (digit_count == 0) {
+        while (p != last && *p == '0') ++p;
+        exponent -= p - fraction;
+      }
+      for (; p != last; ++p) {
+        const unsigned d = digit_value(*p);
+        if (d > 9) break;
+        if (digit_count < SIGNIFICANT_MAX) {
+          digits = digits * 10 + d;
+          ++digit_count;
+          --exponent;
+        }
+      }
+      any_digit = any_digit || p != fraction;
+    }
   }
   if (!any_digit) return with_sign(0.0, negative, false);
 
@@ -153,6 +233,7 @@ RealRuleResult parse_real_rule(const char* first, const char* last) {
     exponent += exponent_negative ? -written : written;
   }
 
-  if (digit_count == 0) return with_sign(0.0, negative, false);
+  if (digits == 0) return with_sign(0.0, negative, false);
+  if (digit_count < 0) digit_count = decimal_length(digits);
   return round_to_double(digits, digit_count, exponent, negative);
 }

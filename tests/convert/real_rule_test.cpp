@@ -284,4 +284,31 @@ TEST(RealRule, ReadsBackInfinitiesAndNaNs) {
   }
 }
 
+// Texts of up to 18 digits, where the rule is correct rounding, against the C library's strtod:
+// every split of up to nine digits before and after a point, leading zeros, a sign, and an end
+// that is an exponent or text the number does not take. Short and long texts both, so that the
+// word-at-a-time reading meets every length, both ends of its text and every run of digits.
+TEST(RealRule, ShortMantissasAgreeWithCorrectRounding) {
+  std::mt19937_64 random(2718);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<std::uint64_t>(n)); };
+  const std::string_view endings[] = {"", "", "", " mm", ".25", "e", "E+", "e-3", "E7", "\t1", "-", ":5", "/5"};
+  for (int i = 0; i < 400'000; ++i) {
+    std::string number = pick(3) == 0 ? "-" : pick(5) == 0 ? "+" : "";
+    number.append(static_cast<std::size_t>(pick(5) == 0 ? pick(4) : 0), '0');
+    const int before = pick(10);
+    const int after = pick(10);
+    for (int d = 0; d < before; ++d) number += static_cast<char>('0' + pick(10));
+    const bool point = after > 0 || pick(3) == 0;
+    if (point) number += '.';
+    for (int d = 0; d < after; ++d) number += static_cast<char>('0' + pick(10));
+    if (before + after == 0) continue;  // no digit: the table cases above
+    const std::string text = number + std::string(endings[pick(std::size(endings))]);
+    const RealRuleResult result = parse(text);
+    const double expected = std::strtod(text.c_str(), nullptr);
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(result.value), std::bit_cast<std::uint64_t>(expected))
+        << '"' << text << '"';
+    ASSERT_FALSE(result.out_of_range) << text;
+  }
+}
+
 }  // namespace
