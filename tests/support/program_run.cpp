@@ -71,6 +71,9 @@ ProgramRun run_program(const std::string& path, const std::vector<std::string>& 
     ::close(out_pipe[1]);
     ::close(err_pipe[0]);
     ::close(err_pipe[1]);
+    // The program starts with the standard descriptors only, as from a shell, so that an
+    // open-files limit leaves it exactly the room a test means.
+    ::close_range(3, ~0u, 0);
     apply_conditions(conditions);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
