@@ -1,5 +1,6 @@
 #include "convert/ascii_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "convert/integer_rule.h"
@@ -26,6 +27,30 @@ char* read_trimmed_line(AsciiReader& reader, std::int16_t failure_code, std::siz
   return trim_ascii_line(text, raw_size, size);
 }
 
+// The integer rule for a text of at most three characters that starts with a digit, as every
+// code line of a drawing is; false for any other text. text[size] must be readable (it is the
+// NUL that trimming wrote). The digits are combined without a branch on how many there are,
+// which would mispredict from one line to the next.
+bool parse_short_integer(const char* text, std::size_t size, std::int32_t& value) {
+  const unsigned d0 = static_cast<unsigned char>(text[0]) - 0u - '0';
+  if (size > 3 || size == 0 || d0 > 9) return false;
+  const unsigned d1 = static_cast<unsigned char>(text[std::min<std::size_t>(1, size)]) - 0u - '0';
+  const unsigned d2 = static_cast<unsigned char>(text[std::min<std::size_t>(2, size)]) - 0u - '0';
+  const unsigned two = static_cast<unsigned>(size >= 2) & static_cast<unsigned>(d1 <= 9);
+  const unsigned three = two & static_cast<unsigned>(size == 3) & static_cast<unsigned>(d2 <= 9);
+  // Each further digit scales what came before by 10 and adds itself, or scales by 1 and adds 0.
+  unsigned v = d0 * (1 + 9 * two) + d1 * two;
+  v = v * (1 + 9 * three) + d2 * three;
+  value = static_cast<std::int32_t>(v);
+  return true;
+}
+
+std::int32_t parse_code_text(const char* text, std::size_t size) {
+  std::int32_t value;
+  if (parse_short_integer(text, size, value)) return value;
+  return parse_integer_rule(text, text + size);
+}
+
 }  // namespace
 
 char* trim_ascii_line(char* text, std::size_t size, std::size_t& trimmed_size) {
@@ -42,7 +67,7 @@ void read_ascii_group(GroupRecord& record, AsciiReader& reader) {
   std::size_t size = 0;
   char* text = read_trimmed_line(reader, 9, size);
   ++reader.line_counter;
-  record.code = static_cast<std::uint8_t>(parse_integer_rule(text, text + size));
+  record.code = static_cast<std::uint8_t>(parse_code_text(text, size));
   record.kind = kind_of_code(record.code);
 
   text = read_trimmed_line(reader, value_line_failure_code(record.code), size);
@@ -59,7 +84,7 @@ void read_ascii_group(GroupRecord& record, AsciiReader& reader) {
       break;
     }
     case ValueKind::Integer:
-      reader.integer_value = static_cast<std::int16_t>(parse_integer_rule(text, text + size));
+      reader.integer_value = static_cast<std::int16_t>(parse_code_text(text, size));
       record.value = &reader.integer_value;
       break;
   }

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "convert/ascii_reader.h"
 #include "convert/integer_rule.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -28,6 +32,38 @@ TEST(IntegerRule, LowBitsGiveCodesAndIntegers) {
   EXPECT_EQ(integer("70000"), 4464);
   EXPECT_EQ(integer("32768"), -32768);
   EXPECT_EQ(integer("-1"), -1);
+}
+
+// The reader takes a shortcut for the short texts of code lines and Integer lines; on every text
+// of one to three characters drawn from digits and the characters that stop or precede them, it
+// must give what the rule gives, both as a code and as an Integer value.
+TEST(IntegerRule, ReaderAgreesOnEveryShortText) {
+  const std::string alphabet = "0123456789 .-+x/:\t";
+  std::vector<std::string> texts;
+  for (char a : alphabet) {
+    texts.push_back(std::string(1, a));
+    for (char b : alphabet) {
+      texts.push_back(std::string{a, b});
+      for (char c : alphabet) texts.push_back(std::string{a, b, c});
+    }
+  }
+  std::string drawing;
+  // Each text once as a code line (with a value line any kind reads), once as an Integer line.
+  for (const std::string& text : texts) drawing += text + "\n0\n70\n" + text + "\n";
+  drawing += "0\nEOF";
+  TempDir dir;
+  write_file(dir.file("codes.dxf"), drawing);
+  AsciiReader reader;
+  ASSERT_TRUE(reader.file.open(dir.file("codes.dxf").c_str()));
+  GroupRecord record;
+  for (const std::string& text : texts) {
+    const std::int32_t rule = parse_integer_rule(text.data(), text.data() + text.size());
+    read_ascii_group(record, reader);
+    EXPECT_EQ(record.code, static_cast<std::uint8_t>(rule)) << '"' << text << '"';
+    read_ascii_group(record, reader);
+    ASSERT_EQ(record.kind, ValueKind::Integer);
+    EXPECT_EQ(reader.integer_value, static_cast<std::int16_t>(rule)) << '"' << text << '"';
+  }
 }
 
 }  // namespace
