@@ -14,8 +14,7 @@ void append_line_end(char*& at) {
   at += sizeof LINE_END;
 }
 
-void emit_string_line(OutputFile& out, const char* text) {
-  std::size_t size = std::strlen(text);
+void emit_string_line(OutputFile& out, const char* text, std::size_t size) {
   const char* line_feed = static_cast<const char*>(std::memchr(text, '\n', size));
   while (line_feed != nullptr) {
     out.append(text, static_cast<std::size_t>(line_feed - text));
@@ -30,7 +29,7 @@ void emit_string_line(OutputFile& out, const char* text) {
 
 }  // namespace
 
-void emit_ascii_group(OutputFile& out, const GroupRecord& record) {
+void emit_ascii_group(OutputFile& out, const GroupRecord& record, std::size_t string_size) {
   constexpr std::size_t CODE_LINE_MAX = 3 + sizeof LINE_END;
   out.begin_item(OutputItem::Code);
   char* at = out.reserve(CODE_LINE_MAX);
@@ -42,7 +41,7 @@ void emit_ascii_group(OutputFile& out, const GroupRecord& record) {
   out.begin_item(OutputItem::Value);
   switch (record.kind) {
     case ValueKind::String:
-      emit_string_line(out, static_cast<const char*>(record.value));
+      emit_string_line(out, static_cast<const char*>(record.value), string_size);
       return;
     case ValueKind::Real: {
       double value;

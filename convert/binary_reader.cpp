@@ -30,7 +30,13 @@ bool take_bytes(InputFile& file, char* to, std::size_t size) {
 template <typename Number>
 void read_number(BinaryReader& reader, Number& value) {
   char bytes[sizeof(Number)];
-  if (!take_bytes(reader.file, bytes, sizeof bytes)) report_read_failure(reader, 8);
+  InputFile& file = reader.file;
+  if (static_cast<std::size_t>(file.limit() - file.cursor()) >= sizeof bytes) {
+    std::memcpy(bytes, file.cursor(), sizeof bytes);
+    file.advance_to(file.cursor() + sizeof bytes);
+  } else if (!take_bytes(file, bytes, sizeof bytes)) {
+    report_read_failure(reader, 8);
+  }
   if constexpr (std::endian::native != std::endian::little) {
     for (std::size_t i = 0; i < sizeof bytes / 2; ++i) std::swap(bytes[i], bytes[sizeof bytes - 1 - i]);
   }
@@ -43,6 +49,7 @@ const char* read_string(BinaryReader& reader) {
   auto* nul = static_cast<char*>(std::memchr(start, '\0', static_cast<std::size_t>(file.limit() - start)));
   if (nul != nullptr) {
     file.advance_to(nul + 1);
+    reader.string_size = static_cast<std::size_t>(nul - start);
     return start;
   }
   // The string runs past this block: gather it whole, however long.
@@ -55,6 +62,7 @@ const char* read_string(BinaryReader& reader) {
       reader.long_string.append(start, end);
       if (nul != nullptr) {
         file.advance_to(nul + 1);
+        reader.string_size = reader.long_string.size();
         return reader.long_string.c_str();
       }
       file.advance_to(end);

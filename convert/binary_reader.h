@@ -16,6 +16,7 @@ struct BinaryReader {
   std::string long_string;
   double real_value = 0.0;
   std::int16_t integer_value = 0;
+  std::size_t string_size = 0;  // the length of the last String value
 };
 
 // Checks the first 22 bytes: code 5 when the input yields none, 6 when they are not the

@@ -38,9 +38,10 @@ void convert_binary_to_ascii(const char* input_name, const char* output_name) {
   GroupRecord record;
   while (!last_string_is_eof && binary_group_follows(*reader)) {
     read_binary_group(record, *reader);
-    emit_ascii_group(*out, record);
+    emit_ascii_group(*out, record, reader->string_size);
     if (record.kind == ValueKind::String) {
-      last_string_is_eof = std::strcmp(static_cast<const char*>(record.value), "EOF") == 0;
+      last_string_is_eof =
+          reader->string_size == 3 && std::memcmp(record.value, "EOF", 3) == 0;
     }
   }
   out->close();

@@ -1,6 +1,7 @@
 #include "convert/real_text.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -69,11 +70,25 @@ std::uint64_t round_to_millionths(double magnitude) {
   return quotient + (up ? 1 : 0);
 }
 
+// "00" to "99", so that digits are written two at a time.
+constexpr std::array<char, 200> DIGIT_PAIRS = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+void write_pair(char* p, std::uint32_t two_digits) { std::memcpy(p, &DIGIT_PAIRS[2 * two_digits], 2); }
+
 char* write_fixed_six(std::uint64_t millionths, char* p) {
   p = std::to_chars(p, p + 20, millionths / MILLION).ptr;
   *p++ = '.';
-  auto decimals = static_cast<std::uint32_t>(millionths % MILLION);
-  for (int i = DECIMALS - 1; i >= 0; --i, decimals /= 10) p[i] = static_cast<char>('0' + decimals % 10);
+  const auto decimals = static_cast<std::uint32_t>(millionths % MILLION);
+  write_pair(p, decimals / 10'000);
+  write_pair(p + 2, decimals / 100 % 100);
+  write_pair(p + 4, decimals % 100);
   return p + DECIMALS;
 }
 
