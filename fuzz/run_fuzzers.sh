@@ -10,11 +10,12 @@ seconds=$2
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(ascii_to_binary_fuzz binary_to_ascii_fuzz real_text_fuzz round_trip_fuzz text_lines_fuzz)
+[ ${#targets[@]} -gt 0 ] || targets=(ascii_to_binary_fuzz binary_to_ascii_fuzz real_text_fuzz round_trip_fuzz text_lines_fuzz writer_fuzz)
 
 scratch=$(mktemp -d /tmp/dxf-fuzz-XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 failed=0
+passed=0
 for target in "${targets[@]}"; do
   dict=()
   case $target in
@@ -29,8 +30,9 @@ for target in "${targets[@]}"; do
     speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
     cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1)
     echo "fuzz $target: ${runs:-?} runs in ${seconds}s, ${speed:-?} exec/s, $cov"
+    passed=$((passed + 1))
   else
-    failed=1
+    failed=$((failed + 1))
     echo "fuzz $target: FAILED"
     grep -v '^#' "$log" | tail -60
     for artifact in "$scratch/$target"-*; do
@@ -40,4 +42,5 @@ for target in "${targets[@]}"; do
     done
   fi
 done
-exit $failed
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

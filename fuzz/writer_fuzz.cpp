@@ -1,0 +1,251 @@
+// The drawing writer driven by arbitrary bytes: a sequence of its operations with arbitrary
+// arguments (strings with NULs in them, reals of any bit pattern, linetypes with too many
+// elements, header variables set by any name). Whatever is composed, the file holds the
+// sentinel and then whole groups only, each group written directly keeps its place in order,
+// a refused operation ends in its own report, and ospreys reads the file as the whole-input
+// reading says.
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "convert/binary_to_ascii.h"
+#include "convert/group_encoding.h"
+#include "fuzz/in_process.h"
+#include "writer/drawing_writer.h"
+
+namespace {
+
+struct Reported {
+  FatalReport report;
+};
+void throw_report(const FatalReport& report) { throw Reported{report}; }
+
+// A group's bytes as the binary encoding holds them.
+std::string encoded(std::uint8_t code, const void* value) {
+  std::string bytes(1, static_cast<char>(code));
+  switch (kind_of_code(code)) {
+    case ValueKind::String: bytes += static_cast<const char*>(value); bytes += '\0'; break;
+    case ValueKind::Real: bytes.append(static_cast<const char*>(value), 8); break;
+    case ValueKind::Integer: bytes.append(static_cast<const char*>(value), 2); break;
+  }
+  return bytes;
+}
+
+// The groups of a binary drawing after its sentinel; false when the bytes do not end with a
+// whole group.
+bool split_groups(const std::string& drawing, std::vector<std::string>& groups) {
+  std::size_t at = BINARY_SENTINEL_SIZE;
+  while (at < drawing.size()) {
+    const auto code = static_cast<std::uint8_t>(drawing[at]);
+    std::size_t end = 0;
+    switch (kind_of_code(code)) {
+      case ValueKind::String: {
+        const std::size_t nul = drawing.find('\0', at + 1);
+        if (nul == std::string::npos) return false;
+        end = nul + 1;
+        break;
+      }
+      case ValueKind::Real: end = at + 9; break;
+      case ValueKind::Integer: end = at + 3; break;
+    }
+    if (end > drawing.size()) return false;
+    groups.push_back(drawing.substr(at, end - at));
+    at = end;
+  }
+  return true;
+}
+
+// The code of the report that `action` ends in, 0 when it ends in none.
+template <typename Action>
+int report_code_of(Action action) {
+  try {
+    action();
+  } catch (const Reported& reported) {
+    if (!reported.report.plain) report_mismatch("writer report", "a plain report", reported.report.message);
+    return reported.report.code;
+  }
+  return 0;
+}
+
+class Composer {
+ public:
+  explicit Composer(FuzzedDataProvider& in) : in_(in) {}
+
+  std::string text() { return in_.ConsumeRandomLengthString(40); }
+  double real() { return std::bit_cast<double>(in_.ConsumeIntegral<std::uint64_t>()); }
+  double plain_real() { return in_.ConsumeFloatingPoint<double>(); }
+  std::int16_t integer() { return in_.ConsumeIntegral<std::int16_t>(); }
+
+  // One operation; the code of the report it ended in, which is one it must end in, or 0.
+  int step() {
+    switch (in_.ConsumeIntegralInRange(0, 17)) {
+      case 0: return direct_group();
+      case 1: EntityProperties = {text(), text(), integer(), real()}; return 0;
+      case 2: write_line(real(), real(), real(), real()); return 0;
+      case 3: write_circle(real(), real(), real(), real()); return 0;
+      case 4: write_arc(real(), real(), real(), real(), real()); return 0;
+      case 5: write_solid(real(), real(), real(), real(), real(), real(), real(), real()); return 0;
+      case 6: set_text_defaults(); write_text(real(), real(), real(), text()); return 0;
+      case 7: set_text_defaults(); write_attdef(real(), real(), real(), text(), text(), text()); return 0;
+      case 8: write_attrib(real(), real(), real(), text(), text()); return 0;
+      case 9: write_shape(text(), real(), real(), real(), real(), real(), real()); return 0;
+      case 10: polyline(); return 0;
+      case 11: insert(); return 0;
+      case 12: write_block(text(), integer(), real(), real(), real()); write_endblk(); return 0;
+      case 13: add_layer(text(), integer(), integer(), text()); return 0;
+      case 14: return linetype();
+      case 15: add_style({integer(), text(), real(), real(), real(), integer(), real(), text(), text()}); return 0;
+      case 16: tables(); return 0;
+      default: return header();
+    }
+  }
+
+  const std::vector<std::string>& direct_groups() const { return direct_; }
+
+ private:
+  int direct_group() {
+    const auto code = in_.ConsumeIntegral<std::uint8_t>();
+    const std::string s = text();
+    const double r = real();
+    const std::int16_t i = integer();
+    const void* value = kind_of_code(code) == ValueKind::String ? static_cast<const void*>(s.c_str())
+                        : kind_of_code(code) == ValueKind::Real ? static_cast<const void*>(&r)
+                                                                : static_cast<const void*>(&i);
+    direct_.push_back(encoded(code, value));
+    write_group(code, value);
+    return 0;
+  }
+
+  void set_text_defaults() {
+    if (in_.ConsumeBool()) {
+      reset_text_defaults();
+      return;
+    }
+    TextDefaults = {real(), integer(), real(), real(), real(), text(), integer(), real(), real(), real()};
+    AttributeDefaults = {real(), real(), integer(), integer(), integer(), real(), real(), text(), integer(), real(), real(), real()};
+  }
+
+  void polyline() {
+    write_polyline(integer(), real(), real());
+    const int vertices = in_.ConsumeIntegralInRange(0, 4);
+    for (int v = 0; v < vertices; ++v) write_vertex(real(), real(), real(), real(), real());
+    write_seqend();
+  }
+
+  void insert() {
+    InsertRecord record{integer(), text(), real(), real(), real(), real(), real(), real(), real(), integer(), integer(), real(), real()};
+    write_insert(record);
+  }
+
+  int linetype() {
+    LinetypeDefinition definition;
+    definition.flags = integer();
+    definition.name = text();
+    definition.description = text();
+    definition.alignment = in_.ConsumeIntegral<char>();
+    definition.count = in_.ConsumeIntegralInRange<std::uint8_t>(0, MAX_DASH_ELEMENTS + 4);
+    definition.total_length = real();
+    for (double& element : definition.elements) element = plain_real();
+    const int refused = definition.count > MAX_DASH_ELEMENTS ? 5 : 0;
+    const int reported = report_code_of([&] { add_linetype(definition); });
+    if (reported != refused) report_mismatch("add_linetype", std::to_string(refused), std::to_string(reported));
+    return reported;
+  }
+
+  void tables() {
+    ActiveViewportSettings.view_height = real();
+    ActiveViewportSettings.circle_zoom = integer();
+    if (in_.ConsumeBool()) add_view({integer(), text(), real(), real(), real(), real(), real(), real(), real()});
+    if (in_.ConsumeBool()) {
+      write_tables_section();
+    } else {
+      write_view_table();
+    }
+  }
+
+  // A variable by a name from the table or by any text; a name of no variable, or a value of
+  // another kind, is refused with 40 or 41.
+  int header() {
+    std::string name = text();
+    if (in_.ConsumeBool()) {
+      const char* row_name = HEADER_VARIABLE_TABLE[in_.ConsumeIntegralInRange<std::size_t>(0, HEADER_VARIABLE_ROWS - 1)].name;
+      name = row_name != nullptr ? row_name : "";
+    }
+    const int kind = in_.ConsumeIntegralInRange(0, 4);
+    const int reported = report_code_of([&] {
+      switch (kind) {
+        case 0: set_header_string(name, text()); break;
+        case 1: set_header_real(name, real()); break;
+        case 2: set_header_integer(name, integer()); break;
+        case 3: set_header_point(name, real(), real()); break;
+        default: set_header_point(name, real(), real(), real()); break;
+      }
+    });
+    if (reported != 0 && reported != 40 && reported != 41) report_mismatch("set_header", "40 or 41", std::to_string(reported));
+    if (reported == 0 && in_.ConsumeBool()) write_header_section();
+    return reported;
+  }
+
+  FuzzedDataProvider& in_;
+  std::vector<std::string> direct_;
+};
+
+void reset_writer() {
+  layer_list.clear();
+  linetype_list.clear();
+  style_list.clear();
+  view_list.clear();
+  EntityProperties = {};
+  TextDefaults = {};
+  AttributeDefaults = {};
+  ActiveViewportSettings = {};
+  HeaderVariables = {};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static MemoryFile drawing("drawing");
+  static MemoryFile ascii("ascii");
+  static const bool handler_installed = (set_fatal_handler(throw_report), true);
+  (void)handler_installed;
+  reset_writer();
+  ErrorPosition = 0;
+
+  FuzzedDataProvider in(data, size);
+  Composer composer(in);
+  open_output(drawing.name(), 0);
+  write_sentinel();
+  // A refused operation would have ended the program: composing stops there too.
+  try {
+    while (in.remaining_bytes() > 0 && composer.step() == 0) {
+    }
+    close_output();
+  } catch (const Reported& reported) {
+    report_mismatch("writer", "no report", std::to_string(reported.report.code) + " " + reported.report.message);
+  }
+
+  const std::string bytes = drawing.contents();
+  if (bytes.compare(0, BINARY_SENTINEL_SIZE, std::string(BINARY_SENTINEL, BINARY_SENTINEL_SIZE)) != 0) {
+    report_mismatch("sentinel", std::string(BINARY_SENTINEL, BINARY_SENTINEL_SIZE), bytes.substr(0, BINARY_SENTINEL_SIZE));
+  }
+  std::vector<std::string> groups;
+  if (!split_groups(bytes, groups)) report_mismatch("whole groups", "the file ends with a whole group", bytes);
+  std::size_t next = 0;
+  for (const std::string& group : groups) {
+    if (next < composer.direct_groups().size() && group == composer.direct_groups()[next]) ++next;
+  }
+  if (next != composer.direct_groups().size()) {
+    report_mismatch("groups written directly, in order", composer.direct_groups()[next], "missing");
+  }
+
+  const ConversionOutcome outcome = run_conversion(convert_binary_to_ascii, drawing, ascii);
+  check_outcome("writer's drawing to ascii", expected_binary_to_ascii(bytes), outcome, ascii.contents());
+  return 0;
+}
