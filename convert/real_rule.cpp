@@ -118,7 +118,8 @@ RealRuleResult with_sign(double magnitude, bool negative, bool out_of_range) {
   return {negative ? -magnitude : magnitude, out_of_range};
 }
 
-// digits * 10^exponent, digits non-zero with at most 18 digits, rounded to the nearest double.
+// digits * 10^exponent, digits non-zero with at most 18 digits (`digit_count` of them, or -1
+// when they were not counted), rounded to the nearest double.
 RealRuleResult round_to_double(std::uint64_t digits, int digit_count, std::int64_t exponent,
                                bool negative) {
   // Both operands exact, so the one rounding of the product or quotient is the only one; such a
@@ -129,6 +130,7 @@ RealRuleResult round_to_double(std::uint64_t digits, int digit_count, std::int64
     return with_sign(magnitude, negative, false);
   }
 
+  if (digit_count < 0) digit_count = decimal_length(digits);
   std::uint64_t normalized = digits;
   for (int i = digit_count; i < SIGNIFICANT_MAX; ++i) normalized *= 10;
   const std::int64_t normalized_exponent = exponent - (SIGNIFICANT_MAX - digit_count);
@@ -234,6 +236,5 @@ RealRuleResult parse_real_rule(const char* first, const char* last) {
   }
 
   if (digits == 0) return with_sign(0.0, negative, false);
-  if (digit_count < 0) digit_count = decimal_length(digits);
   return round_to_double(digits, digit_count, exponent, negative);
 }
