@@ -202,6 +202,23 @@ TEST(RealText, FastMethodAgreesWithExactMethod) {
   }
 }
 
+// Raw bit patterns spread over all 2046 exponents, so few of them fall where drawings' reals
+// lie and where the fast method does its own rounding. Here every magnitude from 1e-8 to 1e14
+// is equally likely, with all 52 fraction bits random: the cut-off below half a millionth, the
+// carries into a new digit and the hand-over to the 18-digit form at 1e12 are all crossed.
+TEST(RealText, FastMethodAgreesWithExactMethodOverDrawingMagnitudes) {
+  std::mt19937_64 random(1'000'000);
+  std::uniform_real_distribution<double> decade(-8.0, 14.0);
+  for (int i = 0; i < 2'000'000; ++i) {
+    const double rough = std::pow(10.0, decade(random));
+    // Keep the rough magnitude's exponent and sign bit, take the fraction bits at random.
+    const std::uint64_t bits = (std::bit_cast<std::uint64_t>(rough) & ~((std::uint64_t{1} << 52) - 1)) |
+                               (random() >> 12) | (i % 2 == 0 ? 0 : std::uint64_t{1} << 63);
+    const double value = std::bit_cast<double>(bits);
+    ASSERT_EQ(fast_text(value), exact_text(value)) << std::hexfloat << value;
+  }
+}
+
 // The C library's "%.6f" and "%.17e" work on the exact value with ties to even as well, so they
 // check the exact method's digits: all of them below 1e12, the 18 significant ones above.
 TEST(RealText, ExactMethodAgreesWithTheCLibrary) {
