@@ -31,11 +31,16 @@ char* read_trimmed_line(AsciiReader& reader, std::int16_t failure_code, std::siz
 // code line of a drawing is; false for any other text. text[size] must be readable (it is the
 // NUL that trimming wrote). The digits are combined without a branch on how many there are,
 // which would mispredict from one line to the next.
+unsigned digit_at(const char* text, std::size_t at) {
+  return static_cast<unsigned>(static_cast<unsigned char>(text[at])) - '0';  // above 9: no digit
+}
+
 bool parse_short_integer(const char* text, std::size_t size, std::int32_t& value) {
-  const unsigned d0 = static_cast<unsigned char>(text[0]) - 0u - '0';
+  const unsigned d0 = digit_at(text, 0);
   if (size > 3 || size == 0 || d0 > 9) return false;
-  const unsigned d1 = static_cast<unsigned char>(text[std::min<std::size_t>(1, size)]) - 0u - '0';
-  const unsigned d2 = static_cast<unsigned char>(text[std::min<std::size_t>(2, size)]) - 0u - '0';
+  // Past the text these read its NUL, which is no digit.
+  const unsigned d1 = digit_at(text, std::min<std::size_t>(1, size));
+  const unsigned d2 = digit_at(text, std::min<std::size_t>(2, size));
   const unsigned two = static_cast<unsigned>(size >= 2) & static_cast<unsigned>(d1 <= 9);
   const unsigned three = two & static_cast<unsigned>(size == 3) & static_cast<unsigned>(d2 <= 9);
   // Each further digit scales what came before by 10 and adds itself, or scales by 1 and adds 0.

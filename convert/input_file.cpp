@@ -8,8 +8,8 @@
 
 #include "frontend/system_error.h"
 
+// The buffer is zeroed, so that a word loaded across the stop mark never reads an unset byte.
 InputFile::InputFile(std::size_t capacity)
-    // Zeroed, so that a word loaded across the stop mark never reads an unset byte.
     : buffer_(new (std::nothrow) char[capacity + WINDOW_PADDING]()), capacity_(capacity) {
   cursor_ = limit_ = buffer_.get();
 }

@@ -4,8 +4,9 @@
 // The reader takes bytes from the window [cursor(), limit()); when it is used up, refill()
 // reads the next block. The byte at limit() is writable and belongs to the window, so a scanner
 // can plant a stop mark there, and the WINDOW_PADDING bytes from limit() on may be read, so a
-// scanner that loads a word at a time need not stop short of the mark. The end of the input is where a read returns no byte (a pipe
-// never reports its length), and a failed read sets the error indicator.
+// scanner that loads a word at a time need not stop short of the mark. The end of the input is
+// where a read returns no byte (a pipe never reports its length), and a failed read sets the
+// error indicator.
 
 #include <cstddef>
 #include <cstdint>
