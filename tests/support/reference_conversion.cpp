@@ -76,6 +76,7 @@ ExpectedConversion expected_ascii_to_binary(std::string_view input) {
   const std::vector<std::string>& lines = split.lines;
   ExpectedConversion expected;
   expected.output.assign(BINARY_SENTINEL, BINARY_SENTINEL_SIZE);
+  expected.items.assign(BINARY_SENTINEL_SIZE, 'H');
   std::size_t next = 0;  // index of the next line; its number is next + 1
   bool ended = false;
   bool eof = false;
@@ -106,6 +107,8 @@ ExpectedConversion expected_ascii_to_binary(std::string_view input) {
         append_little_endian(expected.output, static_cast<std::uint16_t>(parse_integer_rule(value.data(), value.data() + value.size())), 2);
         break;
     }
+    expected.items += 'C';
+    expected.items.append(expected.output.size() - expected.items.size(), 'V');
   }
   return expected;
 }
@@ -121,7 +124,8 @@ ExpectedConversion expected_binary_to_ascii(std::string_view input) {
   bool eof = false;
   while (!eof && at < input.size()) {
     const auto code = static_cast<std::uint8_t>(input[at++]);
-    std::string lines = std::to_string(code) + "\r\n";
+    const std::string code_line = std::to_string(code) + "\r\n";
+    std::string lines;
     switch (kind_of_code(code)) {
       case ValueKind::String: {
         const std::size_t nul = input.find('\0', at);
@@ -152,7 +156,9 @@ ExpectedConversion expected_binary_to_ascii(std::string_view input) {
         break;
       }
     }
-    expected.output += lines + "\r\n";
+    lines += "\r\n";
+    expected.output += code_line + lines;
+    expected.items += std::string(code_line.size(), 'C') + std::string(lines.size(), 'V');
   }
   return expected;
 }

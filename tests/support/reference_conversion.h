@@ -19,6 +19,8 @@ AsciiLines split_ascii_lines(std::string_view input);
 // The outcome of one conversion.
 struct ExpectedConversion {
   std::string output;          // what the output file holds afterwards
+  std::string items;           // for each output byte, the item it belongs to: 'H' the sentinel,
+                               // 'C' a code byte or code line, 'V' a value or value line
   bool completed = true;       // false: a failure report ends it
   std::string message;         // the report's message
   std::int16_t code = 0;       // the report's code
