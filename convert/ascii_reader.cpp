@@ -58,16 +58,6 @@ std::int32_t parse_code_text(const char* text, std::size_t size) {
 
 }  // namespace
 
-char* trim_ascii_line(char* text, std::size_t size, std::size_t& trimmed_size) {
-  char* first = text;
-  char* last = text + size;
-  while (first != last && (*first == ' ' || *first == '\t')) ++first;
-  while (last != first && last[-1] == ' ') --last;
-  *last = '\0';
-  trimmed_size = static_cast<std::size_t>(last - first);
-  return first;
-}
-
 void read_ascii_group(GroupRecord& record, AsciiReader& reader) {
   std::size_t size = 0;
   char* text = read_trimmed_line(reader, 9, size);

@@ -1,6 +1,7 @@
 #pragma once
 // The ASCII group reader: one code line and one value line per group.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "convert/group_encoding.h"
@@ -21,8 +22,16 @@ struct AsciiReader {
 };
 
 // Trims a line in place: blanks and tabs before the text, blanks after it. Gives the text's
-// first character and ends the text with a NUL.
-char* trim_ascii_line(char* text, std::size_t size, std::size_t& trimmed_size);
+// first character and ends the text with a NUL. Inline, as it runs on every line.
+inline char* trim_ascii_line(char* text, std::size_t size, std::size_t& trimmed_size) {
+  char* first = text;
+  char* last = text + size;
+  while (first != last && (*first == ' ' || *first == '\t')) ++first;
+  while (last != first && last[-1] == ' ') --last;
+  *last = '\0';
+  trimmed_size = static_cast<std::size_t>(last - first);
+  return first;
+}
 
 // Reads one group into `record`. A line that cannot be read ends the process with code 9 (the
 // code line) or 10 to 13 (the value line, by the code's range), at that line's number.
