@@ -69,6 +69,7 @@ const std::vector<std::string>& layer_names() {
 }
 
 void write_tables(Site& site) {
+  add_linetype({.flags = 64, .name = "CONTINUOUS", .description = "Solid line"});
   for (const LinetypeDefinition& linetype : DEFAULT_LINETYPES) add_linetype(linetype);
   const auto& layers = layer_names();
   for (std::size_t i = 0; i < layers.size(); ++i) {
