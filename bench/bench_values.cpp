@@ -65,7 +65,8 @@ std::string ascii_drawing_text(std::size_t bytes, bool crlf) {
     group(" 62", "256");
     for (const char* code : {" 10", " 20", " 11", " 21"}) {
       char value[REAL_TEXT_MAX];
-      group(code, std::string(value, format_real_text(coordinates[next++ % coordinates.size()], value)));
+      group(code,
+            std::string(value, format_real_text(coordinates[next++ % coordinates.size()], value)));
     }
   }
   text.append("  0").append(end).append("EOF");

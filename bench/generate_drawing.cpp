@@ -36,7 +36,9 @@ class Site {
  public:
   explicit Site(std::uint64_t seed) : random_(seed) {}
 
-  double uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
+  double uniform(double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random_);
+  }
   int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
   bool chance(double p) { return uniform(0.0, 1.0) < p; }
 
@@ -58,8 +60,8 @@ class Site {
 const std::vector<std::string>& layer_names() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> out = {"0", "DEFPOINTS"};
-    const char* disciplines[] = {"A-WALL", "A-DOOR", "A-GLAZ", "C-ROAD", "C-CURB", "C-TOPO", "E-LITE",
-                                 "L-PLNT", "P-SANR", "S-GRID", "V-SITE", "G-ANNO"};
+    const char* disciplines[] = {"A-WALL", "A-DOOR", "A-GLAZ", "C-ROAD", "C-CURB", "C-TOPO",
+                                 "E-LITE", "L-PLNT", "P-SANR", "S-GRID", "V-SITE", "G-ANNO"};
     for (const char* discipline : disciplines) {
       for (int i = 1; i <= 3; ++i) out.push_back(std::string(discipline) + "-" + std::to_string(i));
     }
@@ -74,10 +76,15 @@ void write_tables(Site& site) {
   const auto& layers = layer_names();
   for (std::size_t i = 0; i < layers.size(); ++i) {
     const LinetypeDefinition& linetype = DEFAULT_LINETYPES[i % DEFAULT_LINETYPES.size()];
-    add_layer(layers[i], 0, static_cast<std::int16_t>(1 + site.pick(255)), i % 4 == 0 ? linetype.name : "CONTINUOUS");
+    add_layer(layers[i], 0, static_cast<std::int16_t>(1 + site.pick(255)),
+              i % 4 == 0 ? linetype.name : "CONTINUOUS");
   }
   add_style({.name = "STANDARD", .width_factor = 1.0, .last_height = 2.5, .font = "txt"});
-  add_style({.name = "ANNOTATION", .height = 1.8, .width_factor = 0.8, .last_height = 1.8, .font = "romans"});
+  add_style({.name = "ANNOTATION",
+             .height = 1.8,
+             .width_factor = 0.8,
+             .last_height = 1.8,
+             .font = "romans"});
   write_tables_section();
 }
 
@@ -113,8 +120,10 @@ void write_blocks() {
 
 void set_entity_properties(Site& site) {
   const auto& layers = layer_names();
-  EntityProperties.layer_name = layers[static_cast<std::size_t>(site.pick(static_cast<int>(layers.size())))];
-  EntityProperties.color_number = site.chance(0.8) ? 256 : static_cast<std::int16_t>(1 + site.pick(255));
+  EntityProperties.layer_name =
+      layers[static_cast<std::size_t>(site.pick(static_cast<int>(layers.size())))];
+  EntityProperties.color_number =
+      site.chance(0.8) ? 256 : static_cast<std::int16_t>(1 + site.pick(255));
   EntityProperties.linetype_name = site.chance(0.9) ? "BYLAYER" : DEFAULT_LINETYPES[0].name;
   EntityProperties.thickness = site.chance(0.9) ? 0.0 : site.any_magnitude();
 }
@@ -135,13 +144,15 @@ void write_polyline_entity(Site& site) {
 }
 
 std::string label(Site& site) {
-  static const char* words[] = {"Plot", "Drain", "Manhole", "Kerb", "Footpath", "Retaining wall", "Gate"};
+  static const char* words[] = {"Plot",     "Drain",          "Manhole", "Kerb",
+                                "Footpath", "Retaining wall", "Gate"};
   std::string text = words[site.pick(7)];
   text += ' ';
   text += std::to_string(1 + site.pick(9999));
   if (site.chance(0.02)) {
     // A long note, as survey remarks and title blocks have.
-    while (text.size() < 300) text += " - existing services to be located by hand before excavation";
+    while (text.size() < 300)
+      text += " - existing services to be located by hand before excavation";
   }
   return text;
 }
@@ -174,8 +185,10 @@ void write_insert_entity(Site& site) {
   AttributeDefaults.rotation = 0.0;
   char elevation[32];
   const double z = site.uniform(-20.0, 400.0);
-  char* end = std::to_chars(elevation, elevation + sizeof elevation, z, std::chars_format::fixed, 3).ptr;
-  write_attrib(insert.x + 0.4, insert.y + 0.4, 0.0, std::string(elevation, static_cast<std::size_t>(end - elevation)), "ELEV");
+  char* end =
+      std::to_chars(elevation, elevation + sizeof elevation, z, std::chars_format::fixed, 3).ptr;
+  write_attrib(insert.x + 0.4, insert.y + 0.4, 0.0,
+               std::string(elevation, static_cast<std::size_t>(end - elevation)), "ELEV");
   write_attrib(insert.x + 0.4, insert.y - 0.4, 0.0, std::to_string(1 + site.pick(99999)), "NUMBER");
   write_seqend();
 }
@@ -190,8 +203,8 @@ void write_one_entity(Site& site) {
                Site::micrometres(y + site.uniform(-100.0, 100.0)));
   } else if (kind < 54.0) {
     const double start = site.uniform(0.0, 360.0);
-    write_arc(site.coordinate(SITE_ORIGIN_X), site.coordinate(SITE_ORIGIN_Y), site.uniform(0.1, 250.0), start,
-              std::fmod(start + site.uniform(1.0, 359.0), 360.0));
+    write_arc(site.coordinate(SITE_ORIGIN_X), site.coordinate(SITE_ORIGIN_Y),
+              site.uniform(0.1, 250.0), start, std::fmod(start + site.uniform(1.0, 359.0), 360.0));
   } else if (kind < 66.0) {
     write_circle(site.coordinate(SITE_ORIGIN_X), site.coordinate(SITE_ORIGIN_Y), 0.0,
                  Site::micrometres(site.uniform(0.05, 40.0)));
@@ -209,8 +222,9 @@ void write_one_entity(Site& site) {
     const double y = site.coordinate(SITE_ORIGIN_Y);
     const double a = site.uniform(0.0, 2.0 * PI);
     const double r = site.uniform(0.5, 5.0);
-    write_solid(x, y, x + r * std::cos(a), y + r * std::sin(a), x - r * std::sin(a), y + r * std::cos(a),
-                x + r * std::cos(a) - r * std::sin(a), y + r * std::sin(a) + r * std::cos(a));
+    write_solid(x, y, x + r * std::cos(a), y + r * std::sin(a), x - r * std::sin(a),
+                y + r * std::cos(a), x + r * std::cos(a) - r * std::sin(a),
+                y + r * std::sin(a) + r * std::cos(a));
   }
 }
 

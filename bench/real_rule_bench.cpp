@@ -23,7 +23,8 @@ std::size_t total_size(const std::vector<std::string>& texts) {
 template <typename Parse>
 void run(benchmark::State& state, const std::vector<std::string>& texts, Parse parse) {
   for (auto _ : state) {
-    for (const std::string& t : texts) benchmark::DoNotOptimize(parse(t.data(), t.data() + t.size()));
+    for (const std::string& t : texts)
+      benchmark::DoNotOptimize(parse(t.data(), t.data() + t.size()));
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(texts.size()) * state.iterations());
   state.SetBytesProcessed(static_cast<std::int64_t>(total_size(texts)) * state.iterations());
@@ -42,8 +43,9 @@ const std::vector<std::string>& any_magnitude_texts() {
 // Hand-typed forms: exponents, signs, no leading digit, more than 18 digits.
 const std::vector<std::string>& typed_texts() {
   static const std::vector<std::string> texts = [] {
-    const std::vector<std::string> forms = {"1.5", "-.5E1", "2.5e-06", "+1e9", "0.000001", "  42",
-                                            "123456789012345678901234", "-0.0", "7.", "1E+2"};
+    const std::vector<std::string> forms = {
+        "1.5",  "-.5E1", "2.5e-06", "+1e9", "0.000001", "  42", "123456789012345678901234",
+        "-0.0", "7.",    "1E+2"};
     std::vector<std::string> out;
     for (std::size_t i = 0; i < COUNT; ++i) out.push_back(forms[i % forms.size()]);
     return out;
@@ -62,8 +64,12 @@ double from_chars(const char* first, const char* last) {
 void BM_RealRule_Coordinates(benchmark::State& state) { run(state, coordinate_texts(), rule); }
 void BM_RealRule_AnyMagnitude(benchmark::State& state) { run(state, any_magnitude_texts(), rule); }
 void BM_RealRule_TypedForms(benchmark::State& state) { run(state, typed_texts(), rule); }
-void BM_FromChars_Coordinates(benchmark::State& state) { run(state, coordinate_texts(), from_chars); }
-void BM_FromChars_AnyMagnitude(benchmark::State& state) { run(state, any_magnitude_texts(), from_chars); }
+void BM_FromChars_Coordinates(benchmark::State& state) {
+  run(state, coordinate_texts(), from_chars);
+}
+void BM_FromChars_AnyMagnitude(benchmark::State& state) {
+  run(state, any_magnitude_texts(), from_chars);
+}
 
 }  // namespace
 

@@ -47,15 +47,23 @@ std::size_t fixed_six(double value, char* out) {
       std::to_chars(out, out + REAL_TEXT_MAX, value, std::chars_format::fixed, 6).ptr - out);
 }
 
-void BM_RealText_Coordinates(benchmark::State& state) { run(state, coordinates(), format_real_text); }
-void BM_RealText_AnyMagnitude(benchmark::State& state) { run(state, any_magnitudes(), format_real_text); }
+void BM_RealText_Coordinates(benchmark::State& state) {
+  run(state, coordinates(), format_real_text);
+}
+void BM_RealText_AnyMagnitude(benchmark::State& state) {
+  run(state, any_magnitudes(), format_real_text);
+}
 void BM_RealText_Large(benchmark::State& state) { run(state, larges(), format_real_text); }
-void BM_RealTextExact_Coordinates(benchmark::State& state) { run(state, coordinates(), format_real_text_exact); }
+void BM_RealTextExact_Coordinates(benchmark::State& state) {
+  run(state, coordinates(), format_real_text_exact);
+}
 void BM_RealTextExact_AnyMagnitude(benchmark::State& state) {
   run(state, any_magnitudes(), format_real_text_exact);
 }
 void BM_ToCharsFixed6_Coordinates(benchmark::State& state) { run(state, coordinates(), fixed_six); }
-void BM_ToCharsFixed6_AnyMagnitude(benchmark::State& state) { run(state, any_magnitudes(), fixed_six); }
+void BM_ToCharsFixed6_AnyMagnitude(benchmark::State& state) {
+  run(state, any_magnitudes(), fixed_six);
+}
 
 }  // namespace
 

@@ -14,7 +14,9 @@ namespace {
 constexpr WriteFailureReport BINARY_WRITE_FAILURE = {"Unable to write dxf.", 29, 30, "", 0};
 constexpr const char* OPEN_FAILURE = "Unable to open file : ";
 
-bool is_eof_text(const char* text, std::size_t size) { return size == 3 && std::memcmp(text, "EOF", 3) == 0; }
+bool is_eof_text(const char* text, std::size_t size) {
+  return size == 3 && std::memcmp(text, "EOF", 3) == 0;
+}
 
 }  // namespace
 
