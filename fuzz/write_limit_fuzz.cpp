@@ -69,8 +69,15 @@ ChildOutcome run_limited(ConversionFunction conversion, const MemoryFile& input,
     ::_exit(0);
   }
   ::close(channel[1]);
+  // The fuzzer's own timer interrupts a wait, so reads and the wait are taken up again.
   ChildOutcome result{};
-  const ssize_t got = ::read(channel[0], &result, sizeof result);
+  std::size_t got = 0;
+  while (got < sizeof result) {
+    const ssize_t n = ::read(channel[0], reinterpret_cast<char*>(&result) + got, sizeof result - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
   ::close(channel[0]);
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
