@@ -1,6 +1,8 @@
 #include "convert/ascii_emitter.h"
 
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 #include "convert/real_text.h"
@@ -27,16 +29,37 @@ void emit_string_line(OutputFile& out, const char* text, std::size_t size) {
   out.append(LINE_END, sizeof LINE_END);
 }
 
+// Every code line, "0\r\n" to "255\r\n", ready to copy: one table look-up instead of a
+// conversion whose branches on the number of digits would mispredict from group to group.
+struct CodeLine {
+  char text[8];
+  std::uint8_t size;
+};
+
+constexpr std::array<CodeLine, 256> CODE_LINES = [] {
+  std::array<CodeLine, 256> lines{};
+  for (int code = 0; code < 256; ++code) {
+    CodeLine& line = lines[static_cast<std::size_t>(code)];
+    int size = 0;
+    if (code >= 100) line.text[size++] = static_cast<char>('0' + code / 100);
+    if (code >= 10) line.text[size++] = static_cast<char>('0' + code / 10 % 10);
+    line.text[size++] = static_cast<char>('0' + code % 10);
+    line.text[size++] = '\r';
+    line.text[size++] = '\n';
+    line.size = static_cast<std::uint8_t>(size);
+  }
+  return lines;
+}();
+
 }  // namespace
 
 void emit_ascii_group(OutputFile& out, const GroupRecord& record, std::size_t string_size) {
-  constexpr std::size_t CODE_LINE_MAX = 3 + sizeof LINE_END;
   out.begin_item(OutputItem::Code);
-  char* at = out.reserve(CODE_LINE_MAX);
-  char* start = at;
-  at = std::to_chars(at, at + 3, static_cast<unsigned>(record.code)).ptr;
-  append_line_end(at);
-  out.commit(static_cast<std::size_t>(at - start));
+  const CodeLine& line = CODE_LINES[record.code];
+  char* at = out.reserve(sizeof line.text);
+  std::memcpy(at, line.text, sizeof line.text);  // all eight bytes; only `size` are kept
+  out.commit(line.size);
+  char* start = nullptr;  // the value line, for the kinds that are formatted in place
 
   out.begin_item(OutputItem::Value);
   switch (record.kind) {
