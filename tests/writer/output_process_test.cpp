@@ -9,7 +9,7 @@
 #include "tests/support/binary_groups.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
-#include "tests/writer/decoded_groups.h"
+#include "tests/support/decoded_groups.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "frontend/fatal_report.h"
 #include "tests/support/temp_dir.h"
-#include "tests/writer/decoded_groups.h"
+#include "tests/support/decoded_groups.h"
 #include "writer/drawing_writer.h"
 
 struct ReportThrown {

@@ -15,8 +15,6 @@
 
 namespace {
 
-const std::string SENTINEL("AutoCAD Binary DXF\r\n\x1a\0", 22);
-
 // One section: its name and the groups between its name and its 0 "ENDSEC".
 struct Section {
   std::string name;
@@ -143,7 +141,7 @@ TEST(ComposeDrawing, ConvertsToAWellFormedAsciiDrawing) {
   EXPECT_EQ(groups.back().value, "EOF");
 
   // The conversion kept every group: the same codes, and the same strings, as the binary file.
-  const std::vector<Group> written = decode_binary_groups(std::string_view(bytes).substr(22));
+  const std::vector<Group> written = decode_groups(std::string_view(bytes).substr(22));
   ASSERT_EQ(written.size(), groups.size());
   for (std::size_t i = 0; i < groups.size(); ++i) {
     ASSERT_EQ(written[i].code, groups[i].code) << "group " << i;

@@ -41,7 +41,7 @@ class TablesTest : public ::testing::Test {
     open_output(path.c_str(), 0);
     write();
     close_output();
-    return decode_binary_groups(read_file(path));
+    return decode_groups(read_file(path));
   }
 
   TempDir dir_;
