@@ -8,6 +8,9 @@
 #include "convert/output_file.h"
 
 // The code line as a Code item, the value line as a Value item. A line feed inside a String
-// reaches the file as CR LF, as every line feed of a text file does. `string_size` is the
-// length of a String value, which the reader knows; other kinds ignore it.
-void emit_ascii_group(OutputFile& out, const GroupRecord& record, std::size_t string_size);
+// reaches the file as CR LF, as every line feed of a text file does. Reals of the 2-byte form
+// are written as the shortest text that reads back the same, every other form's by the
+// six-decimal rule; a Chunk as uppercase hexadecimal digits.
+// Instances for the three forms.
+template <ReleaseForm Form>
+void emit_ascii_group_in(OutputFile& out, const GroupRecord& record);

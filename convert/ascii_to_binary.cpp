@@ -7,6 +7,7 @@
 
 #include "convert/ascii_reader.h"
 #include "convert/binary_emitter.h"
+#include "convert/release_form.h"
 #include "frontend/fatal_report.h"
 
 namespace {
@@ -16,6 +17,24 @@ constexpr const char* OPEN_FAILURE = "Unable to open file : ";
 
 bool is_eof_text(const char* text, std::size_t size) {
   return size == 3 && std::memcmp(text, "EOF", 3) == 0;
+}
+
+// Converts group by group until a group of code 0 to 9 whose value is "EOF", or the end of the
+// input, has been written.
+template <ReleaseForm Form>
+void convert_groups(AsciiReader& reader, OutputFile& out) {
+  // Only the EOF test needs the last String value, so its verdict is all that is kept.
+  bool last_string_is_eof = false;
+  GroupRecord record;
+  while (!last_string_is_eof && !ascii_input_ended(reader)) {
+    read_ascii_group_in<Form>(record, reader);
+    // Binary drawings of the later forms carry no comments.
+    if (Form != ReleaseForm::Release10 && record.code == COMMENT_CODE) continue;
+    emit_binary_record_in<Form>(out, record);
+    if (record.kind == ValueKind::String && is_end_code(record.code)) {
+      last_string_is_eof = is_eof_text(static_cast<const char*>(record.value), record.size);
+    }
+  }
 }
 
 }  // namespace
@@ -36,19 +55,19 @@ void convert_ascii_to_binary(const char* input_name, const char* output_name) {
     fatal_error(std::string(OPEN_FAILURE) + output_name, 27);
   }
   emit_binary_sentinel(*out);
-
-  // Only the EOF test needs the last String value, so its verdict is all that is kept.
-  bool last_string_is_eof = false;
-  GroupRecord record;
-  while (!last_string_is_eof && !reader->input.at_end()) {
-    read_ascii_group(record, *reader);
-    if (record.kind == ValueKind::String) {
-      const char* text = static_cast<const char*>(record.value);
-      emit_binary_string_group(*out, record.code, text, reader->string_size);
-      last_string_is_eof = is_eof_text(text, reader->string_size);
-    } else {
-      emit_binary_group(*out, record.code, record.value);
-    }
+  // Nothing is written before the form is known, so the output is as if it had been known
+  // from the first byte.
+  recognize_ascii_release(*reader);
+  switch (reader->form) {
+    case ReleaseForm::Release10:
+      convert_groups<ReleaseForm::Release10>(*reader, *out);
+      break;
+    case ReleaseForm::OneByteCodes:
+      convert_groups<ReleaseForm::OneByteCodes>(*reader, *out);
+      break;
+    case ReleaseForm::TwoByteCodes:
+      convert_groups<ReleaseForm::TwoByteCodes>(*reader, *out);
+      break;
   }
   reader->file.close();
   out->close();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "convert/release_form.h"
 #include "frontend/fatal_report.h"
 
 namespace {
@@ -43,16 +44,26 @@ void read_number(BinaryReader& reader, Number& value) {
   std::memcpy(&value, bytes, sizeof value);
 }
 
-const char* read_string(BinaryReader& reader) {
+const char* read_long_string(BinaryReader& reader, std::size_t& size);
+
+// Most strings lie whole in the window and are lent in place.
+[[gnu::always_inline]] inline const char* read_string(BinaryReader& reader, std::size_t& size) {
   InputFile& file = reader.file;
   char* start = file.cursor();
   auto* nul = static_cast<char*>(std::memchr(start, '\0', static_cast<std::size_t>(file.limit() - start)));
-  if (nul != nullptr) {
+  if (nul != nullptr) [[likely]] {
     file.advance_to(nul + 1);
-    reader.string_size = static_cast<std::size_t>(nul - start);
+    size = static_cast<std::size_t>(nul - start);
     return start;
   }
-  // The string runs past this block: gather it whole, however long.
+  return read_long_string(reader, size);
+}
+
+// A string that runs past this block: gathered whole, however long.
+const char* read_long_string(BinaryReader& reader, std::size_t& size) {
+  InputFile& file = reader.file;
+  char* start = nullptr;
+  char* nul = nullptr;
   reader.long_string.clear();
   try {
     for (;;) {
@@ -62,7 +73,7 @@ const char* read_string(BinaryReader& reader) {
       reader.long_string.append(start, end);
       if (nul != nullptr) {
         file.advance_to(nul + 1);
-        reader.string_size = reader.long_string.size();
+        size = reader.long_string.size();
         return reader.long_string.c_str();
       }
       file.advance_to(end);
@@ -73,7 +84,66 @@ const char* read_string(BinaryReader& reader) {
   }
 }
 
+// A length byte, then that many bytes; a cut anywhere in it is code 7.
+void read_chunk(BinaryReader& reader) {
+  InputFile& file = reader.file;
+  char length = 0;
+  if (!take_bytes(file, &length, 1)) report_read_failure(reader, 7);
+  reader.chunk.resize(static_cast<unsigned char>(length));
+  if (!take_bytes(file, reader.chunk.data(), reader.chunk.size())) report_read_failure(reader, 7);
+}
+
+// What reading the opening groups in one form gave.
+enum class OpeningReading : std::uint8_t {
+  Undecided,   // the bytes so far do not decide it
+  NotOpening,  // the groups are not the opening
+  Opening,     // the whole opening; the recognizer holds its version
+};
+
+// Reads the groups of [p, end) in `form` as far as the opening goes.
+OpeningReading read_opening(ReleaseForm form, const char* p, const char* end, ReleaseRecognizer& recognizer) {
+  while (!recognizer.decided()) {
+    if (p == end) return OpeningReading::Undecided;
+    std::uint16_t code = static_cast<std::uint8_t>(*p++);
+    if (form == ReleaseForm::TwoByteCodes) {
+      if (p == end) return OpeningReading::Undecided;
+      code = static_cast<std::uint16_t>(code | static_cast<std::uint8_t>(*p++) << 8);
+    } else if (code == CODE_ESCAPE) {
+      if (end - p < 2) return OpeningReading::Undecided;
+      code = static_cast<std::uint16_t>(static_cast<std::uint8_t>(p[0]) | static_cast<std::uint8_t>(p[1]) << 8);
+      p += 2;
+    }
+    if (!recognizer.wants(code)) return OpeningReading::NotOpening;
+    const auto* nul = static_cast<const char*>(std::memchr(p, '\0', static_cast<std::size_t>(end - p)));
+    if (nul == nullptr) return OpeningReading::Undecided;
+    recognizer.take(code, std::string_view(p, static_cast<std::size_t>(nul - p)));
+    p = nul + 1;
+  }
+  return recognizer.complete() ? OpeningReading::Opening : OpeningReading::NotOpening;
+}
+
 }  // namespace
+
+void recognize_binary_release(BinaryReader& reader) {
+  InputFile& file = reader.file;
+  for (;;) {
+    ReleaseRecognizer two_byte;
+    const OpeningReading two = read_opening(ReleaseForm::TwoByteCodes, file.cursor(), file.limit(), two_byte);
+    if (two == OpeningReading::Opening && two_byte.form() == ReleaseForm::TwoByteCodes) {
+      reader.form = ReleaseForm::TwoByteCodes;
+      return;
+    }
+    ReleaseRecognizer one_byte;
+    const OpeningReading one = read_opening(ReleaseForm::OneByteCodes, file.cursor(), file.limit(), one_byte);
+    const bool undecided = two == OpeningReading::Undecided || one == OpeningReading::Undecided;
+    if (!undecided || !file.extend()) {
+      reader.form = one == OpeningReading::Opening && one_byte.form() != ReleaseForm::Release10
+                        ? ReleaseForm::OneByteCodes
+                        : ReleaseForm::Release10;
+      return;
+    }
+  }
+}
 
 void check_binary_sentinel(BinaryReader& reader) {
   char head[BINARY_SENTINEL_SIZE];
@@ -99,14 +169,53 @@ bool binary_group_follows(BinaryReader& reader) {
   return false;
 }
 
-void read_binary_group(GroupRecord& record, BinaryReader& reader) {
+namespace {
+
+template <ReleaseForm Form>
+std::uint16_t read_code(BinaryReader& reader) {
   InputFile& file = reader.file;
-  record.code = static_cast<std::uint8_t>(*file.cursor());
+  const auto first = static_cast<std::uint8_t>(*file.cursor());
   file.advance_to(file.cursor() + 1);
-  record.kind = kind_of_code(record.code);
+  switch (Form) {
+    case ReleaseForm::Release10:
+      return first;
+    case ReleaseForm::OneByteCodes: {
+      if (first != CODE_ESCAPE) return first;
+      std::uint16_t code;
+      read_number(reader, code);
+      return code;
+    }
+    case ReleaseForm::TwoByteCodes: {
+      std::uint8_t high;
+      read_number(reader, high);
+      return static_cast<std::uint16_t>(first | high << 8);
+    }
+  }
+  return first;
+}
+
+}  // namespace
+
+template <ReleaseForm Form>
+void read_binary_group_in(GroupRecord& record, BinaryReader& reader) {
+  record.code = read_code<Form>(reader);
+  record.kind = kind_in_form(Form, record.code);
+  if constexpr (Form == ReleaseForm::Release10) {
+    // Three kinds, in the order of how often a drawing holds them.
+    if (record.kind == ValueKind::String) {
+      record.value = read_string(reader, record.size);
+    } else if (record.kind == ValueKind::Real) {
+      read_number(reader, reader.real_value);
+      record.value = &reader.real_value;
+    } else {
+      read_number(reader, reader.integer_value);
+      record.value = &reader.integer_value;
+    }
+    return;
+  }
   switch (record.kind) {
     case ValueKind::String:
-      record.value = read_string(reader);
+      record.value = read_string(reader, record.size);
       break;
     case ValueKind::Real:
       read_number(reader, reader.real_value);
@@ -116,5 +225,26 @@ void read_binary_group(GroupRecord& record, BinaryReader& reader) {
       read_number(reader, reader.integer_value);
       record.value = &reader.integer_value;
       break;
+    case ValueKind::Integer32:
+      read_number(reader, reader.integer32_value);
+      record.value = &reader.integer32_value;
+      break;
+    case ValueKind::Integer64:
+      read_number(reader, reader.integer64_value);
+      record.value = &reader.integer64_value;
+      break;
+    case ValueKind::Boolean:
+      read_number(reader, reader.boolean_value);
+      record.value = &reader.boolean_value;
+      break;
+    case ValueKind::Chunk:
+      read_chunk(reader);
+      record.value = reader.chunk.data();
+      record.size = reader.chunk.size();
+      break;
   }
 }
+
+template void read_binary_group_in<ReleaseForm::Release10>(GroupRecord&, BinaryReader&);
+template void read_binary_group_in<ReleaseForm::OneByteCodes>(GroupRecord&, BinaryReader&);
+template void read_binary_group_in<ReleaseForm::TwoByteCodes>(GroupRecord&, BinaryReader&);

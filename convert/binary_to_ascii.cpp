@@ -14,6 +14,22 @@ namespace {
 constexpr WriteFailureReport ASCII_WRITE_FAILURE = {"Unable to flush buffer", 16, 17, "", 0};
 constexpr const char* OPEN_FAILURE = "Unable to open file : ";
 
+// Converts group by group until a group of code 0 to 9 whose value is "EOF", or the end of the
+// input, has been written.
+template <ReleaseForm Form>
+void convert_groups(BinaryReader& reader, OutputFile& out) {
+  // Only the EOF test needs the last String value, so its verdict is all that is kept.
+  bool last_string_is_eof = false;
+  GroupRecord record;
+  while (!last_string_is_eof && binary_group_follows(reader)) {
+    read_binary_group_in<Form>(record, reader);
+    emit_ascii_group_in<Form>(out, record);
+    if (record.kind == ValueKind::String && is_end_code(record.code)) {
+      last_string_is_eof = record.size == 3 && std::memcmp(record.value, "EOF", 3) == 0;
+    }
+  }
+}
+
 }  // namespace
 
 void convert_binary_to_ascii(const char* input_name, const char* output_name) {
@@ -32,17 +48,17 @@ void convert_binary_to_ascii(const char* input_name, const char* output_name) {
     fatal_error(std::string(OPEN_FAILURE) + output_name, 15);
   }
   check_binary_sentinel(*reader);
-
-  // Only the EOF test needs the last String value, so its verdict is all that is kept.
-  bool last_string_is_eof = false;
-  GroupRecord record;
-  while (!last_string_is_eof && binary_group_follows(*reader)) {
-    read_binary_group(record, *reader);
-    emit_ascii_group(*out, record, reader->string_size);
-    if (record.kind == ValueKind::String) {
-      last_string_is_eof =
-          reader->string_size == 3 && std::memcmp(record.value, "EOF", 3) == 0;
-    }
+  recognize_binary_release(*reader);
+  switch (reader->form) {
+    case ReleaseForm::Release10:
+      convert_groups<ReleaseForm::Release10>(*reader, *out);
+      break;
+    case ReleaseForm::OneByteCodes:
+      convert_groups<ReleaseForm::OneByteCodes>(*reader, *out);
+      break;
+    case ReleaseForm::TwoByteCodes:
+      convert_groups<ReleaseForm::TwoByteCodes>(*reader, *out);
+      break;
   }
   out->close();
   reader->file.close();

@@ -1,6 +1,7 @@
 #include "convert/input_file.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
@@ -45,6 +46,34 @@ bool InputFile::refill() {
     ssize_t n = ::read(fd_, buffer_.get(), capacity_);
     if (n > 0) {
       limit_ = buffer_.get() + n;
+      return true;
+    }
+    if (n == 0) {
+      at_end_ = true;
+      return false;
+    }
+    if (errno == EINTR) continue;
+    record_system_error(errno);
+    failed_ = true;
+    return false;
+  }
+}
+
+bool InputFile::extend() {
+  if (at_end_ || failed_) return false;
+  char* const end = buffer_.get() + capacity_;
+  if (limit_ == end) {
+    if (cursor_ == buffer_.get()) return false;
+    const std::size_t kept = static_cast<std::size_t>(limit_ - cursor_);
+    window_start_ += cursor_ - buffer_.get();
+    std::memmove(buffer_.get(), cursor_, kept);
+    cursor_ = buffer_.get();
+    limit_ = cursor_ + kept;
+  }
+  for (;;) {
+    ssize_t n = ::read(fd_, limit_, static_cast<std::size_t>(end - limit_));
+    if (n > 0) {
+      limit_ += n;
       return true;
     }
     if (n == 0) {

@@ -37,6 +37,11 @@ class InputFile {
   // The window must be used up.
   bool refill();
 
+  // Reads more of the input behind the window, keeping every byte in it (the window may move to
+  // the buffer's start); false at the end of the input, on a failed read, or when the buffer
+  // holds nothing but the window already.
+  bool extend();
+
   bool at_end() const { return at_end_; }
   bool failed() const { return failed_; }
 

@@ -1,10 +1,13 @@
 #pragma once
-// Decimal text to integer, as the ASCII reader reads code lines and Integer values.
+// Decimal text to integer, as the ASCII reader reads code lines and integer values.
 //
 // Leading white space, one optional sign, then digits up to the first character that is not
-// one; no digits give 0. The digits wrap around in 32 bits and a "-" negates the result, so the
-// rule never fails: "1.5" gives 1, "12abc" 12, "abc" 0.
+// one; no digits give 0. The digits wrap around in 32 bits (64 bits for the 64-bit integers of
+// later releases) and a "-" negates the result, so the rule never fails: "1.5" gives 1, "12abc"
+// 12, "abc" 0. The low 8 or 16 bits of either result are the same, so narrower values take
+// them from the 32-bit one.
 
 #include <cstdint>
 
 std::int32_t parse_integer_rule(const char* first, const char* last);
+std::int64_t parse_integer_rule_64(const char* first, const char* last);

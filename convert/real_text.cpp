@@ -339,3 +339,13 @@ std::size_t format_real_text_exact(double value, char* out) {
   p = write_layout(digits, length, p);
   return static_cast<std::size_t>(p - out);
 }
+
+std::size_t format_shortest_real_text(double value, char* out) {
+  if (std::isnan(value) || std::isinf(value)) return write_special(std::signbit(value), std::isnan(value), out);
+  char* const end = std::to_chars(out, out + REAL_TEXT_MAX, value).ptr;
+  const char* first_digit = out + (*out == '-' ? 1 : 0);
+  const bool all_digits = std::all_of(first_digit, static_cast<const char*>(end), [](char c) { return c >= '0' && c <= '9'; });
+  if (!all_digits) return static_cast<std::size_t>(end - out);
+  std::memcpy(end, ".0", 2);
+  return static_cast<std::size_t>(end + 2 - out);
+}

@@ -21,3 +21,9 @@ std::size_t format_real_text(double value, char* out);
 // The straightforward exact method, kept for tests and benchmarks to compare the fast path
 // against.
 std::size_t format_real_text_exact(double value, char* out);
+
+// The shortest text that reads back as the same double, as the 2-byte form's Real lines are
+// written: std::to_chars's shortest form, with ".0" added where that text is all digits (100
+// gives 100.0, negative zero -0.0), and NaNs and infinities as above. Room for REAL_TEXT_MAX
+// chars; gives the length.
+std::size_t format_shortest_real_text(double value, char* out);

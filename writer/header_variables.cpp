@@ -139,8 +139,8 @@ constexpr bool storage_matches_code(const HeaderVariableRow& row) {
     case ValueKind::String: return std::holds_alternative<std::string*>(row.value);
     case ValueKind::Real: return std::holds_alternative<double*>(row.value);
     case ValueKind::Integer: return std::holds_alternative<std::int16_t*>(row.value);
+    default: return false;  // the writer writes release 10, whose rule has no other kind
   }
-  return false;
 }
 
 constexpr bool every_row_matches() {
