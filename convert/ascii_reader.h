@@ -16,6 +16,9 @@ inline constexpr const char* ASCII_HEX_FAILURE = "Invalid hex data in ascii dxf.
 // The reader's state for one drawing. A group's value lives here (or, for a String, in the
 // input's buffer) until the next read.
 struct AsciiReader {
+  // `capacity`: the input buffer; a reader of a part already in memory needs none.
+  explicit AsciiReader(std::size_t capacity = InputFile::DEFAULT_CAPACITY) : file(capacity) {}
+
   InputFile file;
   TextInput input{file};
   std::int64_t line_counter = 1;  // the number of the next line read, counting from 1

@@ -5,36 +5,24 @@
 #include <new>
 #include <string>
 
+#include "convert/ascii_groups.h"
 #include "convert/ascii_reader.h"
 #include "convert/binary_emitter.h"
-#include "convert/release_form.h"
+#include "convert/parallel_ascii_to_binary.h"
 #include "frontend/fatal_report.h"
 
 namespace {
 
-constexpr WriteFailureReport BINARY_WRITE_FAILURE = {"Unable to write dxf.", 29, 30, "", 0};
 constexpr const char* OPEN_FAILURE = "Unable to open file : ";
 
-bool is_eof_text(const char* text, std::size_t size) {
-  return size == 3 && std::memcmp(text, "EOF", 3) == 0;
-}
-
-// Converts group by group until a group of code 0 to 9 whose value is "EOF", or the end of the
-// input, has been written.
+// The opening groups read ahead are converted first; the rest of a large regular file goes
+// through the parallel pipeline, anything else on this thread.
 template <ReleaseForm Form>
 void convert_groups(AsciiReader& reader, OutputFile& out) {
-  // Only the EOF test needs the last String value, so its verdict is all that is kept.
-  bool last_string_is_eof = false;
-  GroupRecord record;
-  while (!last_string_is_eof && !ascii_input_ended(reader)) {
-    read_ascii_group_in<Form>(record, reader);
-    // Binary drawings of the later forms carry no comments.
-    if (Form != ReleaseForm::Release10 && record.code == COMMENT_CODE) continue;
-    emit_binary_record_in<Form>(out, record);
-    if (record.kind == ValueKind::String && is_end_code(record.code)) {
-      last_string_is_eof = is_eof_text(static_cast<const char*>(record.value), record.size);
-    }
-  }
+  if (convert_ascii_groups<Form>(reader, out, GroupsUntil::HeldLinesRead)) return;
+  if (ascii_input_ended(reader)) return;
+  if (convert_rest_in_parallel(reader, out)) return;
+  convert_ascii_groups<Form>(reader, out, GroupsUntil::InputEnd);
 }
 
 }  // namespace

@@ -12,6 +12,9 @@ inline constexpr const char* BINARY_READ_FAILURE = "Unable to read binary dxf.";
 // The reader's state for one drawing. A group's value is lent until the next read: a String
 // lies in the input's buffer when it fits there whole, otherwise in `long_string`.
 struct BinaryReader {
+  // `capacity`: the input buffer; a reader of a part already in memory needs none.
+  explicit BinaryReader(std::size_t capacity = InputFile::DEFAULT_CAPACITY) : file(capacity) {}
+
   InputFile file;
   ReleaseForm form = ReleaseForm::Release10;  // how codes and values are read
   std::string long_string;

@@ -5,29 +5,20 @@
 #include <new>
 #include <string>
 
-#include "convert/ascii_emitter.h"
+#include "convert/binary_groups.h"
 #include "convert/binary_reader.h"
+#include "convert/parallel_binary_to_ascii.h"
 #include "frontend/fatal_report.h"
 
 namespace {
 
-constexpr WriteFailureReport ASCII_WRITE_FAILURE = {"Unable to flush buffer", 16, 17, "", 0};
 constexpr const char* OPEN_FAILURE = "Unable to open file : ";
 
-// Converts group by group until a group of code 0 to 9 whose value is "EOF", or the end of the
-// input, has been written.
+// A large regular file goes through the parallel pipeline, anything else on this thread.
 template <ReleaseForm Form>
 void convert_groups(BinaryReader& reader, OutputFile& out) {
-  // Only the EOF test needs the last String value, so its verdict is all that is kept.
-  bool last_string_is_eof = false;
-  GroupRecord record;
-  while (!last_string_is_eof && binary_group_follows(reader)) {
-    read_binary_group_in<Form>(record, reader);
-    emit_ascii_group_in<Form>(out, record);
-    if (record.kind == ValueKind::String && is_end_code(record.code)) {
-      last_string_is_eof = record.size == 3 && std::memcmp(record.value, "EOF", 3) == 0;
-    }
-  }
+  if (convert_rest_in_parallel(reader, out)) return;
+  convert_binary_groups<Form>(reader, out);
 }
 
 }  // namespace

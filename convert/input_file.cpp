@@ -12,7 +12,7 @@
 // The buffer is zeroed, so that a word loaded across the stop mark never reads an unset byte.
 InputFile::InputFile(std::size_t capacity)
     : buffer_(new (std::nothrow) char[capacity + WINDOW_PADDING]()), capacity_(capacity) {
-  cursor_ = limit_ = buffer_.get();
+  base_ = cursor_ = limit_ = buffer_.get();
 }
 
 InputFile::~InputFile() { close(); }
@@ -38,8 +38,32 @@ void InputFile::close() {
   fd_ = -1;
 }
 
+std::int64_t InputFile::regular_file_size() const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return st.st_size;
+}
+
+void InputFile::view(char* data, std::size_t size, std::int64_t offset, ViewEnd end, int failure) {
+  viewing_ = true;
+  base_ = cursor_ = data;
+  limit_ = data + size;
+  window_start_ = offset;
+  view_end_ = end;
+  view_failure_ = failure;
+  at_end_ = failed_ = false;
+}
+
 bool InputFile::refill() {
   if (at_end_ || failed_) return false;
+  if (viewing_) {
+    if (view_end_ == ViewEnd::End) at_end_ = true;
+    if (view_end_ == ViewEnd::Failure) {
+      record_system_error(view_failure_);
+      failed_ = true;
+    }
+    return false;
+  }
   window_start_ += limit_ - buffer_.get();
   cursor_ = limit_ = buffer_.get();
   for (;;) {
@@ -60,14 +84,24 @@ bool InputFile::refill() {
 }
 
 bool InputFile::extend() {
-  if (at_end_ || failed_) return false;
-  char* const end = buffer_.get() + capacity_;
-  if (limit_ == end) {
-    if (cursor_ == buffer_.get()) return false;
+  if (at_end_ || failed_ || viewing_) return false;
+  char* end = buffer_.get() + capacity_;
+  if (limit_ == end && cursor_ == buffer_.get()) {
+    // The window fills the buffer: a larger one keeps every byte of it.
+    const std::size_t grown = 2 * capacity_;
+    std::unique_ptr<char[]> larger(new (std::nothrow) char[grown + WINDOW_PADDING]());
+    if (larger == nullptr) return false;
+    std::memcpy(larger.get(), buffer_.get(), capacity_);
+    buffer_ = std::move(larger);
+    capacity_ = grown;
+    base_ = cursor_ = buffer_.get();
+    limit_ = cursor_ + grown / 2;
+    end = buffer_.get() + capacity_;
+  } else if (limit_ == end) {
     const std::size_t kept = static_cast<std::size_t>(limit_ - cursor_);
     window_start_ += cursor_ - buffer_.get();
     std::memmove(buffer_.get(), cursor_, kept);
-    cursor_ = buffer_.get();
+    base_ = cursor_ = buffer_.get();
     limit_ = cursor_ + kept;
   }
   for (;;) {

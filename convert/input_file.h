@@ -28,6 +28,22 @@ class InputFile {
   bool open(const char* name);
   void close();
 
+  // The open file's length when it is a regular file, whose bytes can be read at any offset
+  // (pread) and are all there; -1 for a pipe, a FIFO, a device or an unopened input.
+  std::int64_t regular_file_size() const;
+  int descriptor() const { return fd_; }
+
+  // How a part of the input held in memory ends, once its bytes are used up.
+  enum class ViewEnd : std::uint8_t {
+    More,     // more of the drawing follows elsewhere: refill() is false and sets nothing
+    End,      // the end of the input
+    Failure,  // a read of the input failed there, with `failure` as its condition
+  };
+  // Makes [data, data + size) the window, a part of the input that begins `offset` bytes into
+  // it; data[size] and the WINDOW_PADDING bytes after it must be writable. Nothing is read from
+  // a file.
+  void view(char* data, std::size_t size, std::int64_t offset, ViewEnd end, int failure);
+
   char* cursor() const { return cursor_; }
   char* limit() const { return limit_; }
   // Marks the bytes before `to` as taken.
@@ -38,23 +54,27 @@ class InputFile {
   bool refill();
 
   // Reads more of the input behind the window, keeping every byte in it (the window may move to
-  // the buffer's start); false at the end of the input, on a failed read, or when the buffer
-  // holds nothing but the window already.
+  // the buffer's start, and a buffer that the window fills grows); false at the end of the
+  // input, on a failed read, or when there is no memory for a larger buffer.
   bool extend();
 
   bool at_end() const { return at_end_; }
   bool failed() const { return failed_; }
 
   // Bytes taken from the input so far.
-  std::int64_t consumed() const { return window_start_ + (cursor_ - buffer_.get()); }
+  std::int64_t consumed() const { return window_start_ + (cursor_ - base_); }
 
  private:
   int fd_ = -1;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_;
+  char* base_ = nullptr;  // where window_start_ lies: the buffer, or a view's first byte
   char* cursor_ = nullptr;
   char* limit_ = nullptr;
   std::int64_t window_start_ = 0;  // offset in the input of the buffer's first byte
   bool at_end_ = false;
   bool failed_ = false;
+  bool viewing_ = false;
+  ViewEnd view_end_ = ViewEnd::End;
+  int view_failure_ = 0;
 };

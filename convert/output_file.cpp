@@ -12,7 +12,8 @@
 
 namespace {
 
-OutputFile* live_outputs = nullptr;
+// The open outputs of each thread; a report writes out the calling thread's.
+thread_local OutputFile* live_outputs = nullptr;
 
 // Items are at least one byte long, so a quarter of the buffer's bytes is enough item starts
 // for the usual groups; a buffer full of one-byte items is written out early instead.
@@ -90,7 +91,42 @@ std::size_t OutputFile::next_item_start(std::size_t offset) const {
   return used_;
 }
 
+void OutputFile::collect_into(std::string* sink, std::size_t watched) {
+  sink_ = sink;
+  sink_start_ = sink->size();
+  watched_ = watched;
+  watched_kind_ = OutputItem::Header;
+  used_ = 0;
+  item_count_ = 0;
+  carried_kind_ = OutputItem::Header;
+}
+
+void OutputFile::write_through(const char* data, std::size_t size, ItemLookup item_at, const void* context) {
+  flush();
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::write(fd_, data + done, size - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      stored_ += n;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) record_system_error(errno);
+    report_failure(item_at(context, done));
+  }
+}
+
 void OutputFile::flush() {
+  if (sink_ != nullptr) {
+    const std::size_t at = sink_->size() - sink_start_;
+    if (watched_ >= at && watched_ - at < used_) watched_kind_ = item_at(watched_ - at);
+    sink_->append(buffer_.get(), used_);
+    if (item_count_ > 0) carried_kind_ = static_cast<OutputItem>(items_[item_count_ - 1] & 3);
+    used_ = 0;
+    item_count_ = 0;
+    return;
+  }
   std::size_t done = 0;
   while (done < used_) {
     ssize_t n = ::write(fd_, buffer_.get() + done, used_ - done);

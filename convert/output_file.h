@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 
 enum class OutputItem : std::uint8_t {
@@ -44,6 +45,18 @@ class OutputFile {
   // An existing file, every write at its end; positions count from its current length.
   bool open_append(const char* name);
   bool is_open() const { return fd_ >= 0; }
+
+  // Collects every byte written from here on at the end of `sink` instead of a file; nothing
+  // can fail then. The item that holds the byte `watched` bytes into what is collected from
+  // here on is kept for watched_item(). Drops anything pending.
+  void collect_into(std::string* sink, std::size_t watched = static_cast<std::size_t>(-1));
+  OutputItem watched_item() const { return watched_kind_; }
+
+  // Writes out what is pending, then `size` bytes of whole items straight to the file. When a
+  // write stores nothing, `item_at(context, offset)` names the item of the byte `offset` bytes
+  // into `data`, and the failure is reported as flush() reports it.
+  using ItemLookup = OutputItem (*)(const void* context, std::size_t offset);
+  void write_through(const char* data, std::size_t size, ItemLookup item_at, const void* context);
 
   // Starts an item of `kind` at the current end of the pending bytes.
   void begin_item(OutputItem kind) {
@@ -101,6 +114,10 @@ class OutputFile {
   std::size_t item_count_ = 0;
   OutputItem carried_kind_ = OutputItem::Header;  // the item in progress when the buffer began
   std::int64_t stored_ = 0;
+  std::string* sink_ = nullptr;  // collecting into memory instead of a file
+  std::size_t sink_start_ = 0;   // the sink's size when collecting began
+  std::size_t watched_ = static_cast<std::size_t>(-1);
+  OutputItem watched_kind_ = OutputItem::Header;
   OutputFile* next_live_ = nullptr;  // open outputs, written out before any report
   OutputFile* prev_live_ = nullptr;
 

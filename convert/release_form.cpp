@@ -25,14 +25,15 @@ ReleaseForm form_of_version(std::string_view version) {
   return ReleaseForm::Release10;
 }
 
+// Comments may come before the opening, not between its groups.
 bool ReleaseRecognizer::wants(std::uint16_t code) const {
-  return !decided_ && (code == COMMENT_CODE || code == OPENING[matched_].code);
+  return !decided_ && ((code == COMMENT_CODE && matched_ == 0) || code == OPENING[matched_].code);
 }
 
 bool ReleaseRecognizer::take(std::uint16_t code, std::string_view value) {
   if (decided_) return true;
   ++groups_;
-  if (code == COMMENT_CODE) {
+  if (code == COMMENT_CODE && matched_ == 0) {
     decided_ = groups_ >= RECOGNITION_GROUPS_MAX;
     return decided_;
   }

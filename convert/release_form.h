@@ -3,7 +3,7 @@
 //
 // A drawing names its release in the header variable $ACADVER, and every producer writes it
 // first: the drawing opens with 0 SECTION, 2 HEADER, 9 $ACADVER and 1 ACnnnn, after any 999
-// comment groups, all within the first RECOGNITION_GROUPS_MAX groups. A drawing without that
+// comment groups (none between them), all within the first RECOGNITION_GROUPS_MAX groups. A drawing without that
 // opening, or with a version below AC1009 or one that is not "AC" and four digits, is a
 // release-10 drawing. Both conversions feed their opening groups to the same recognizer.
 

@@ -6,7 +6,7 @@
 #include "frontend/console.h"
 #include "frontend/system_error.h"
 
-std::int64_t ErrorPosition = 0;
+thread_local std::int64_t ErrorPosition = 0;
 
 namespace {
 
@@ -16,8 +16,8 @@ void print_and_exit(const FatalReport& report) {
   std::_Exit(1);
 }
 
-FatalHandler fatal_handler = print_and_exit;
-PendingOutputFlush pending_output_flush = nullptr;
+thread_local FatalHandler fatal_handler = print_and_exit;
+thread_local PendingOutputFlush pending_output_flush = nullptr;
 
 // A flush that fails reports through fatal_error itself; clearing the hook first keeps that
 // nested report from flushing again.

@@ -12,8 +12,10 @@
 #include <string_view>
 
 // Where in a file the failure happened: negative, a writing position (its magnitude is printed);
-// positive, a reading position; 0, none.
-extern std::int64_t ErrorPosition;
+// positive, a reading position; 0, none. Each thread has its own, as it has its own handler and
+// pending-output flush below: a conversion that runs on several threads lets its workers meet
+// failures as candidates, which only the writing thread reports.
+extern thread_local std::int64_t ErrorPosition;
 
 // One report as it is printed.
 struct FatalReport {
@@ -28,12 +30,13 @@ struct FatalReport {
 std::string report_stdout_text(const FatalReport& report);
 std::string report_stderr_text(const FatalReport& report);
 
-// What happens to a report. The default prints it and ends the process with status 1. Tests and
-// fuzzers install a handler of their own, which must not return (it throws, say).
+// What happens to a report on the calling thread. The default prints it and ends the process
+// with status 1. Tests, fuzzers and the workers of a parallel conversion install a handler of
+// their own, which must not return (it throws, say).
 using FatalHandler = void (*)(const FatalReport& report);
 FatalHandler set_fatal_handler(FatalHandler handler);
 
-// Writes out pending output before a report; installed by the output layer.
+// Writes out the calling thread's pending output before a report; installed by the output layer.
 using PendingOutputFlush = void (*)();
 void set_pending_output_flush(PendingOutputFlush flush);
 

@@ -4,7 +4,9 @@
 #include <cstring>
 
 namespace {
-int last_recorded = 0;
+// Each thread keeps its own: a worker of a parallel conversion records conditions that only
+// count once the writing thread reaches its part of the drawing.
+thread_local int last_recorded = 0;
 }
 
 void record_system_error(int errno_value) {
@@ -12,6 +14,8 @@ void record_system_error(int errno_value) {
 }
 
 int recorded_system_error() { return last_recorded; }
+
+void reset_recorded_system_error() { last_recorded = 0; }
 
 std::string system_error_text(int errno_value) {
   switch (errno_value) {

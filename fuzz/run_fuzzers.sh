@@ -10,7 +10,7 @@ seconds=$2
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(ascii_to_binary_fuzz binary_to_ascii_fuzz real_rule_fuzz real_text_fuzz round_trip_fuzz text_lines_fuzz writer_fuzz write_limit_fuzz)
+[ ${#targets[@]} -gt 0 ] || targets=(ascii_to_binary_fuzz binary_to_ascii_fuzz real_rule_fuzz real_text_fuzz round_trip_fuzz text_lines_fuzz writer_fuzz write_limit_fuzz parallel_conversion_fuzz)
 
 scratch=$(mktemp -d /tmp/dxf-fuzz-XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
@@ -20,7 +20,7 @@ for target in "${targets[@]}"; do
   dict=()
   case $target in
     binary_to_ascii_fuzz) dict=(-dict="$here/binary.dict") ;;
-    ascii_to_binary_fuzz | round_trip_fuzz | text_lines_fuzz | real_rule_fuzz) dict=(-dict="$here/ascii.dict") ;;
+    ascii_to_binary_fuzz | round_trip_fuzz | text_lines_fuzz | real_rule_fuzz | parallel_conversion_fuzz) dict=(-dict="$here/ascii.dict") ;;
   esac
   mkdir -p "$scratch/$target"
   log=$scratch/$target.log

@@ -26,13 +26,14 @@ struct Reported {
 };
 void throw_report(const FatalReport& report) { throw Reported{report}; }
 
-// A group's bytes as the binary encoding holds them.
+// A group's bytes as the binary encoding holds them. The writer writes release-10 drawings,
+// whose code-range rule knows Strings, Reals and Integers only.
 std::string encoded(std::uint8_t code, const void* value) {
   std::string bytes(1, static_cast<char>(code));
   switch (kind_of_code(code)) {
     case ValueKind::String: bytes += static_cast<const char*>(value); bytes += '\0'; break;
     case ValueKind::Real: bytes.append(static_cast<const char*>(value), 8); break;
-    case ValueKind::Integer: bytes.append(static_cast<const char*>(value), 2); break;
+    default: bytes.append(static_cast<const char*>(value), 2); break;
   }
   return bytes;
 }
@@ -52,7 +53,7 @@ bool split_groups(const std::string& drawing, std::vector<std::string>& groups) 
         break;
       }
       case ValueKind::Real: end = at + 9; break;
-      case ValueKind::Integer: end = at + 3; break;
+      default: end = at + 3; break;
     }
     if (end > drawing.size()) return false;
     groups.push_back(drawing.substr(at, end - at));

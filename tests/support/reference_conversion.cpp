@@ -1,8 +1,11 @@
 #include "tests/support/reference_conversion.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <iterator>
+#include <optional>
 
-#include "convert/group_encoding.h"
 #include "convert/integer_rule.h"
 #include "convert/real_rule.h"
 #include "convert/real_text.h"
@@ -16,13 +19,32 @@ std::string_view trimmed(const std::string& line) {
   return text;
 }
 
-std::int16_t value_line_failure_code(std::uint8_t code) {
-  switch (kind_of_code(code)) {
-    case ValueKind::String: return 10;
-    case ValueKind::Integer: return 12;
-    case ValueKind::Real: return code < 60 ? 11 : 13;
+// The lenient integer rule, wrapping in 64 bits: white space, one optional sign, then digits
+// up to the first character that is not one. Every narrower integer of the later forms is the
+// low bits of this.
+std::uint64_t integer_rule_64(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r'))) ++at;
+  bool negative = false;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+  std::uint64_t value = 0;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) value = value * 10 + static_cast<unsigned>(text[at] - '0');
+  return negative ? 0 - value : value;
+}
+
+// The report of a value line that cannot be read: the release-10 ranges for codes up to 255 in
+// every form, and the value's kind above them.
+std::int16_t value_line_failure_code(ReleaseForm form, std::uint16_t code) {
+  if (code <= 9) return 10;
+  if (code <= 59) return 11;
+  if (code < 210) return 12;
+  if (code <= 255) return 13;
+  switch (kind_in_form(form, code)) {
+    case ValueKind::String:
+    case ValueKind::Chunk: return 10;
+    case ValueKind::Real: return 11;
+    default: return 12;
   }
-  return 0;
 }
 
 void append_little_endian(std::string& out, std::uint64_t bits, int bytes) {
@@ -35,8 +57,144 @@ std::uint64_t little_endian(std::string_view bytes) {
   return bits;
 }
 
+// The bytes of a number of each kind in the binary encoding.
+std::size_t number_size(ValueKind kind) {
+  switch (kind) {
+    case ValueKind::Real: return 8;
+    case ValueKind::Integer: return 2;
+    case ValueKind::Integer32: return 4;
+    case ValueKind::Integer64: return 8;
+    default: return 1;  // a Boolean
+  }
+}
+
+// A code as the binary encoding of `form` writes it.
+void append_code(std::string& out, ReleaseForm form, std::uint16_t code) {
+  switch (form) {
+    case ReleaseForm::Release10: out += static_cast<char>(code); break;
+    case ReleaseForm::OneByteCodes:
+      if (code < 255) {
+        out += static_cast<char>(code);
+      } else {
+        out += '\xff';
+        append_little_endian(out, code, 2);
+      }
+      break;
+    case ReleaseForm::TwoByteCodes: append_little_endian(out, code, 2); break;
+  }
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The bytes a chunk's text spells in pairs of hex digits; nothing when it spells none.
+std::optional<std::string> chunk_bytes(std::string_view text) {
+  if (text.size() % 2 != 0) return std::nullopt;
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size(); i += 2) {
+    const int high = hex_digit(text[i]);
+    const int low = hex_digit(text[i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes += static_cast<char>(high * 16 + low);
+  }
+  return bytes;
+}
+
+// The shortest text that reads back as the same double, with ".0" after a text of digits only.
+std::string shortest_real_text(double value) {
+  if (std::isnan(value)) return std::signbit(value) ? "-NAN" : "+NAN";
+  if (std::isinf(value)) return std::signbit(value) ? "-INF" : "+INF";
+  char text[64];
+  const std::string result(text, std::to_chars(text, text + sizeof text, value).ptr);
+  const std::size_t digits_from = result[0] == '-' ? 1 : 0;
+  if (result.find_first_not_of("0123456789", digits_from) == std::string::npos) return result + ".0";
+  return result;
+}
+
+// The opening that names a drawing's release: these four groups, after any number of 999
+// comments, all within the first 16 groups.
+constexpr std::uint16_t COMMENT = 999;
+constexpr int OPENING_WITHIN = 16;
+struct OpeningGroup {
+  std::uint16_t code;
+  std::string_view value;
+  bool any_value;  // the version
+};
+constexpr OpeningGroup OPENING[] = {{0, "SECTION", false}, {2, "HEADER", false}, {9, "$ACADVER", false}, {1, "", true}};
+
+// The version the opening names, when the groups read one after another make the opening.
+// `next_code(code)` reads the next group's code, `next_value(value)` its value as a String;
+// either gives false when it cannot be read. A value is only read for a code that can follow.
+template <typename NextCode, typename NextValue>
+std::optional<std::string> opening_version(NextCode next_code, NextValue next_value) {
+  std::size_t matched = 0;
+  for (int group = 0; group < OPENING_WITHIN; ++group) {
+    std::uint16_t code = 0;
+    if (!next_code(code)) return std::nullopt;
+    if (code != COMMENT && code != OPENING[matched].code) return std::nullopt;
+    std::string value;
+    if (!next_value(value)) return std::nullopt;
+    if (code == COMMENT) continue;
+    if (!OPENING[matched].any_value && value != OPENING[matched].value) return std::nullopt;
+    if (++matched == std::size(OPENING)) return value;
+  }
+  return std::nullopt;
+}
+
+ReleaseForm ascii_release(const AsciiLines& split) {
+  const std::vector<std::string>& lines = split.lines;
+  std::size_t next = 0;
+  const std::optional<std::string> version = opening_version(
+      [&](std::uint16_t& code) {
+        if (next == lines.size()) return false;
+        code = static_cast<std::uint16_t>(integer_rule_64(trimmed(lines[next++])));
+        return true;
+      },
+      [&](std::string& value) {
+        if (next == lines.size()) return false;
+        value = trimmed(lines[next++]);
+        return true;
+      });
+  return version ? reference_form_of_version(*version) : ReleaseForm::Release10;
+}
+
+bool has_sentinel(std::string_view input) {
+  return input.size() >= BINARY_SENTINEL_SIZE && std::memcmp(input.data(), BINARY_SENTINEL, BINARY_SENTINEL_SIZE) == 0;
+}
+
+// The version named by the opening of a binary drawing whose codes are read as 2-byte codes, or
+// as code bytes with the escape.
+std::optional<std::string> binary_opening_version(std::string_view input, bool two_byte_codes) {
+  std::size_t at = BINARY_SENTINEL_SIZE;
+  return opening_version(
+      [&](std::uint16_t& code) {
+        if (at >= input.size()) return false;
+        if (!two_byte_codes && static_cast<unsigned char>(input[at]) != 255) {
+          code = static_cast<unsigned char>(input[at++]);
+          return true;
+        }
+        const std::size_t from = two_byte_codes ? at : at + 1;
+        if (input.size() - from < 2) return false;
+        code = static_cast<std::uint16_t>(little_endian(input.substr(from, 2)));
+        at = from + 2;
+        return true;
+      },
+      [&](std::string& value) {
+        const std::size_t nul = input.find('\0', at);
+        if (nul == std::string_view::npos) return false;
+        value = input.substr(at, nul - at);
+        at = nul + 1;
+        return true;
+      });
+}
+
 constexpr const char* ASCII_READ = "Unable to read ascii dxf.";
 constexpr const char* BINARY_READ = "Unable to read binary dxf.";
+constexpr const char* HEX_DATA = "Invalid hex data in ascii dxf.";
 
 ExpectedConversion failed(ExpectedConversion expected, const char* message, std::int16_t code, std::int64_t position) {
   expected.completed = false;
@@ -44,6 +202,14 @@ ExpectedConversion failed(ExpectedConversion expected, const char* message, std:
   expected.code = code;
   expected.position = position;
   return expected;
+}
+
+// Appends one group: its code's bytes or line as 'C' items, its value's as 'V' items.
+void append_group(ExpectedConversion& expected, std::string_view code, std::string_view value) {
+  expected.output += code;
+  expected.output += value;
+  expected.items.append(code.size(), 'C');
+  expected.items.append(value.size(), 'V');
 }
 
 }  // namespace
@@ -71,10 +237,36 @@ AsciiLines split_ascii_lines(std::string_view input) {
   return result;
 }
 
+ReleaseForm reference_form_of_version(std::string_view version) {
+  if (version.size() != 6 || version.substr(0, 2) != "AC") return ReleaseForm::Release10;
+  int number = 0;
+  for (char c : version.substr(2)) {
+    if (c < '0' || c > '9') return ReleaseForm::Release10;
+    number = number * 10 + (c - '0');
+  }
+  if (number >= 1012) return ReleaseForm::TwoByteCodes;
+  if (number >= 1009) return ReleaseForm::OneByteCodes;
+  return ReleaseForm::Release10;
+}
+
+ReleaseForm expected_ascii_release(std::string_view input) { return ascii_release(split_ascii_lines(input)); }
+
+ReleaseForm expected_binary_release(std::string_view input) {
+  if (!has_sentinel(input)) return ReleaseForm::Release10;
+  const std::optional<std::string> two = binary_opening_version(input, true);
+  if (two && reference_form_of_version(*two) == ReleaseForm::TwoByteCodes) return ReleaseForm::TwoByteCodes;
+  const std::optional<std::string> one = binary_opening_version(input, false);
+  if (one && reference_form_of_version(*one) != ReleaseForm::Release10) return ReleaseForm::OneByteCodes;
+  return ReleaseForm::Release10;
+}
+
 ExpectedConversion expected_ascii_to_binary(std::string_view input) {
   const AsciiLines split = split_ascii_lines(input);
   const std::vector<std::string>& lines = split.lines;
   ExpectedConversion expected;
+  expected.form = ascii_release(split);
+  const ReleaseForm form = expected.form;
+  const bool later = form != ReleaseForm::Release10;
   expected.output.assign(BINARY_SENTINEL, BINARY_SENTINEL_SIZE);
   expected.items.assign(BINARY_SENTINEL_SIZE, 'H');
   std::size_t next = 0;  // index of the next line; its number is next + 1
@@ -83,32 +275,57 @@ ExpectedConversion expected_ascii_to_binary(std::string_view input) {
   while (!eof && !ended) {
     if (next == lines.size()) return failed(expected, ASCII_READ, 9, static_cast<std::int64_t>(next) + 1);
     const std::string_view code_text = trimmed(lines[next++]);
-    const auto code = static_cast<std::uint8_t>(parse_integer_rule(code_text.data(), code_text.data() + code_text.size()));
-    if (next == lines.size()) return failed(expected, ASCII_READ, value_line_failure_code(code), static_cast<std::int64_t>(next) + 1);
+    // A code is its line's low 16 bits in the later forms, its low 8 bits in release 10.
+    const std::uint16_t code =
+        later ? static_cast<std::uint16_t>(integer_rule_64(code_text))
+              : static_cast<std::uint8_t>(parse_integer_rule(code_text.data(), code_text.data() + code_text.size()));
+    const ValueKind kind = kind_in_form(form, code);
+    if (next == lines.size()) return failed(expected, ASCII_READ, value_line_failure_code(form, code), static_cast<std::int64_t>(next) + 1);
     const std::string_view value = trimmed(lines[next++]);
     ended = split.last_unterminated && next == lines.size();
+    if (later && code == COMMENT) continue;  // binary drawings of the later forms carry no comments
 
-    expected.output += static_cast<char>(code);
-    switch (kind_of_code(code)) {
+    std::string code_bytes;
+    append_code(code_bytes, form, code);
+    std::string value_bytes;
+    switch (kind) {
       case ValueKind::String:
-        expected.output += value;
-        expected.output += '\0';
-        eof = value == "EOF";
+        value_bytes += value;
+        value_bytes += '\0';
+        eof = code <= 9 && value == "EOF";
         break;
       case ValueKind::Real: {
         const RealRuleResult real = parse_real_rule(value.data(), value.data() + value.size());
         expected.out_of_range |= real.out_of_range;
         std::uint64_t bits;
         std::memcpy(&bits, &real.value, sizeof bits);
-        append_little_endian(expected.output, bits, 8);
+        append_little_endian(value_bytes, bits, 8);
         break;
       }
       case ValueKind::Integer:
-        append_little_endian(expected.output, static_cast<std::uint16_t>(parse_integer_rule(value.data(), value.data() + value.size())), 2);
+        if (later) {
+          append_little_endian(value_bytes, integer_rule_64(value), 2);
+        } else {
+          append_little_endian(value_bytes, static_cast<std::uint16_t>(parse_integer_rule(value.data(), value.data() + value.size())), 2);
+        }
         break;
+      case ValueKind::Integer32: append_little_endian(value_bytes, integer_rule_64(value), 4); break;
+      case ValueKind::Integer64: append_little_endian(value_bytes, integer_rule_64(value), 8); break;
+      case ValueKind::Boolean: append_little_endian(value_bytes, integer_rule_64(value), 1); break;
+      case ValueKind::Chunk: {
+        const std::optional<std::string> bytes = chunk_bytes(value);
+        if (!bytes) return failed(expected, HEX_DATA, 14, static_cast<std::int64_t>(next));
+        // Groups of at most 127 bytes; an empty chunk is one group of none.
+        std::size_t from = 0;
+        do {
+          const std::string_view part = std::string_view(*bytes).substr(from, CHUNK_GROUP_MAX);
+          append_group(expected, code_bytes, static_cast<char>(part.size()) + std::string(part));
+          from += part.size();
+        } while (from < bytes->size());
+        continue;
+      }
     }
-    expected.items += 'C';
-    expected.items.append(expected.output.size() - expected.items.size(), 'V');
+    append_group(expected, code_bytes, value_bytes);
   }
   return expected;
 }
@@ -116,49 +333,78 @@ ExpectedConversion expected_ascii_to_binary(std::string_view input) {
 ExpectedConversion expected_binary_to_ascii(std::string_view input) {
   ExpectedConversion expected;
   if (input.empty()) return failed(expected, BINARY_READ, 5, 0);
-  if (input.size() < BINARY_SENTINEL_SIZE || std::memcmp(input.data(), BINARY_SENTINEL, BINARY_SENTINEL_SIZE) != 0) {
-    return failed(expected, "Not a valid binary dxf.", 6, 0);
-  }
+  if (!has_sentinel(input)) return failed(expected, "Not a valid binary dxf.", 6, 0);
+  expected.form = expected_binary_release(input);
+  const ReleaseForm form = expected.form;
   const auto length = static_cast<std::int64_t>(input.size());
+  // The input's next `size` bytes, or nothing when fewer are left.
   std::size_t at = BINARY_SENTINEL_SIZE;
+  auto take = [&](std::size_t size) -> std::optional<std::string_view> {
+    if (input.size() - at < size) return std::nullopt;
+    const std::string_view bytes = input.substr(at, size);
+    at += size;
+    return bytes;
+  };
   bool eof = false;
   while (!eof && at < input.size()) {
-    const auto code = static_cast<std::uint8_t>(input[at++]);
+    std::uint16_t code = 0;
+    if (form == ReleaseForm::TwoByteCodes) {
+      const auto bytes = take(2);
+      if (!bytes) return failed(expected, BINARY_READ, 8, length);
+      code = static_cast<std::uint16_t>(little_endian(*bytes));
+    } else {
+      code = static_cast<unsigned char>(input[at++]);
+      if (form == ReleaseForm::OneByteCodes && code == 255) {
+        const auto bytes = take(2);
+        if (!bytes) return failed(expected, BINARY_READ, 8, length);
+        code = static_cast<std::uint16_t>(little_endian(*bytes));
+      }
+    }
+    const ValueKind kind = kind_in_form(form, code);
     const std::string code_line = std::to_string(code) + "\r\n";
     std::string lines;
-    switch (kind_of_code(code)) {
-      case ValueKind::String: {
-        const std::size_t nul = input.find('\0', at);
-        if (nul == std::string_view::npos) return failed(expected, BINARY_READ, 7, length);
-        const std::string_view text = input.substr(at, nul - at);
-        at = nul + 1;
-        for (char c : text) {
-          if (c == '\n') lines += '\r';
-          lines += c;
+    if (kind == ValueKind::String) {
+      const std::size_t nul = input.find('\0', at);
+      if (nul == std::string_view::npos) return failed(expected, BINARY_READ, 7, length);
+      const std::string_view text = input.substr(at, nul - at);
+      at = nul + 1;
+      for (char c : text) {
+        if (c == '\n') lines += '\r';
+        lines += c;
+      }
+      eof = code <= 9 && text == "EOF";
+    } else if (kind == ValueKind::Chunk) {
+      const auto size = take(1);
+      const auto bytes = size ? take(static_cast<unsigned char>((*size)[0])) : std::nullopt;
+      if (!bytes) return failed(expected, BINARY_READ, 7, length);
+      for (char c : *bytes) {
+        lines += "0123456789ABCDEF"[static_cast<unsigned char>(c) >> 4];
+        lines += "0123456789ABCDEF"[static_cast<unsigned char>(c) & 15];
+      }
+    } else {
+      const auto bytes = take(number_size(kind));
+      if (!bytes) return failed(expected, BINARY_READ, 8, length);
+      const std::uint64_t bits = little_endian(*bytes);
+      switch (kind) {
+        case ValueKind::Real: {
+          double value;
+          std::memcpy(&value, &bits, sizeof value);
+          if (form == ReleaseForm::TwoByteCodes) {
+            lines += shortest_real_text(value);
+          } else {
+            char text[REAL_TEXT_MAX];
+            lines.append(text, format_real_text(value, text));
+          }
+          break;
         }
-        eof = text == "EOF";
-        break;
-      }
-      case ValueKind::Real: {
-        if (input.size() - at < 8) return failed(expected, BINARY_READ, 8, length);
-        const std::uint64_t bits = little_endian(input.substr(at, 8));
-        at += 8;
-        double value;
-        std::memcpy(&value, &bits, sizeof value);
-        char text[REAL_TEXT_MAX];
-        lines.append(text, format_real_text(value, text));
-        break;
-      }
-      case ValueKind::Integer: {
-        if (input.size() - at < 2) return failed(expected, BINARY_READ, 8, length);
-        lines += std::to_string(static_cast<std::int16_t>(little_endian(input.substr(at, 2))));
-        at += 2;
-        break;
+        case ValueKind::Integer: lines += std::to_string(static_cast<std::int16_t>(bits)); break;
+        case ValueKind::Integer32: lines += std::to_string(static_cast<std::int32_t>(bits)); break;
+        case ValueKind::Integer64: lines += std::to_string(static_cast<std::int64_t>(bits)); break;
+        default: lines += std::to_string(bits); break;  // a Boolean's one byte
       }
     }
     lines += "\r\n";
-    expected.output += code_line + lines;
-    expected.items += std::string(code_line.size(), 'C') + std::string(lines.size(), 'V');
+    append_group(expected, code_line, lines);
   }
   return expected;
 }

@@ -1,0 +1,152 @@
+#include "convert/parallel_ascii_to_binary.h"
+
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstring>
+
+#include "convert/ascii_groups.h"
+#include "convert/parallel_pipeline.h"
+#include "convert/parallel_reading.h"
+
+namespace {
+
+// Line feeds in [p, p + size), eight bytes at a time: a byte equal to LF becomes 0 after the
+// exclusive or, and the usual exact zero-byte test flags each one in its high bit.
+std::uint64_t count_line_feeds(const char* p, std::size_t size) {
+  constexpr std::uint64_t ONES = 0x0101'0101'0101'0101;
+  constexpr std::uint64_t LOW7 = 0x7f7f'7f7f'7f7f'7f7f;
+  std::uint64_t count = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, sizeof word);
+    const std::uint64_t x = word ^ ('\n' * ONES);
+    const std::uint64_t zero = ~(((x & LOW7) + LOW7) | x | LOW7);
+    count += static_cast<std::uint64_t>(std::popcount(zero));
+  }
+  for (; i < size; ++i) count += p[i] == '\n';
+  return count;
+}
+
+// The jobs of an ASCII drawing: each starts on a code line, whose number it knows, and all but
+// the last end right after a value line.
+class AsciiToBinaryJobs : public PipelineDirection {
+ public:
+  AsciiToBinaryJobs(const AsciiReader& reader, std::size_t job_bytes)
+      : form_(reader.form),
+        reading_(reader.file.descriptor(), reader.file.consumed(), job_bytes),
+        next_line_(reader.line_counter) {}
+
+  // The job ends after the first line feed at or past its aimed size that ends a value line,
+  // and at a SUB, the end of the file or a failed read, whichever comes first.
+  bool next_job(ConversionJob& job) override {
+    if (done_) return false;
+    reading_.begin_job(job);
+    job.first_line = next_line_;
+    const std::size_t aim = reading_.job_bytes();
+    std::uint64_t line_feeds = 0;  // before `counted`
+    std::size_t counted = 0;
+    std::size_t have = reading_.size();
+    for (;;) {
+      // The sequential reader looks at every byte up to a SUB, and none past it.
+      const char* sub = static_cast<const char*>(std::memchr(job.input.data() + counted, '\x1a', have - counted));
+      const std::size_t usable = sub != nullptr ? static_cast<std::size_t>(sub - job.input.data()) : have;
+      if (counted + 1 < aim) {
+        const std::size_t to = std::min(usable, aim - 1);
+        if (to > counted) {
+          line_feeds += count_line_feeds(job.input.data() + counted, to - counted);
+          counted = to;
+        }
+      }
+      if (counted + 1 >= aim) {
+        while (counted < usable) {
+          const char* lf = static_cast<const char*>(std::memchr(job.input.data() + counted, '\n', usable - counted));
+          if (lf == nullptr) {
+            counted = usable;
+            break;
+          }
+          counted = static_cast<std::size_t>(lf - job.input.data()) + 1;
+          if (++line_feeds % 2 == 0) {
+            next_line_ += static_cast<std::int64_t>(line_feeds);
+            reading_.end_job(job, counted);
+            return true;
+          }
+        }
+      }
+      if (sub != nullptr) {
+        job.end = InputFile::ViewEnd::End;
+        return last_job(job, usable + 1);
+      }
+      if (job.end != InputFile::ViewEnd::More) return last_job(job, have);
+      have = reading_.read_more(job);
+    }
+  }
+
+  bool convert(ConversionJob& job) const override {
+    AsciiReader reader(0);
+    reader.form = form_;
+    reader.line_counter = job.first_line;
+    reader.file.view(job.input.data(), job.input_size, job.offset, job.end, job.read_failure);
+    OutputFile out(BINARY_WRITE_FAILURE, JOB_OUTPUT_BUFFER);
+    CollectedOutput collected(out, job);
+    const GroupsUntil until = job.end == InputFile::ViewEnd::More ? GroupsUntil::WindowEnd : GroupsUntil::InputEnd;
+    switch (form_) {
+      case ReleaseForm::Release10:
+        return convert_ascii_groups<ReleaseForm::Release10>(reader, out, until);
+      case ReleaseForm::OneByteCodes:
+        return convert_ascii_groups<ReleaseForm::OneByteCodes>(reader, out, until);
+      case ReleaseForm::TwoByteCodes:
+        return convert_ascii_groups<ReleaseForm::TwoByteCodes>(reader, out, until);
+    }
+    return false;
+  }
+
+  // The output is binary groups from the job's first on, so walking them finds the item.
+  OutputItem item_at(const ConversionJob& job, std::size_t offset) const override {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(job.output.data());
+    std::size_t at = 0;
+    for (;;) {
+      std::size_t code_size = form_ == ReleaseForm::TwoByteCodes ? 2 : 1;
+      std::uint16_t code = bytes[at];
+      if (form_ == ReleaseForm::TwoByteCodes) {
+        code = static_cast<std::uint16_t>(code | bytes[at + 1] << 8);
+      } else if (form_ == ReleaseForm::OneByteCodes && code == CODE_ESCAPE) {
+        code = static_cast<std::uint16_t>(bytes[at + 1] | bytes[at + 2] << 8);
+        code_size = 3;
+      }
+      if (offset < at + code_size) return OutputItem::Code;
+      at += code_size;
+      const ValueKind kind = kind_in_form(form_, code);
+      std::size_t value_size = binary_value_size(kind);
+      if (kind == ValueKind::String) {
+        value_size = static_cast<std::size_t>(static_cast<const unsigned char*>(std::memchr(bytes + at, 0, job.output.size() - at)) - (bytes + at)) + 1;
+      } else if (kind == ValueKind::Chunk) {
+        value_size = 1 + std::size_t{bytes[at]};
+      }
+      if (offset < at + value_size) return OutputItem::Value;
+      at += value_size;
+    }
+  }
+
+ private:
+  bool last_job(ConversionJob& job, std::size_t size) {
+    reading_.end_last_job(job, size);
+    done_ = true;
+    return true;
+  }
+
+  ReleaseForm form_;
+  ParallelReading reading_;
+  std::int64_t next_line_;
+  bool done_ = false;
+};
+
+}  // namespace
+
+bool convert_rest_in_parallel(AsciiReader& reader, OutputFile& out) {
+  if (reader.held_read_failed || !parallel_conversion_worthwhile(reader.file)) return false;
+  AsciiToBinaryJobs jobs(reader, pipeline_settings().job_bytes);
+  return run_pipeline(jobs, out);
+}

@@ -1,0 +1,115 @@
+#include "convert/parallel_binary_to_ascii.h"
+
+#include <cstring>
+
+#include "convert/binary_groups.h"
+#include "convert/parallel_pipeline.h"
+#include "convert/parallel_reading.h"
+
+namespace {
+
+// Where the group at `at` of `bytes` (with `size` of them read) ends, 0 when it is not all
+// there; `ends_drawing` tells whether it is the group that ends the drawing.
+std::size_t group_end(ReleaseForm form, const unsigned char* bytes, std::size_t size, std::size_t at,
+                      bool& ends_drawing) {
+  std::size_t code_size = form == ReleaseForm::TwoByteCodes ? 2 : 1;
+  if (size - at < code_size) return 0;
+  std::uint16_t code = bytes[at];
+  if (form == ReleaseForm::TwoByteCodes) {
+    code = static_cast<std::uint16_t>(code | bytes[at + 1] << 8);
+  } else if (form == ReleaseForm::OneByteCodes && code == CODE_ESCAPE) {
+    if (size - at < 3) return 0;
+    code = static_cast<std::uint16_t>(bytes[at + 1] | bytes[at + 2] << 8);
+    code_size = 3;
+  }
+  at += code_size;
+  const ValueKind kind = kind_in_form(form, code);
+  if (kind == ValueKind::String) {
+    const auto* nul = static_cast<const unsigned char*>(std::memchr(bytes + at, 0, size - at));
+    if (nul == nullptr) return 0;
+    ends_drawing = is_end_code(code) && nul - (bytes + at) == 3 && std::memcmp(bytes + at, "EOF", 3) == 0;
+    return static_cast<std::size_t>(nul - bytes) + 1;
+  }
+  std::size_t value_size = binary_value_size(kind);
+  if (kind == ValueKind::Chunk) {
+    if (size - at < 1) return 0;
+    value_size = 1 + std::size_t{bytes[at]};
+  }
+  if (size - at < value_size) return 0;
+  return at + value_size;
+}
+
+// The jobs of a binary drawing: each starts at a group's code, found by a scan of the groups'
+// lengths, which costs far less than their conversion.
+class BinaryToAsciiJobs : public PipelineDirection {
+ public:
+  BinaryToAsciiJobs(const BinaryReader& reader, std::size_t job_bytes)
+      : form_(reader.form), reading_(reader.file.descriptor(), reader.file.consumed(), job_bytes) {}
+
+  // The job ends after the first group that ends at or past its aimed size, after the group
+  // that ends the drawing, or at the end of the file or a failed read.
+  bool next_job(ConversionJob& job) override {
+    if (done_) return false;
+    reading_.begin_job(job);
+    std::size_t at = 0;
+    std::size_t have = reading_.size();
+    for (;;) {
+      const auto* bytes = reinterpret_cast<const unsigned char*>(job.input.data());
+      for (;;) {
+        bool ends_drawing = false;
+        const std::size_t end = group_end(form_, bytes, have, at, ends_drawing);
+        if (end == 0) break;
+        at = end;
+        if (ends_drawing) return last_job(job, at);
+        if (at >= reading_.job_bytes()) {
+          reading_.end_job(job, at);
+          return true;
+        }
+      }
+      if (job.end != InputFile::ViewEnd::More) return last_job(job, have);
+      have = reading_.read_more(job);
+    }
+  }
+
+  bool convert(ConversionJob& job) const override {
+    BinaryReader reader(0);
+    reader.form = form_;
+    reader.file.view(job.input.data(), job.input_size, job.offset, job.end, job.read_failure);
+    OutputFile out(ASCII_WRITE_FAILURE, JOB_OUTPUT_BUFFER);
+    CollectedOutput collected(out, job);
+    switch (form_) {
+      case ReleaseForm::Release10:
+        return convert_binary_groups<ReleaseForm::Release10>(reader, out);
+      case ReleaseForm::OneByteCodes:
+        return convert_binary_groups<ReleaseForm::OneByteCodes>(reader, out);
+      case ReleaseForm::TwoByteCodes:
+        return convert_binary_groups<ReleaseForm::TwoByteCodes>(reader, out);
+    }
+    return false;
+  }
+
+  // A value line may hold line feeds of its own, so the output alone does not tell its items
+  // apart; converting the job again does.
+  OutputItem item_at(const ConversionJob& job, std::size_t offset) const override {
+    return item_by_converting_again(*this, job, offset);
+  }
+
+ private:
+  bool last_job(ConversionJob& job, std::size_t size) {
+    reading_.end_last_job(job, size);
+    done_ = true;
+    return true;
+  }
+
+  ReleaseForm form_;
+  ParallelReading reading_;
+  bool done_ = false;
+};
+
+}  // namespace
+
+bool convert_rest_in_parallel(BinaryReader& reader, OutputFile& out) {
+  if (!parallel_conversion_worthwhile(reader.file)) return false;
+  BinaryToAsciiJobs jobs(reader, pipeline_settings().job_bytes);
+  return run_pipeline(jobs, out);
+}

@@ -1,0 +1,57 @@
+#include "convert/parallel_reading.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+bool parallel_conversion_worthwhile(const InputFile& file) {
+  const PipelineSettings& settings = pipeline_settings();
+  const std::int64_t size = file.regular_file_size();
+  if (size < 0 || size - file.consumed() < settings.min_input) return false;
+  return settings.workers != 0 || usable_cores() > 1;
+}
+
+void ParallelReading::begin_job(ConversionJob& job) {
+  job.offset = offset_;
+  job.end = InputFile::ViewEnd::More;
+  job.read_failure = 0;
+  job.input.assign(tail_);
+  have_ = tail_.size();
+  tail_.clear();
+}
+
+std::size_t ParallelReading::read_more(ConversionJob& job) {
+  // Up to a block end of the sequential reader's, at least a job's bytes on.
+  constexpr std::int64_t BLOCK = InputFile::DEFAULT_CAPACITY;
+  const std::int64_t target = (read_offset_ + static_cast<std::int64_t>(job_bytes_) + BLOCK - 1) / BLOCK * BLOCK;
+  const auto want = static_cast<std::size_t>(target - read_offset_);
+  job.input.resize(have_ + want + InputFile::WINDOW_PADDING);
+  for (;;) {
+    const ssize_t n = ::pread(fd_, job.input.data() + have_, want, read_offset_);
+    if (n > 0) {
+      have_ += static_cast<std::size_t>(n);
+      read_offset_ += n;
+    } else if (n == 0) {
+      job.end = InputFile::ViewEnd::End;
+    } else if (errno == EINTR) {
+      continue;
+    } else {
+      job.end = InputFile::ViewEnd::Failure;
+      job.read_failure = errno;
+    }
+    return have_;
+  }
+}
+
+void ParallelReading::end_job(ConversionJob& job, std::size_t size) {
+  tail_.assign(job.input, size, have_ - size);
+  job.input_size = size;
+  offset_ += static_cast<std::int64_t>(size);
+  have_ = 0;
+}
+
+void ParallelReading::end_last_job(ConversionJob& job, std::size_t size) {
+  job.input_size = size;
+  offset_ += static_cast<std::int64_t>(size);
+  have_ = 0;
+}

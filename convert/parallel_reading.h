@@ -1,0 +1,66 @@
+#pragma once
+// The splitting thread's reading of a regular file for the parallel conversions, and what both
+// directions' jobs share.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "convert/input_file.h"
+#include "convert/output_file.h"
+#include "convert/parallel_pipeline.h"
+
+// A job's output is gathered in a buffer of this size before it joins the job's bytes.
+inline constexpr std::size_t JOB_OUTPUT_BUFFER = 64 * 1024;
+
+// Whether the rest of `file`, from the bytes its reader has taken on, is worth converting in
+// parallel: a regular file with at least the settings' minimum left, and more than one worker
+// (or workers set explicitly).
+bool parallel_conversion_worthwhile(const InputFile& file);
+
+// Reads a regular file on from a position, into one job's bytes at a time. Reads end where the
+// sequential reader's blocks end, so a read that fails fails where it would have failed for it.
+class ParallelReading {
+ public:
+  ParallelReading(int fd, std::int64_t offset, std::size_t job_bytes)
+      : fd_(fd), offset_(offset), read_offset_(offset), job_bytes_(job_bytes) {}
+
+  std::size_t job_bytes() const { return job_bytes_; }
+
+  // Starts `job` at the first byte not yet in a job: the bytes read past the previous job.
+  void begin_job(ConversionJob& job);
+  // Reads once more into `job`; at the end of the file or on a failed read the job's `end`
+  // says so. Gives the bytes now in the job.
+  std::size_t read_more(ConversionJob& job);
+  std::size_t size() const { return have_; }
+  // Ends `job` after its first `size` bytes; the rest begins the next job.
+  void end_job(ConversionJob& job, std::size_t size);
+  // Ends `job` with every byte read into it; nothing follows.
+  void end_last_job(ConversionJob& job, std::size_t size);
+
+ private:
+  int fd_;
+  std::int64_t offset_;       // in the file, of the first byte not yet in a finished job
+  std::int64_t read_offset_;  // in the file, of the next byte to read
+  std::size_t job_bytes_;
+  std::size_t have_ = 0;      // bytes in the job being filled
+  std::string tail_;          // bytes read past the last finished job
+};
+
+// Collects a worker's output into its job for as long as it lives.
+class CollectedOutput {
+ public:
+  CollectedOutput(OutputFile& out, ConversionJob& job) : out_(out), job_(job) {
+    out.collect_into(&job.output, job.watched);
+  }
+  ~CollectedOutput() {
+    out_.flush();
+    job_.watched_item = out_.watched_item();
+  }
+  CollectedOutput(const CollectedOutput&) = delete;
+  CollectedOutput& operator=(const CollectedOutput&) = delete;
+
+ private:
+  OutputFile& out_;
+  ConversionJob& job_;
+};

@@ -1,0 +1,60 @@
+// Arbitrary bytes converted twice, on one thread and through the parallel pipeline with tiny
+// jobs on two workers: both conversions must end alike (completed, or with the same report,
+// position and recorded condition) and leave the same output bytes.
+//
+// The first byte chooses the direction (bit 0: binary to ASCII) and whether the binary
+// sentinel is put in front of the rest (bit 1); the second, the jobs' size (1 to 64 bytes).
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "convert/ascii_to_binary.h"
+#include "convert/binary_groups.h"
+#include "convert/binary_to_ascii.h"
+#include "convert/parallel_pipeline.h"
+#include "fuzz/in_process.h"
+
+namespace {
+
+std::string describe(const ConversionOutcome& outcome) {
+  if (outcome.completed) return "completed";
+  const FatalReport& r = outcome.report;
+  return std::string(r.plain ? "plain " : "") + "report \"" + r.message + "\" code " + std::to_string(r.code) +
+         " position " + std::to_string(r.position) + " condition " + std::to_string(r.system_error);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  static MemoryFile input("in");
+  static MemoryFile sequential_output("sequential-out");
+  static MemoryFile parallel_output("parallel-out");
+  const bool to_ascii = (data[0] & 1) != 0;
+  std::string bytes((data[0] & 2) != 0 ? std::string(BINARY_SENTINEL, BINARY_SENTINEL_SIZE) : std::string());
+  bytes.append(reinterpret_cast<const char*>(data + 2), size - 2);
+  input.assign(bytes);
+  const ConversionFunction conversion = to_ascii ? convert_binary_to_ascii : convert_ascii_to_binary;
+
+  PipelineSettings settings;
+  settings.min_input = INT64_MAX;
+  pipeline_settings() = settings;
+  sequential_output.assign("");
+  const ConversionOutcome sequential = run_conversion(conversion, input, sequential_output);
+
+  settings.min_input = 0;
+  settings.workers = 2;
+  settings.job_bytes = 1 + data[1] % 64;
+  settings.max_jobs_in_flight = 4;
+  pipeline_settings() = settings;
+  parallel_output.assign("");
+  const ConversionOutcome parallel = run_conversion(conversion, input, parallel_output);
+
+  if (describe(parallel) != describe(sequential)) report_mismatch("the outcome", describe(sequential), describe(parallel));
+  const std::string expected = sequential_output.contents();
+  const std::string actual = parallel_output.contents();
+  if (actual != expected) report_mismatch("the output", expected, actual);
+  return 0;
+}

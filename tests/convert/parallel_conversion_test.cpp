@@ -1,0 +1,203 @@
+// The parallel conversion against the sequential one: for every input, the exit status, what
+// the program prints and every byte of the output must be the same. Each run is a child process
+// that runs the program's front end with the pipeline forced on (tiny jobs, several workers) or
+// off, so that job boundaries fall inside lines, between CR and LF, inside strings and reals,
+// and around every failure.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "convert/ascii_to_binary.h"
+#include "convert/binary_to_ascii.h"
+#include "convert/parallel_pipeline.h"
+#include "frontend/front_end.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct Outcome {
+  std::string out;
+  std::string err;
+  int status = -1;
+  std::string output;
+  bool operator==(const Outcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Outcome& o) {
+  return os << "status " << o.status << ", stdout [" << o.out << "], stderr [" << o.err << "], "
+            << o.output.size() << " output bytes";
+}
+
+// Runs the front end with `conversion` in a child, with the given pipeline settings and, when
+// `limit` is not negative, a file-size limit of that many bytes.
+Outcome run_in_child(const TempDir& dir, Conversion conversion, const ProgramTexts& texts, const std::string& input,
+                     const PipelineSettings& settings, long limit) {
+  const std::string out_name = dir.file("out");
+  const std::string stdout_name = dir.file("stdout");
+  const std::string stderr_name = dir.file("stderr");
+  ::unlink(out_name.c_str());
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int out_fd = ::open(stdout_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err_fd = ::open(stderr_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(out_fd, STDOUT_FILENO);
+    ::dup2(err_fd, STDERR_FILENO);
+    if (limit >= 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit rl{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+      ::setrlimit(RLIMIT_FSIZE, &rl);
+    }
+    pipeline_settings() = settings;
+    std::string in_arg = input;
+    std::string out_arg = out_name;
+    char program[] = "program";
+    char* argv[] = {program, in_arg.data(), out_arg.data(), nullptr};
+    ::_exit(run_front_end(3, argv, texts, conversion));
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  Outcome outcome;
+  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  outcome.out = read_file(stdout_name);
+  outcome.err = read_file(stderr_name);
+  outcome.output = read_file(out_name);
+  return outcome;
+}
+
+PipelineSettings sequential() {
+  PipelineSettings settings;
+  settings.min_input = INT64_MAX;
+  return settings;
+}
+
+PipelineSettings parallel(std::size_t job_bytes) {
+  PipelineSettings settings;
+  settings.workers = 3;
+  settings.job_bytes = job_bytes;
+  settings.min_input = 0;
+  settings.max_jobs_in_flight = 5;
+  return settings;
+}
+
+// Converts `input` both ways for each job size and expects the same outcome.
+void expect_same(const TempDir& dir, Conversion conversion, const ProgramTexts& texts, const std::string& input,
+                 const std::vector<std::size_t>& job_sizes, long limit = -1) {
+  const std::string in_name = dir.file("in");
+  write_file(in_name, input);
+  const Outcome reference = run_in_child(dir, conversion, texts, in_name, sequential(), limit);
+  for (std::size_t job_bytes : job_sizes) {
+    const Outcome outcome = run_in_child(dir, conversion, texts, in_name, parallel(job_bytes), limit);
+    ASSERT_EQ(outcome, reference) << "jobs of " << job_bytes << " bytes, limit " << limit;
+    ASSERT_EQ(outcome.output, reference.output) << "jobs of " << job_bytes << " bytes, limit " << limit;
+  }
+}
+
+std::string sample() { return read_file(std::string(SAMPLES_DIR) + "/floor_plan.dxf"); }
+
+// A drawing of the 2-byte form with every kind of value, CR LF line ends, comments, long
+// strings, chunks, an out-of-range real, and lines with blanks around them.
+std::string later_drawing() {
+  std::string d = "999\r\nwritten for the test\r\n  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1015\r\n";
+  d += "  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+  std::mt19937 random(7);
+  for (int i = 0; i < 60; ++i) {
+    d += "  0\r\nLINE\r\n  5\r\n" + std::to_string(100 + i) + "\r\n330\r\n1F\r\n100\r\nAcDbEntity\r\n";
+    d += "  8\r\nLayer " + std::string(static_cast<std::size_t>(i % 7) * 40, 'x') + "\r\n";
+    d += " 10\r\n" + std::to_string(random() % 100000) + ".123456789012345\r\n";
+    d += " 20\r\n-" + std::to_string(random() % 1000) + "e-3  \r\n";
+    d += " 90\r\n" + std::to_string(static_cast<int>(random())) + "\r\n";
+    d += "160\r\n-" + std::to_string(random()) + std::to_string(random()) + "\r\n";
+    d += "290\r\n" + std::to_string(i % 2) + "\r\n370\r\n-3\r\n";
+    d += "310\r\n" + std::string(static_cast<std::size_t>(i % 5) * 70, 'A') + "\r\n";
+    d += "999\r\ncomment " + std::to_string(i) + "\r\n";
+    d += "1001\r\nAPP\r\n1000\r\nh\xc3\xa9llo\r\n1071\r\n" + std::to_string(i * 1000) + "\r\n";
+  }
+  d += " 40\r\n1e400\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+  return d;
+}
+
+// Variants of a drawing that end it in every way: cut, with a SUB, NUL, line feed or other byte
+// put in, and with bytes after it.
+std::vector<std::string> variants(const std::string& drawing, std::size_t step) {
+  std::vector<std::string> all = {drawing, drawing + "999\ntrailing\n", drawing.substr(0, drawing.size() - 2)};
+  for (std::size_t at = 0; at < drawing.size(); at += step) {
+    all.push_back(drawing.substr(0, at));
+    for (char c : {'\x1a', '\0', '\n', '\r', 'G'}) {
+      std::string changed = drawing;
+      changed.insert(at, 1, c);
+      all.push_back(changed);
+    }
+  }
+  return all;
+}
+
+std::string binary_of(const TempDir& dir, const std::string& ascii) {
+  const std::string in = dir.file("ascii"), out = dir.file("binary");
+  write_file(in, ascii);
+  pipeline_settings() = sequential();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(STDOUT_FILENO);
+    convert_ascii_to_binary(in.c_str(), out.c_str());
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return read_file(out);
+}
+
+TEST(ParallelKestrel, EveryVariantAsSequential) {
+  TempDir dir;
+  for (const std::string& drawing : {sample(), later_drawing()}) {
+    for (const std::string& input : variants(drawing, 233)) {
+      expect_same(dir, convert_ascii_to_binary, KESTREL_TEXTS, input, {2, 61});
+    }
+  }
+}
+
+TEST(ParallelKestrel, WriteFailureAtEveryOffsetAsSequential) {
+  TempDir dir;
+  for (const std::string& drawing : {sample(), later_drawing()}) {
+    const std::size_t binary_size = binary_of(dir, drawing).size();
+    for (std::size_t limit = 0; limit <= binary_size; limit += 37) {
+      expect_same(dir, convert_ascii_to_binary, KESTREL_TEXTS, drawing, {9, 300}, static_cast<long>(limit));
+    }
+  }
+}
+
+TEST(ParallelOspreys, EveryVariantAsSequential) {
+  TempDir dir;
+  for (const std::string& drawing : {sample(), later_drawing()}) {
+    const std::string binary = binary_of(dir, drawing);
+    std::vector<std::string> inputs = {binary, binary + "trailing bytes", binary.substr(0, binary.size() - 1)};
+    std::mt19937 random(3);
+    for (std::size_t at = 22; at < binary.size(); at += 89) {
+      inputs.push_back(binary.substr(0, at));
+      std::string corrupted = binary;
+      corrupted[at] = static_cast<char>(random());
+      inputs.push_back(corrupted);
+    }
+    for (const std::string& input : inputs) expect_same(dir, convert_binary_to_ascii, OSPREYS_TEXTS, input, {2, 61});
+  }
+}
+
+TEST(ParallelOspreys, WriteFailureAtEveryOffsetAsSequential) {
+  TempDir dir;
+  for (const std::string& drawing : {sample(), later_drawing()}) {
+    const std::string binary = binary_of(dir, drawing);
+    for (std::size_t limit = 0; limit <= drawing.size() + 2000; limit += 41) {
+      expect_same(dir, convert_binary_to_ascii, OSPREYS_TEXTS, binary, {9, 300}, static_cast<long>(limit));
+    }
+  }
+}
+
+}  // namespace
