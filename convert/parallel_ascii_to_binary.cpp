@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -13,18 +12,24 @@
 namespace {
 
 // Line feeds in [p, p + size), eight bytes at a time: a byte equal to LF becomes 0 after the
-// exclusive or, and the usual exact zero-byte test flags each one in its high bit.
+// exclusive or, and the exact zero-byte test sets its high bit. The flags, moved down to one
+// per byte, are summed in the eight bytes of a word (at most 255 words at a time, so no byte
+// overflows), whose bytes are then added in pairs and the pairs by a multiplication.
 std::uint64_t count_line_feeds(const char* p, std::size_t size) {
   constexpr std::uint64_t ONES = 0x0101'0101'0101'0101;
   constexpr std::uint64_t LOW7 = 0x7f7f'7f7f'7f7f'7f7f;
   std::uint64_t count = 0;
   std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p + i, sizeof word);
-    const std::uint64_t x = word ^ ('\n' * ONES);
-    const std::uint64_t zero = ~(((x & LOW7) + LOW7) | x | LOW7);
-    count += static_cast<std::uint64_t>(std::popcount(zero));
+  while (i + 8 <= size) {
+    std::uint64_t sums = 0;
+    for (int words = 0; words < 255 && i + 8 <= size; ++words, i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p + i, sizeof word);
+      const std::uint64_t x = word ^ ('\n' * ONES);
+      sums += (~(((x & LOW7) + LOW7) | x | LOW7)) >> 7;
+    }
+    const std::uint64_t pairs = (sums & 0x00ff'00ff'00ff'00ff) + (sums >> 8 & 0x00ff'00ff'00ff'00ff);
+    count += (pairs * 0x0001'0001'0001'0001) >> 48;
   }
   for (; i < size; ++i) count += p[i] == '\n';
   return count;

@@ -21,10 +21,9 @@ void ParallelReading::begin_job(ConversionJob& job) {
 }
 
 std::size_t ParallelReading::read_more(ConversionJob& job) {
-  // Up to a block end of the sequential reader's, at least a job's bytes on.
+  // To the end of the sequential reader's block: a read fails where its read would have.
   constexpr std::int64_t BLOCK = InputFile::DEFAULT_CAPACITY;
-  const std::int64_t target = (read_offset_ + static_cast<std::int64_t>(job_bytes_) + BLOCK - 1) / BLOCK * BLOCK;
-  const auto want = static_cast<std::size_t>(target - read_offset_);
+  const auto want = static_cast<std::size_t>((read_offset_ / BLOCK + 1) * BLOCK - read_offset_);
   job.input.resize(have_ + want + InputFile::WINDOW_PADDING);
   for (;;) {
     const ssize_t n = ::pread(fd_, job.input.data() + have_, want, read_offset_);

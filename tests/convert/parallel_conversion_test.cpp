@@ -164,6 +164,16 @@ TEST(ParallelKestrel, EveryVariantAsSequential) {
   }
 }
 
+// Jobs of thousands of bytes over lines of one or two characters: the splitter counts many line
+// feeds at a time, and the line numbers it gives the jobs must still be exact.
+TEST(ParallelKestrel, DenseLinesInLargeJobs) {
+  TempDir dir;
+  std::string drawing;
+  for (int i = 0; i < 20000; ++i) drawing += i % 3 == 0 ? "8\n\n" : "70\n1\n";
+  expect_same(dir, convert_ascii_to_binary, KESTREL_TEXTS, drawing, {3000, 40000});
+  expect_same(dir, convert_ascii_to_binary, KESTREL_TEXTS, drawing + "0\nEOF\n", {3000, 40000});
+}
+
 TEST(ParallelKestrel, WriteFailureAtEveryOffsetAsSequential) {
   TempDir dir;
   for (const std::string& drawing : {sample(), later_drawing()}) {
