@@ -16,7 +16,7 @@ void append_line_end(char*& at) {
   at += sizeof LINE_END;
 }
 
-void emit_string_line(OutputFile& out, const char* text, std::size_t size) {
+[[gnu::always_inline]] inline void emit_string_line(OutputFile& out, const char* text, std::size_t size) {
   const char* line_feed = static_cast<const char*>(std::memchr(text, '\n', size));
   while (line_feed != nullptr) {
     out.append(text, static_cast<std::size_t>(line_feed - text));

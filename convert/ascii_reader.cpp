@@ -31,19 +31,21 @@ std::int16_t value_line_failure_code(ReleaseForm form, std::uint16_t code) {
   }
 }
 
-// One line, the held lines first. False when it cannot be read; a failure of the read ahead
-// is recorded again here, so that a condition recorded while the held lines were converted
-// does not hide it.
-bool read_line(AsciiReader& reader, char*& text, std::size_t& size) {
+// One line, the held lines first, trimmed; nullptr when it cannot be read. A failure of the
+// read ahead is recorded again here, so that a condition recorded while the held lines were
+// converted does not hide it.
+char* read_trimmed_line(AsciiReader& reader, std::size_t& size) {
+  char* text = nullptr;
+  std::size_t raw_size = 0;
   if (reader.held_next < reader.held_lines.size()) [[unlikely]] {
     std::string& line = reader.held_lines[reader.held_next++];
     text = line.data();
-    size = line.size();
-    return true;
+    raw_size = line.size();
+  } else if (!reader.input.read_line(text, raw_size)) {
+    if (reader.held_failure != 0) record_system_error(reader.held_failure);
+    return nullptr;
   }
-  if (reader.input.read_line(text, size)) return true;
-  if (reader.held_failure != 0) record_system_error(reader.held_failure);
-  return false;
+  return trim_ascii_line(text, raw_size, size);
 }
 
 [[noreturn]] void report_missing_line(const AsciiReader& reader, std::int16_t failure_code) {
@@ -208,16 +210,15 @@ void recognize_ascii_release(AsciiReader& reader) {
 
 template <ReleaseForm Form>
 void read_ascii_group_in(GroupRecord& record, AsciiReader& reader) {
-  char* text = nullptr;
   std::size_t size = 0;
-  if (!read_line(reader, text, size)) report_missing_line(reader, 9);
-  text = trim_ascii_line(text, size, size);
+  char* text = read_trimmed_line(reader, size);
+  if (text == nullptr) report_missing_line(reader, 9);
   ++reader.line_counter;
   record.code = code_in_form(Form, parse_code_text(text, size));
   record.kind = kind_in_form(Form, record.code);
 
-  if (!read_line(reader, text, size)) report_missing_line(reader, value_line_failure_code(Form, record.code));
-  text = trim_ascii_line(text, size, size);
+  text = read_trimmed_line(reader, size);
+  if (text == nullptr) report_missing_line(reader, value_line_failure_code(Form, record.code));
   if constexpr (Form == ReleaseForm::Release10) {
     read_release10_value(record, reader, text, size);
   } else {
