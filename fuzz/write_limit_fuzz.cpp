@@ -108,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   output.assign("");
   const ChildOutcome got = run_limited(to_ascii ? convert_binary_to_ascii : convert_ascii_to_binary, input, output, limit);
   // Once a write has failed, even the sentinel's that is not reported by itself, a report shows
-  // "File too large": no real is read between the sentinel and the first group's write.
+  // "File too large": a real that is read (one of the groups held back while the release is
+  // recognised included) is written before any report, and that write fails after it.
   const bool write_failed = unlimited.output.size() > limit;
   const int condition = write_failed ? EFBIG : expected.out_of_range ? ERANGE : CONDITION_BEFORE_THE_RUN;
   auto summary = [](bool completed, bool plain, int code, std::int64_t position, int condition) {

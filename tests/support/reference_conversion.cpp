@@ -115,8 +115,8 @@ std::string shortest_real_text(double value) {
   return result;
 }
 
-// The opening that names a drawing's release: these four groups, after any number of 999
-// comments, all within the first 16 groups.
+// The opening that names a drawing's release: these four groups one after another, after any
+// number of 999 comments, all within the first 16 groups. A comment among the four breaks it.
 constexpr std::uint16_t COMMENT = 999;
 constexpr int OPENING_WITHIN = 16;
 struct OpeningGroup {
@@ -135,10 +135,11 @@ std::optional<std::string> opening_version(NextCode next_code, NextValue next_va
   for (int group = 0; group < OPENING_WITHIN; ++group) {
     std::uint16_t code = 0;
     if (!next_code(code)) return std::nullopt;
-    if (code != COMMENT && code != OPENING[matched].code) return std::nullopt;
+    const bool comment = code == COMMENT && matched == 0;
+    if (!comment && code != OPENING[matched].code) return std::nullopt;
     std::string value;
     if (!next_value(value)) return std::nullopt;
-    if (code == COMMENT) continue;
+    if (comment) continue;
     if (!OPENING[matched].any_value && value != OPENING[matched].value) return std::nullopt;
     if (++matched == std::size(OPENING)) return value;
   }
