@@ -1,5 +1,6 @@
 #include "convert/parallel_binary_to_ascii.h"
 
+#include <bit>
 #include <cstring>
 
 #include "convert/binary_groups.h"
@@ -8,24 +9,43 @@
 
 namespace {
 
+// The first NUL in [p, end), eight bytes at a time (the exact zero-byte test); nullptr when
+// there is none. Most strings of a drawing are short, so this beats a call per string.
+const unsigned char* find_nul(const unsigned char* p, const unsigned char* end) {
+  constexpr std::uint64_t LOW7 = 0x7f7f'7f7f'7f7f'7f7f;
+  for (; end - p >= 8; p += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if constexpr (std::endian::native != std::endian::little) word = __builtin_bswap64(word);
+    const std::uint64_t zero = ~(((word & LOW7) + LOW7) | word | LOW7);
+    if (zero != 0) return p + std::countr_zero(zero) / 8;
+  }
+  for (; p != end; ++p) {
+    if (*p == 0) return p;
+  }
+  return nullptr;
+}
+
 // Where the group at `at` of `bytes` (with `size` of them read) ends, 0 when it is not all
 // there; `ends_drawing` tells whether it is the group that ends the drawing.
-std::size_t group_end(ReleaseForm form, const unsigned char* bytes, std::size_t size, std::size_t at,
-                      bool& ends_drawing) {
-  std::size_t code_size = form == ReleaseForm::TwoByteCodes ? 2 : 1;
+template <ReleaseForm Form>
+std::size_t group_end(const unsigned char* bytes, std::size_t size, std::size_t at, bool& ends_drawing) {
+  std::size_t code_size = Form == ReleaseForm::TwoByteCodes ? 2 : 1;
   if (size - at < code_size) return 0;
   std::uint16_t code = bytes[at];
-  if (form == ReleaseForm::TwoByteCodes) {
+  if constexpr (Form == ReleaseForm::TwoByteCodes) {
     code = static_cast<std::uint16_t>(code | bytes[at + 1] << 8);
-  } else if (form == ReleaseForm::OneByteCodes && code == CODE_ESCAPE) {
-    if (size - at < 3) return 0;
-    code = static_cast<std::uint16_t>(bytes[at + 1] | bytes[at + 2] << 8);
-    code_size = 3;
+  } else if constexpr (Form == ReleaseForm::OneByteCodes) {
+    if (code == CODE_ESCAPE) {
+      if (size - at < 3) return 0;
+      code = static_cast<std::uint16_t>(bytes[at + 1] | bytes[at + 2] << 8);
+      code_size = 3;
+    }
   }
   at += code_size;
-  const ValueKind kind = kind_in_form(form, code);
+  const ValueKind kind = kind_in_form(Form, code);
   if (kind == ValueKind::String) {
-    const auto* nul = static_cast<const unsigned char*>(std::memchr(bytes + at, 0, size - at));
+    const unsigned char* nul = find_nul(bytes + at, bytes + size);
     if (nul == nullptr) return 0;
     ends_drawing = is_end_code(code) && nul - (bytes + at) == 3 && std::memcmp(bytes + at, "EOF", 3) == 0;
     return static_cast<std::size_t>(nul - bytes) + 1;
@@ -50,25 +70,15 @@ class BinaryToAsciiJobs : public PipelineDirection {
   // that ends the drawing, or at the end of the file or a failed read.
   bool next_job(ConversionJob& job) override {
     if (done_) return false;
-    reading_.begin_job(job);
-    std::size_t at = 0;
-    std::size_t have = reading_.size();
-    for (;;) {
-      const auto* bytes = reinterpret_cast<const unsigned char*>(job.input.data());
-      for (;;) {
-        bool ends_drawing = false;
-        const std::size_t end = group_end(form_, bytes, have, at, ends_drawing);
-        if (end == 0) break;
-        at = end;
-        if (ends_drawing) return last_job(job, at);
-        if (at >= reading_.job_bytes()) {
-          reading_.end_job(job, at);
-          return true;
-        }
-      }
-      if (job.end != InputFile::ViewEnd::More) return last_job(job, have);
-      have = reading_.read_more(job);
+    switch (form_) {
+      case ReleaseForm::Release10:
+        return fill_job<ReleaseForm::Release10>(job);
+      case ReleaseForm::OneByteCodes:
+        return fill_job<ReleaseForm::OneByteCodes>(job);
+      case ReleaseForm::TwoByteCodes:
+        return fill_job<ReleaseForm::TwoByteCodes>(job);
     }
+    return false;
   }
 
   bool convert(ConversionJob& job) const override {
@@ -95,6 +105,29 @@ class BinaryToAsciiJobs : public PipelineDirection {
   }
 
  private:
+  template <ReleaseForm Form>
+  bool fill_job(ConversionJob& job) {
+    reading_.begin_job(job);
+    std::size_t at = 0;
+    std::size_t have = reading_.size();
+    for (;;) {
+      const auto* bytes = reinterpret_cast<const unsigned char*>(job.input.data());
+      for (;;) {
+        bool ends_drawing = false;
+        const std::size_t end = group_end<Form>(bytes, have, at, ends_drawing);
+        if (end == 0) break;
+        at = end;
+        if (ends_drawing) return last_job(job, at);
+        if (at >= reading_.job_bytes()) {
+          reading_.end_job(job, at);
+          return true;
+        }
+      }
+      if (job.end != InputFile::ViewEnd::More) return last_job(job, have);
+      have = reading_.read_more(job);
+    }
+  }
+
   bool last_job(ConversionJob& job, std::size_t size) {
     reading_.end_last_job(job, size);
     done_ = true;

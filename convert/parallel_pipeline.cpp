@@ -12,6 +12,16 @@
 
 #include "frontend/system_error.h"
 
+void JobBytes::reserve_keeping(std::size_t kept, std::size_t size) {
+  const std::size_t needed = size + InputFile::WINDOW_PADDING;
+  if (needed <= capacity_) return;
+  const std::size_t grown = std::max(needed, 2 * capacity_);
+  std::unique_ptr<char[]> larger(new char[grown]);
+  if (kept > 0) std::memcpy(larger.get(), data_.get(), kept);
+  data_ = std::move(larger);
+  capacity_ = grown;
+}
+
 PipelineSettings& pipeline_settings() {
   static PipelineSettings settings;
   return settings;
@@ -217,7 +227,7 @@ OutputItem item_by_converting_again(const PipelineDirection& direction, const Co
   ConversionJob again;
   again.offset = job.offset;
   again.first_line = job.first_line;
-  again.input = job.input;
+  again.input.assign(job.input.data(), job.input_size);
   again.input_size = job.input_size;
   again.end = job.end;
   again.read_failure = job.read_failure;

@@ -14,6 +14,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "convert/input_file.h"
@@ -34,12 +36,34 @@ PipelineSettings& pipeline_settings();
 // The cores this process may run on (its CPU affinity), at least 1.
 std::size_t usable_cores();
 
+// The bytes of a job. They grow without being set first (the file's bytes are read over them),
+// and WINDOW_PADDING zeroed bytes follow what the splitter put there, as a reader's window
+// needs.
+class JobBytes {
+ public:
+  char* data() { return data_.get(); }
+  const char* data() const { return data_.get(); }
+  // Room for `size` bytes, the first of them kept; what follows them is not set.
+  void reserve_keeping(std::size_t kept, std::size_t size);
+  // Sets the padding after the first `size` bytes to zero.
+  void pad_after(std::size_t size) { std::memset(data_.get() + size, 0, InputFile::WINDOW_PADDING); }
+  void assign(const char* bytes, std::size_t size) {
+    reserve_keeping(0, size);
+    std::memcpy(data_.get(), bytes, size);
+    pad_after(size);
+  }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  std::size_t capacity_ = 0;  // bytes, the padding included
+};
+
 // One part of the drawing, from the splitter through a worker to the writer.
 struct ConversionJob {
   // Set by the splitter.
   std::int64_t offset = 0;      // where `input` begins in the input file
   std::int64_t first_line = 0;  // the number of its first line (ASCII input)
-  std::string input;            // its bytes; WINDOW_PADDING writable bytes follow them
+  JobBytes input;               // its bytes, and more read past them
   std::size_t input_size = 0;   // bytes of `input` that belong to the job
   InputFile::ViewEnd end = InputFile::ViewEnd::More;
   int read_failure = 0;         // the condition of a failed read at the end (ViewEnd::Failure)

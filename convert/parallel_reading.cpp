@@ -15,7 +15,7 @@ void ParallelReading::begin_job(ConversionJob& job) {
   job.offset = offset_;
   job.end = InputFile::ViewEnd::More;
   job.read_failure = 0;
-  job.input.assign(tail_);
+  job.input.assign(tail_.data(), tail_.size());
   have_ = tail_.size();
   tail_.clear();
 }
@@ -24,12 +24,14 @@ std::size_t ParallelReading::read_more(ConversionJob& job) {
   // To the end of the sequential reader's block: a read fails where its read would have.
   constexpr std::int64_t BLOCK = InputFile::DEFAULT_CAPACITY;
   const auto want = static_cast<std::size_t>((read_offset_ / BLOCK + 1) * BLOCK - read_offset_);
-  job.input.resize(have_ + want + InputFile::WINDOW_PADDING);
+  job.input.reserve_keeping(have_, have_ + want);
+  job.input.pad_after(have_);
   for (;;) {
     const ssize_t n = ::pread(fd_, job.input.data() + have_, want, read_offset_);
     if (n > 0) {
       have_ += static_cast<std::size_t>(n);
       read_offset_ += n;
+      job.input.pad_after(have_);
     } else if (n == 0) {
       job.end = InputFile::ViewEnd::End;
     } else if (errno == EINTR) {
@@ -43,7 +45,7 @@ std::size_t ParallelReading::read_more(ConversionJob& job) {
 }
 
 void ParallelReading::end_job(ConversionJob& job, std::size_t size) {
-  tail_.assign(job.input, size, have_ - size);
+  tail_.assign(job.input.data() + size, have_ - size);
   job.input_size = size;
   offset_ += static_cast<std::int64_t>(size);
   have_ = 0;
