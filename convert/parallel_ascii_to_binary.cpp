@@ -54,6 +54,9 @@ std::uint64_t count_line_feeds(const char* p, std::size_t size) {
   return count;
 }
 
+// A binary drawing takes about 0.6 to 0.9 bytes for each byte of its ASCII twin.
+constexpr double BINARY_PER_ASCII_BYTE = 1.0;
+
 // The jobs of an ASCII drawing: each starts on a code line, whose number it knows, and all but
 // the last end right after a value line.
 class AsciiToBinaryJobs : public PipelineDirection {
@@ -114,7 +117,7 @@ class AsciiToBinaryJobs : public PipelineDirection {
     reader.line_counter = job.first_line;
     reader.file.view(job.input.data(), job.input_size, job.offset, job.end, job.read_failure);
     OutputFile out(BINARY_WRITE_FAILURE, JOB_OUTPUT_BUFFER);
-    CollectedOutput collected(out, job);
+    CollectedOutput collected(out, job, BINARY_PER_ASCII_BYTE);
     const GroupsUntil until = job.end == InputFile::ViewEnd::More ? GroupsUntil::WindowEnd : GroupsUntil::InputEnd;
     switch (form_) {
       case ReleaseForm::Release10:

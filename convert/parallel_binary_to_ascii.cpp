@@ -59,6 +59,10 @@ std::size_t group_end(const unsigned char* bytes, std::size_t size, std::size_t 
   return at + value_size;
 }
 
+// An ASCII drawing takes about 1.7 (six-decimal reals) to 2.1 (shortest reals) bytes for each
+// byte of its binary twin.
+constexpr double ASCII_PER_BINARY_BYTE = 2.25;
+
 // The jobs of a binary drawing: each starts at a group's code, found by a scan of the groups'
 // lengths, which costs far less than their conversion.
 class BinaryToAsciiJobs : public PipelineDirection {
@@ -86,7 +90,7 @@ class BinaryToAsciiJobs : public PipelineDirection {
     reader.form = form_;
     reader.file.view(job.input.data(), job.input_size, job.offset, job.end, job.read_failure);
     OutputFile out(ASCII_WRITE_FAILURE, JOB_OUTPUT_BUFFER);
-    CollectedOutput collected(out, job);
+    CollectedOutput collected(out, job, ASCII_PER_BINARY_BYTE);
     switch (form_) {
       case ReleaseForm::Release10:
         return convert_binary_groups<ReleaseForm::Release10>(reader, out);

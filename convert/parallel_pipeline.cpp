@@ -15,7 +15,9 @@
 void JobBytes::reserve_keeping(std::size_t kept, std::size_t size) {
   const std::size_t needed = size + InputFile::WINDOW_PADDING;
   if (needed <= capacity_) return;
-  const std::size_t grown = std::max(needed, 2 * capacity_);
+  // Jobs are of about one size, so what one needs is nearly what it keeps; only a job that grows
+  // far beyond (a very long line) grows by half again each time.
+  const std::size_t grown = std::max(needed, capacity_ + capacity_ / 2);
   std::unique_ptr<char[]> larger(new char[grown]);
   if (kept > 0) std::memcpy(larger.get(), data_.get(), kept);
   data_ = std::move(larger);

@@ -21,9 +21,11 @@ void ParallelReading::begin_job(ConversionJob& job) {
 }
 
 std::size_t ParallelReading::read_more(ConversionJob& job) {
-  // To the end of the sequential reader's block: a read fails where its read would have.
-  constexpr std::int64_t BLOCK = InputFile::DEFAULT_CAPACITY;
-  const auto want = static_cast<std::size_t>((read_offset_ / BLOCK + 1) * BLOCK - read_offset_);
+  // Up to the job's aimed size and a little more, where its boundary most likely lies; little
+  // more at a time after that. A read that fails gives the bytes before the failing one, as it
+  // would to the sequential reader, so a job ends where that reader's input would.
+  constexpr std::size_t MARGIN = 16 * 1024;
+  const std::size_t want = have_ < job_bytes_ ? job_bytes_ - have_ + MARGIN : MARGIN;
   job.input.reserve_keeping(have_, have_ + want);
   job.input.pad_after(have_);
   for (;;) {

@@ -18,8 +18,7 @@ inline constexpr std::size_t JOB_OUTPUT_BUFFER = 64 * 1024;
 // (or workers set explicitly).
 bool parallel_conversion_worthwhile(const InputFile& file);
 
-// Reads a regular file on from a position, into one job's bytes at a time. Reads end where the
-// sequential reader's blocks end, so a read that fails fails where it would have failed for it.
+// Reads a regular file on from a position, into one job's bytes at a time.
 class ParallelReading {
  public:
   ParallelReading(int fd, std::int64_t offset, std::size_t job_bytes)
@@ -47,10 +46,13 @@ class ParallelReading {
   std::string tail_;          // bytes read past the last finished job
 };
 
-// Collects a worker's output into its job for as long as it lives.
+// Collects a worker's output into its job for as long as it lives. Room for about
+// `output_per_input` times the job's bytes is taken at once, so that the output does not grow
+// by doubling (which would keep up to twice its bytes for every job in flight).
 class CollectedOutput {
  public:
-  CollectedOutput(OutputFile& out, ConversionJob& job) : out_(out), job_(job) {
+  CollectedOutput(OutputFile& out, ConversionJob& job, double output_per_input) : out_(out), job_(job) {
+    job.output.reserve(static_cast<std::size_t>(static_cast<double>(job.input_size) * output_per_input));
     out.collect_into(&job.output, job.watched);
   }
   ~CollectedOutput() {
