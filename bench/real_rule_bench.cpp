@@ -1,9 +1,15 @@
 // The real rule on the texts of Real lines, beside std::from_chars on the same texts as the
-// least a conversion of decimal text to double can cost.
+// least a conversion of decimal text to double can cost: the six-decimal texts of the binary-to-
+// ASCII conversion, hand-typed forms, and the full-precision texts (16 and 17 significant
+// digits) of later releases, which the 64-bit mantissa method rounds.
 
 #include <benchmark/benchmark.h>
 
+#include <bit>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -53,6 +59,39 @@ const std::vector<std::string>& typed_texts() {
   return texts;
 }
 
+// The shortest texts that read back as the same double, as later releases write their reals:
+// mostly 16 and 17 significant digits (1234.5678901234567, 0.30000000000000004).
+const std::vector<std::string>& shortest_texts() {
+  static const std::vector<std::string> texts = [] {
+    std::vector<std::string> out;
+    for (double v : any_magnitude_values(COUNT)) {
+      char text[64];
+      out.emplace_back(text, std::to_chars(text, text + sizeof text, v).ptr);
+    }
+    return out;
+  }();
+  return texts;
+}
+
+// 17 significant digits in scientific form for doubles of every magnitude, subnormals included:
+// the random bits of a double with the sign and every exponent.
+const std::vector<std::string>& seventeen_digit_texts() {
+  static const std::vector<std::string> texts = [] {
+    std::mt19937_64 random(2024);
+    std::vector<std::string> out;
+    while (out.size() < COUNT) {
+      const double v = std::bit_cast<double>(random());
+      if (!std::isfinite(v)) continue;
+      char text[64];
+      char* const end =
+          std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, 16).ptr;
+      out.emplace_back(text, end);
+    }
+    return out;
+  }();
+  return texts;
+}
+
 double rule(const char* first, const char* last) { return parse_real_rule(first, last).value; }
 
 double from_chars(const char* first, const char* last) {
@@ -64,11 +103,19 @@ double from_chars(const char* first, const char* last) {
 void BM_RealRule_Coordinates(benchmark::State& state) { run(state, coordinate_texts(), rule); }
 void BM_RealRule_AnyMagnitude(benchmark::State& state) { run(state, any_magnitude_texts(), rule); }
 void BM_RealRule_TypedForms(benchmark::State& state) { run(state, typed_texts(), rule); }
+void BM_RealRule_Shortest(benchmark::State& state) { run(state, shortest_texts(), rule); }
+void BM_RealRule_SeventeenDigits(benchmark::State& state) {
+  run(state, seventeen_digit_texts(), rule);
+}
 void BM_FromChars_Coordinates(benchmark::State& state) {
   run(state, coordinate_texts(), from_chars);
 }
 void BM_FromChars_AnyMagnitude(benchmark::State& state) {
   run(state, any_magnitude_texts(), from_chars);
+}
+void BM_FromChars_Shortest(benchmark::State& state) { run(state, shortest_texts(), from_chars); }
+void BM_FromChars_SeventeenDigits(benchmark::State& state) {
+  run(state, seventeen_digit_texts(), from_chars);
 }
 
 }  // namespace
@@ -76,5 +123,9 @@ void BM_FromChars_AnyMagnitude(benchmark::State& state) {
 BENCHMARK(BM_RealRule_Coordinates);
 BENCHMARK(BM_RealRule_AnyMagnitude);
 BENCHMARK(BM_RealRule_TypedForms);
+BENCHMARK(BM_RealRule_Shortest);
+BENCHMARK(BM_RealRule_SeventeenDigits);
 BENCHMARK(BM_FromChars_Coordinates);
 BENCHMARK(BM_FromChars_AnyMagnitude);
+BENCHMARK(BM_FromChars_Shortest);
+BENCHMARK(BM_FromChars_SeventeenDigits);

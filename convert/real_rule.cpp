@@ -1,11 +1,15 @@
 #include "convert/real_rule.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
+
+#include "convert/decimal_to_double.h"
 
 namespace {
 
@@ -33,7 +37,16 @@ bool is_white_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 unsigned digit_value(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0'; }
 
-constexpr std::uint64_t POWERS_OF_TEN[] = {1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000};
+// 10^0 to 10^19.
+constexpr std::array<std::uint64_t, 20> POWERS_OF_TEN = [] {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& p : powers) {
+    p = power;
+    power *= 10;  // wraps after 10^19, unused
+  }
+  return powers;
+}();
 
 // The eight bytes from `p` as one word, first byte lowest, with zeros for any byte at or after
 // `last`; false when the text [first, last) is too short to hold a word around `p`.
@@ -72,13 +85,12 @@ DigitRun digit_run(std::uint64_t word) {
   return {count, v};
 }
 
+// The number of decimal digits of n > 0 (at most 19): from its bit length, floor(log10(2^bits))
+// or one more.
 int decimal_length(std::uint64_t n) {
-  int length = 1;
-  while (n >= 10) {
-    n /= 10;
-    ++length;
-  }
-  return length;
+  const int bits = 64 - std::countl_zero(n);
+  const int guess = bits * 1233 >> 12;  // 1233 / 4096 is just above log10(2)
+  return guess + (n >= POWERS_OF_TEN[static_cast<std::size_t>(guess)] ? 1 : 0);
 }
 
 // Digits before and after a point, each fewer than eight: the usual Real line, such as
@@ -107,6 +119,57 @@ bool scan_short_mantissa(const char* first, const char*& p, const char* last, st
   return true;
 }
 
+// The word at p (see load_word()) in a text of at least eight bytes, where it always loads.
+std::uint64_t word_at(const char* first, const char* p, const char* last) {
+  std::uint64_t word = 0;
+  load_word(first, p, last, word);
+  return word;
+}
+
+// A run of eight digits or more at p, `run` being its first eight: the run, read on a word at a
+// time while it has at most 18 digits (a longer one is cut short above 18). The words'
+// addresses do not depend on the digits found, so their loads need not wait for them.
+DigitRun continued_run(const char* first, const char* p, const char* last, DigitRun run) {
+  for (const char* at = p + 8; run.count <= SIGNIFICANT_MAX; at += 8) {
+    const DigitRun part = digit_run(word_at(first, at, last));
+    run = {run.count + part.count, run.value * POWERS_OF_TEN[part.count] + part.value};
+    if (part.count < 8) break;
+  }
+  return run;
+}
+
+// The run of digits at p (in a text of at least eight bytes): its length and its value, both
+// meaningful only when it has at most 18 digits.
+DigitRun read_run(const char* first, const char* p, const char* last) {
+  const DigitRun run = digit_run(word_at(first, p, last));
+  return run.count < 8 ? run : continued_run(first, p, last, run);
+}
+
+// Digits before and after a point, at most 18 in all, leading zeros included: the
+// full-precision Real lines of later releases that scan_short_mantissa() leaves, such as
+// 1234.5678901234567 or 0.30000000000000004. Gives the digits and the exponent and the end of
+// the mantissa; false when the text takes the general way (more digits, a text too short to
+// load words).
+bool scan_long_mantissa(const char* first, const char*& p, const char* last, std::uint64_t& digits,
+                        std::int64_t& exponent, bool& any_digit) {
+  if (last - first < 8) return false;
+  const DigitRun whole = read_run(first, p, last);
+  const char* q = p + whole.count;
+  DigitRun fraction = {0, 0};
+  if (q != last && *q == '.') {
+    ++q;
+    fraction = read_run(first, q, last);
+    q += fraction.count;
+  }
+  // At most 18 digits in all, leading zeros included, so the 18-digit limit cannot apply.
+  if (whole.count + fraction.count > SIGNIFICANT_MAX) return false;
+  digits = whole.value * POWERS_OF_TEN[fraction.count] + fraction.value;
+  exponent = -fraction.count;
+  any_digit = whole.count + fraction.count > 0;
+  p = q;
+  return true;
+}
+
 bool starts_with(const char* p, const char* last, const char* word) {
   for (; *word != '\0'; ++word, ++p) {
     if (p == last || *p != *word) return false;
@@ -114,12 +177,28 @@ bool starts_with(const char* p, const char* last, const char* word) {
   return true;
 }
 
+// digits * 10^exponent (digits non-zero, `digit_count` of them, at most 18; the magnitude in
+// range) rounded by the library's exact conversion of the text "<digits>e<exponent>": the way
+// for the rare digits and exponent where decimal_to_double() cannot decide the rounding.
+double rounded_by_from_chars(std::uint64_t digits, int digit_count, int exponent) {
+  char text[32];  // 18 digits, "e", an exponent of at most three digits and its sign
+  std::uint64_t rest = digits;
+  for (int i = digit_count - 1; i >= 0; --i, rest /= 10) text[i] = static_cast<char>('0' + rest % 10);
+  text[digit_count] = 'e';
+  char* end = std::to_chars(text + digit_count + 1, text + sizeof text, exponent).ptr;
+  double magnitude = std::numeric_limits<double>::max();
+  // Only a magnitude between the largest double and 2^1024 fails here; it keeps the largest.
+  std::from_chars(text, end, magnitude);
+  return magnitude;
+}
+
 RealRuleResult with_sign(double magnitude, bool negative, bool out_of_range) {
   return {negative ? -magnitude : magnitude, out_of_range};
 }
 
 // digits * 10^exponent, digits non-zero with at most 18 digits (`digit_count` of them, or -1
-// when they were not counted), rounded to the nearest double.
+// when they were not counted), rounded to the nearest double: exactly in doubles where both
+// operands fit, the range limits of the rule on the decimal, then the 64-bit mantissa method.
 RealRuleResult round_to_double(std::uint64_t digits, int digit_count, std::int64_t exponent,
                                bool negative) {
   // Both operands exact, so the one rounding of the product or quotient is the only one; such a
@@ -131,8 +210,7 @@ RealRuleResult round_to_double(std::uint64_t digits, int digit_count, std::int64
   }
 
   if (digit_count < 0) digit_count = decimal_length(digits);
-  std::uint64_t normalized = digits;
-  for (int i = digit_count; i < SIGNIFICANT_MAX; ++i) normalized *= 10;
+  const std::uint64_t normalized = digits * POWERS_OF_TEN[SIGNIFICANT_MAX - digit_count];
   const std::int64_t normalized_exponent = exponent - (SIGNIFICANT_MAX - digit_count);
   if (normalized_exponent > TOO_LARGE_EXPONENT ||
       (normalized_exponent == TOO_LARGE_EXPONENT && normalized >= TOO_LARGE_DIGITS)) {
@@ -143,15 +221,15 @@ RealRuleResult round_to_double(std::uint64_t digits, int digit_count, std::int64
     return with_sign(0.0, negative, true);
   }
 
-  char text[32];  // 18 digits, "e", an exponent of at most three digits and its sign
-  std::uint64_t rest = digits;
-  for (int i = digit_count - 1; i >= 0; --i, rest /= 10) text[i] = static_cast<char>('0' + rest % 10);
-  text[digit_count] = 'e';
-  char* end = std::to_chars(text + digit_count + 1, text + sizeof text, static_cast<int>(exponent)).ptr;
-  double magnitude = std::numeric_limits<double>::max();
-  // Only a magnitude between the largest double and 2^1024 fails here; it keeps the largest.
-  std::from_chars(text, end, magnitude);
-  return with_sign(magnitude, negative, false);
+  // From here on 2^-1074 < magnitude < 2^1024, and -341 <= exponent <= 308.
+  const int q = static_cast<int>(exponent);
+  if (const std::optional<double> nearest = decimal_to_double(digits, q)) {
+    // Only a magnitude between the largest double and 2^1024 rounds to infinity here; the rule
+    // keeps the largest double for it.
+    return with_sign(std::isinf(*nearest) ? std::numeric_limits<double>::max() : *nearest,
+                     negative, false);
+  }
+  return with_sign(rounded_by_from_chars(digits, digit_count, q), negative, false);
 }
 
 }  // namespace
@@ -181,10 +259,14 @@ RealRuleResult parse_real_rule(const char* first, const char* last) {
   // Mantissa: the first 18 significant digits go into `digits`; `exponent` counts the places
   // by which the point stands left of the end of them (negative) or right of it (positive).
   std::uint64_t digits = 0;
-  int digit_count = -1;  // not counted on the short way; the length of `digits` then
+  int digit_count = -1;  // not counted on the short and long ways; the length of `digits` then
   std::int64_t exponent = 0;
   bool any_digit = false;
-  if (!scan_short_mantissa(first, p, last, digits, exponent, any_digit)) {
+  if (!scan_short_mantissa(first, p, last, digits, exponent, any_digit) &&
+      !scan_long_mantissa(first, p, last, digits, exponent, any_digit)) [[unlikely]] {
+    // The general way, for texts under eight bytes and mantissas of more than 18 digits. Placed
+    // out of the straight line of the short and long ways ([[unlikely]]), which keeps the
+    // six-decimal texts, the most of a drawing, as fast as they were before the long way.
     // Leading zeros are skipped apart, so the digit loops only count.
     digit_count = 0;
     const char* const mantissa = p;
