@@ -6,7 +6,7 @@
 #include "frontend/console.h"
 #include "frontend/system_error.h"
 
-thread_local std::int64_t ErrorPosition = 0;
+thread_local constinit std::int64_t ErrorPosition = 0;
 
 namespace {
 

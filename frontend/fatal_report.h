@@ -15,7 +15,7 @@
 // positive, a reading position; 0, none. Each thread has its own, as it has its own handler and
 // pending-output flush below: a conversion that runs on several threads lets its workers meet
 // failures as candidates, which only the writing thread reports.
-extern thread_local std::int64_t ErrorPosition;
+extern thread_local constinit std::int64_t ErrorPosition;
 
 // One report as it is printed.
 struct FatalReport {
