@@ -232,12 +232,5 @@ template void read_ascii_group_in<ReleaseForm::OneByteCodes>(GroupRecord&, Ascii
 template void read_ascii_group_in<ReleaseForm::TwoByteCodes>(GroupRecord&, AsciiReader&);
 
 void read_ascii_group(GroupRecord& record, AsciiReader& reader) {
-  switch (reader.form) {
-    case ReleaseForm::Release10:
-      return read_ascii_group_in<ReleaseForm::Release10>(record, reader);
-    case ReleaseForm::OneByteCodes:
-      return read_ascii_group_in<ReleaseForm::OneByteCodes>(record, reader);
-    case ReleaseForm::TwoByteCodes:
-      return read_ascii_group_in<ReleaseForm::TwoByteCodes>(record, reader);
-  }
+  with_release_form(reader.form, [&]<ReleaseForm Form>() { read_ascii_group_in<Form>(record, reader); });
 }

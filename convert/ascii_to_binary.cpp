@@ -46,17 +46,7 @@ void convert_ascii_to_binary(const char* input_name, const char* output_name) {
   // Nothing is written before the form is known, so the output is as if it had been known
   // from the first byte.
   recognize_ascii_release(*reader);
-  switch (reader->form) {
-    case ReleaseForm::Release10:
-      convert_groups<ReleaseForm::Release10>(*reader, *out);
-      break;
-    case ReleaseForm::OneByteCodes:
-      convert_groups<ReleaseForm::OneByteCodes>(*reader, *out);
-      break;
-    case ReleaseForm::TwoByteCodes:
-      convert_groups<ReleaseForm::TwoByteCodes>(*reader, *out);
-      break;
-  }
+  with_release_form(reader->form, [&]<ReleaseForm Form>() { convert_groups<Form>(*reader, *out); });
   reader->file.close();
   out->close();
 }

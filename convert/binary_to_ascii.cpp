@@ -40,17 +40,7 @@ void convert_binary_to_ascii(const char* input_name, const char* output_name) {
   }
   check_binary_sentinel(*reader);
   recognize_binary_release(*reader);
-  switch (reader->form) {
-    case ReleaseForm::Release10:
-      convert_groups<ReleaseForm::Release10>(*reader, *out);
-      break;
-    case ReleaseForm::OneByteCodes:
-      convert_groups<ReleaseForm::OneByteCodes>(*reader, *out);
-      break;
-    case ReleaseForm::TwoByteCodes:
-      convert_groups<ReleaseForm::TwoByteCodes>(*reader, *out);
-      break;
-  }
+  with_release_form(reader->form, [&]<ReleaseForm Form>() { convert_groups<Form>(*reader, *out); });
   out->close();
   reader->file.close();
 }

@@ -24,6 +24,21 @@ enum class ReleaseForm : std::uint8_t {
   TwoByteCodes = 2,  // AC1012 and later: every code 16 bits; the later table
 };
 
+// Runs `run.template operator()<Form>()` with `form` as Form: the code of each form is an
+// instance of its own, chosen once for a drawing.
+template <typename Run>
+decltype(auto) with_release_form(ReleaseForm form, Run&& run) {
+  switch (form) {
+    case ReleaseForm::OneByteCodes:
+      return run.template operator()<ReleaseForm::OneByteCodes>();
+    case ReleaseForm::TwoByteCodes:
+      return run.template operator()<ReleaseForm::TwoByteCodes>();
+    case ReleaseForm::Release10:
+      break;
+  }
+  return run.template operator()<ReleaseForm::Release10>();
+}
+
 // The code-range rule of release 10: 0-9 String, 10-59 Real, 60-209 Integer, 210-255 Real.
 constexpr ValueKind kind_of_code(std::uint8_t code) {
   if (code <= 9) return ValueKind::String;

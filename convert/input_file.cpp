@@ -66,10 +66,14 @@ bool InputFile::refill() {
   }
   window_start_ += limit_ - buffer_.get();
   cursor_ = limit_ = buffer_.get();
+  return read_behind_window();
+}
+
+bool InputFile::read_behind_window() {
   for (;;) {
-    ssize_t n = ::read(fd_, buffer_.get(), capacity_);
+    ssize_t n = ::read(fd_, limit_, static_cast<std::size_t>(buffer_.get() + capacity_ - limit_));
     if (n > 0) {
-      limit_ = buffer_.get() + n;
+      limit_ += n;
       return true;
     }
     if (n == 0) {
@@ -85,7 +89,7 @@ bool InputFile::refill() {
 
 bool InputFile::extend() {
   if (at_end_ || failed_ || viewing_) return false;
-  char* end = buffer_.get() + capacity_;
+  char* const end = buffer_.get() + capacity_;
   if (limit_ == end && cursor_ == buffer_.get()) {
     // The window fills the buffer: a larger one keeps every byte of it.
     const std::size_t grown = 2 * capacity_;
@@ -96,7 +100,6 @@ bool InputFile::extend() {
     capacity_ = grown;
     base_ = cursor_ = buffer_.get();
     limit_ = cursor_ + grown / 2;
-    end = buffer_.get() + capacity_;
   } else if (limit_ == end) {
     const std::size_t kept = static_cast<std::size_t>(limit_ - cursor_);
     window_start_ += cursor_ - buffer_.get();
@@ -104,19 +107,5 @@ bool InputFile::extend() {
     base_ = cursor_ = buffer_.get();
     limit_ = cursor_ + kept;
   }
-  for (;;) {
-    ssize_t n = ::read(fd_, limit_, static_cast<std::size_t>(end - limit_));
-    if (n > 0) {
-      limit_ += n;
-      return true;
-    }
-    if (n == 0) {
-      at_end_ = true;
-      return false;
-    }
-    if (errno == EINTR) continue;
-    record_system_error(errno);
-    failed_ = true;
-    return false;
-  }
+  return read_behind_window();
 }

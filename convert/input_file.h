@@ -65,6 +65,9 @@ class InputFile {
   std::int64_t consumed() const { return window_start_ + (cursor_ - base_); }
 
  private:
+  // One read into the buffer's room after the window; false at the end or on a failure.
+  bool read_behind_window();
+
   int fd_ = -1;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_;

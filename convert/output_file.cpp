@@ -101,8 +101,7 @@ void OutputFile::collect_into(std::string* sink, std::size_t watched) {
   carried_kind_ = OutputItem::Header;
 }
 
-void OutputFile::write_through(const char* data, std::size_t size, ItemLookup item_at, const void* context) {
-  flush();
+std::size_t OutputFile::store(const char* data, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
     ssize_t n = ::write(fd_, data + done, size - done);
@@ -113,8 +112,15 @@ void OutputFile::write_through(const char* data, std::size_t size, ItemLookup it
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) record_system_error(errno);
-    report_failure(item_at(context, done));
+    break;
   }
+  return done;
+}
+
+void OutputFile::write_through(const char* data, std::size_t size, ItemLookup item_at, const void* context) {
+  flush();
+  const std::size_t done = store(data, size);
+  if (done < size) report_failure(item_at(context, done));
 }
 
 void OutputFile::flush() {
@@ -129,14 +135,8 @@ void OutputFile::flush() {
   }
   std::size_t done = 0;
   while (done < used_) {
-    ssize_t n = ::write(fd_, buffer_.get() + done, used_ - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-      stored_ += n;
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) record_system_error(errno);
+    done += store(buffer_.get() + done, used_ - done);
+    if (done == used_) break;
     OutputItem kind = item_at(done);
     if (kind == OutputItem::Header && report_.header_code == 0) {
       // An unreported header: what did not reach the file is dropped, the next item is tried.

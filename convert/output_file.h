@@ -98,6 +98,9 @@ class OutputFile {
 
  private:
   void append_slow(const char* data, std::size_t size);
+  // Writes until all `size` bytes are stored or a write stores none (its condition recorded);
+  // gives the bytes stored.
+  std::size_t store(const char* data, std::size_t size);
   OutputItem item_at(std::size_t offset) const;
   std::size_t next_item_start(std::size_t offset) const;
   [[noreturn]] void report_failure(OutputItem kind);

@@ -119,15 +119,7 @@ class AsciiToBinaryJobs : public PipelineDirection {
     OutputFile out(BINARY_WRITE_FAILURE, JOB_OUTPUT_BUFFER);
     CollectedOutput collected(out, job, BINARY_PER_ASCII_BYTE);
     const GroupsUntil until = job.end == InputFile::ViewEnd::More ? GroupsUntil::WindowEnd : GroupsUntil::InputEnd;
-    switch (form_) {
-      case ReleaseForm::Release10:
-        return convert_ascii_groups<ReleaseForm::Release10>(reader, out, until);
-      case ReleaseForm::OneByteCodes:
-        return convert_ascii_groups<ReleaseForm::OneByteCodes>(reader, out, until);
-      case ReleaseForm::TwoByteCodes:
-        return convert_ascii_groups<ReleaseForm::TwoByteCodes>(reader, out, until);
-    }
-    return false;
+    return with_release_form(form_, [&]<ReleaseForm Form>() { return convert_ascii_groups<Form>(reader, out, until); });
   }
 
   // The output is binary groups from the job's first on, so walking them finds the item.

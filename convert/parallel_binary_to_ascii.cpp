@@ -74,15 +74,7 @@ class BinaryToAsciiJobs : public PipelineDirection {
   // that ends the drawing, or at the end of the file or a failed read.
   bool next_job(ConversionJob& job) override {
     if (done_) return false;
-    switch (form_) {
-      case ReleaseForm::Release10:
-        return fill_job<ReleaseForm::Release10>(job);
-      case ReleaseForm::OneByteCodes:
-        return fill_job<ReleaseForm::OneByteCodes>(job);
-      case ReleaseForm::TwoByteCodes:
-        return fill_job<ReleaseForm::TwoByteCodes>(job);
-    }
-    return false;
+    return with_release_form(form_, [&]<ReleaseForm Form>() { return fill_job<Form>(job); });
   }
 
   bool convert(ConversionJob& job) const override {
@@ -91,15 +83,7 @@ class BinaryToAsciiJobs : public PipelineDirection {
     reader.file.view(job.input.data(), job.input_size, job.offset, job.end, job.read_failure);
     OutputFile out(ASCII_WRITE_FAILURE, JOB_OUTPUT_BUFFER);
     CollectedOutput collected(out, job, ASCII_PER_BINARY_BYTE);
-    switch (form_) {
-      case ReleaseForm::Release10:
-        return convert_binary_groups<ReleaseForm::Release10>(reader, out);
-      case ReleaseForm::OneByteCodes:
-        return convert_binary_groups<ReleaseForm::OneByteCodes>(reader, out);
-      case ReleaseForm::TwoByteCodes:
-        return convert_binary_groups<ReleaseForm::TwoByteCodes>(reader, out);
-    }
-    return false;
+    return with_release_form(form_, [&]<ReleaseForm Form>() { return convert_binary_groups<Form>(reader, out); });
   }
 
   // A value line may hold line feeds of its own, so the output alone does not tell its items
