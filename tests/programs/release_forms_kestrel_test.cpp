@@ -494,4 +494,27 @@ TEST(KestrelReleaseForms, WriterHeldOpenAfterEof) {
   }
 }
 
+// The bundled R2000 sample, as a new user first converts it: 2-byte codes from the first group,
+// its comment left out, extended data and a chunk kept, and the way back and forth again gives
+// the same binary.
+TEST(KestrelReleaseForms, BundledLaterSampleRoundTrips) {
+  TempDir dir;
+  const std::string first = dir.file("bracket.bin");
+  const std::string back = dir.file("bracket.dxf");
+  const std::string again = dir.file("again.bin");
+  ASSERT_EQ(run_program(KESTREL_PATH, {std::string(SAMPLES_DIR) + "/bracket_r2000.dxf", first}).status, 0);
+  ASSERT_EQ(run_program(OSPREYS_PATH, {first, back}).status, 0);
+  ASSERT_EQ(run_program(KESTREL_PATH, {back, again}).status, 0);
+  const std::string bytes = read_file(first);
+  EXPECT_EQ(bytes.substr(0, 22 + 12), SENTINEL_BYTES + std::string("\0\0SECTION\0\2\0", 12));
+  EXPECT_EQ(bytes.find("A small bracket"), std::string::npos);
+  // 1071 150000: the code and a 4-byte integer, least significant byte first.
+  EXPECT_NE(bytes.find(std::string("\x2F\x04\xF0\x49\x02\x00", 6)), std::string::npos);
+  EXPECT_NE(bytes.find(std::string("\x36\x01\x10\x0A\x1B\x2C", 6)), std::string::npos);
+  EXPECT_EQ(read_file(again), bytes);
+  const std::string text = read_file(back);
+  EXPECT_NE(text.find("\r\nBracket \xC3\x98" "12,7"), std::string::npos);
+  EXPECT_NE(text.find("\r\n30.000000000000004\r\n"), std::string::npos);
+}
+
 }  // namespace
