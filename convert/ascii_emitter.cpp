@@ -51,8 +51,16 @@ constexpr std::array<CodeLine, 256> CODE_LINES = [] {
   return lines;
 }();
 
-// The code line: the table for codes of one byte, a conversion above.
-void emit_code_line(OutputFile& out, std::uint16_t code) {
+// A code line above 255 (the later forms only): a conversion.
+[[gnu::noinline]] void emit_wide_code_line(OutputFile& out, std::uint16_t code) {
+  char* const start = out.reserve(5 + sizeof LINE_END);
+  char* at = std::to_chars(start, start + 5, code).ptr;
+  append_line_end(at);
+  out.commit(static_cast<std::size_t>(at - start));
+}
+
+// The code line: the table for codes of one byte, inlined in every group's emitter.
+[[gnu::always_inline]] inline void emit_code_line(OutputFile& out, std::uint16_t code) {
   out.begin_item(OutputItem::Code);
   if (code < CODE_LINES.size()) [[likely]] {
     const CodeLine& line = CODE_LINES[code];
@@ -61,10 +69,7 @@ void emit_code_line(OutputFile& out, std::uint16_t code) {
     out.commit(line.size);
     return;
   }
-  char* const start = out.reserve(5 + sizeof LINE_END);
-  char* at = std::to_chars(start, start + 5, code).ptr;
-  append_line_end(at);
-  out.commit(static_cast<std::size_t>(at - start));
+  emit_wide_code_line(out, code);
 }
 
 constexpr char HEX_DIGITS[] = "0123456789ABCDEF";

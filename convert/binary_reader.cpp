@@ -27,9 +27,10 @@ bool take_bytes(InputFile& file, char* to, std::size_t size) {
   return true;
 }
 
-// The bytes of a number, least significant first in the file, into `value`.
+// The bytes of a number, least significant first in the file, into `value`. Inlined in every
+// group read: a value whole in the window is a copy and a move of the cursor.
 template <typename Number>
-void read_number(BinaryReader& reader, Number& value) {
+[[gnu::always_inline]] inline void read_number(BinaryReader& reader, Number& value) {
   char bytes[sizeof(Number)];
   InputFile& file = reader.file;
   if (static_cast<std::size_t>(file.limit() - file.cursor()) >= sizeof bytes) {
