@@ -28,8 +28,8 @@ class InputFile {
   bool open(const char* name);
   void close();
 
-  // The open file's length when it is a regular file, whose bytes can be read at any offset
-  // (pread) and are all there; -1 for a pipe, a FIFO, a device or an unopened input.
+  // The open file's length when it is a regular file, whose bytes are all there to be read;
+  // -1 for a pipe, a FIFO, a device or an unopened input.
   std::int64_t regular_file_size() const;
   int descriptor() const { return fd_; }
 

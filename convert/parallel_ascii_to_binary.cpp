@@ -63,7 +63,7 @@ class AsciiToBinaryJobs : public PipelineDirection {
  public:
   AsciiToBinaryJobs(const AsciiReader& reader, std::size_t job_bytes)
       : form_(reader.form),
-        reading_(reader.file.descriptor(), reader.file.consumed(), job_bytes),
+        reading_(reader.file, job_bytes),
         next_line_(reader.line_counter) {}
 
   // The job ends after the first line feed at or past its aimed size that ends a value line,

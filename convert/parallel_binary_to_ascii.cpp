@@ -68,7 +68,7 @@ constexpr double ASCII_PER_BINARY_BYTE = 2.25;
 class BinaryToAsciiJobs : public PipelineDirection {
  public:
   BinaryToAsciiJobs(const BinaryReader& reader, std::size_t job_bytes)
-      : form_(reader.form), reading_(reader.file.descriptor(), reader.file.consumed(), job_bytes) {}
+      : form_(reader.form), reading_(reader.file, job_bytes) {}
 
   // The job ends after the first group that ends at or past its aimed size, after the group
   // that ends the drawing, or at the end of the file or a failed read.

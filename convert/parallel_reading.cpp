@@ -8,8 +8,13 @@ bool parallel_conversion_worthwhile(const InputFile& file) {
   const PipelineSettings& settings = pipeline_settings();
   const std::int64_t size = file.regular_file_size();
   if (size < 0 || size - file.consumed() < settings.min_input) return false;
+  // The one-thread reader met the end or a failed read already: it finishes what is left.
+  if (file.at_end() || file.failed()) return false;
   return settings.workers != 0 || usable_cores() > 1;
 }
+
+ParallelReading::ParallelReading(const InputFile& file, std::size_t job_bytes)
+    : fd_(file.descriptor()), offset_(file.consumed()), job_bytes_(job_bytes), tail_(file.cursor(), file.limit()) {}
 
 void ParallelReading::begin_job(ConversionJob& job) {
   job.offset = offset_;
@@ -29,10 +34,9 @@ std::size_t ParallelReading::read_more(ConversionJob& job) {
   job.input.reserve_keeping(have_, have_ + want);
   job.input.pad_after(have_);
   for (;;) {
-    const ssize_t n = ::pread(fd_, job.input.data() + have_, want, read_offset_);
+    const ssize_t n = ::read(fd_, job.input.data() + have_, want);
     if (n > 0) {
       have_ += static_cast<std::size_t>(n);
-      read_offset_ += n;
       job.input.pad_after(have_);
     } else if (n == 0) {
       job.end = InputFile::ViewEnd::End;

@@ -18,11 +18,12 @@ inline constexpr std::size_t JOB_OUTPUT_BUFFER = 64 * 1024;
 // (or workers set explicitly).
 bool parallel_conversion_worthwhile(const InputFile& file);
 
-// Reads a regular file on from a position, into one job's bytes at a time.
+// Reads a regular file on from where its one-thread reader stands, into one job's bytes at a
+// time: first the bytes that reader has read and not taken, then the file with the same
+// sequential reads, so the input is read once, in order, as the one-thread conversion reads it.
 class ParallelReading {
  public:
-  ParallelReading(int fd, std::int64_t offset, std::size_t job_bytes)
-      : fd_(fd), offset_(offset), read_offset_(offset), job_bytes_(job_bytes) {}
+  ParallelReading(const InputFile& file, std::size_t job_bytes);
 
   std::size_t job_bytes() const { return job_bytes_; }
 
@@ -40,7 +41,6 @@ class ParallelReading {
  private:
   int fd_;
   std::int64_t offset_;       // in the file, of the first byte not yet in a finished job
-  std::int64_t read_offset_;  // in the file, of the next byte to read
   std::size_t job_bytes_;
   std::size_t have_ = 0;      // bytes in the job being filled
   std::string tail_;          // bytes read past the last finished job

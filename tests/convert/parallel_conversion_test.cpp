@@ -8,8 +8,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 
 #include <cstdio>
 #include <random>
@@ -21,6 +26,34 @@
 #include "convert/parallel_pipeline.h"
 #include "frontend/front_end.h"
 #include "tests/support/temp_dir.h"
+
+// A bad spot in the input, as a disk gives it: once armed, reads of the file with this device
+// and inode return its bytes up to `at` and then fail with EIO, as the kernel answers a read
+// over a block it cannot read. Set only in a child before it converts.
+struct ReadFailure {
+  bool armed = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::size_t at = 0;
+  std::size_t returned = 0;
+};
+ReadFailure read_failure;
+
+// Every read(2) of this executable, the conversions' among them, comes here.
+extern "C" ssize_t read(int fd, void* buffer, std::size_t count) {
+  struct stat st {};
+  if (!read_failure.armed || ::fstat(fd, &st) != 0 || st.st_dev != read_failure.device ||
+      st.st_ino != read_failure.inode) {
+    return ::syscall(SYS_read, fd, buffer, count);
+  }
+  if (read_failure.returned >= read_failure.at) {
+    errno = EIO;
+    return -1;
+  }
+  const ssize_t n = ::syscall(SYS_read, fd, buffer, std::min(count, read_failure.at - read_failure.returned));
+  if (n > 0) read_failure.returned += static_cast<std::size_t>(n);
+  return n;
+}
 
 namespace {
 
@@ -38,9 +71,10 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o) {
 }
 
 // Runs the front end with `conversion` in a child, with the given pipeline settings and, when
-// `limit` is not negative, a file-size limit of that many bytes.
+// `limit` is not negative, a file-size limit of that many bytes; when `read_failure_at` is not
+// negative, reads of the input fail from that offset on.
 Outcome run_in_child(const TempDir& dir, Conversion conversion, const ProgramTexts& texts, const std::string& input,
-                     const PipelineSettings& settings, long limit) {
+                     const PipelineSettings& settings, long limit, long read_failure_at) {
   const std::string out_name = dir.file("out");
   const std::string stdout_name = dir.file("stdout");
   const std::string stderr_name = dir.file("stderr");
@@ -55,6 +89,11 @@ Outcome run_in_child(const TempDir& dir, Conversion conversion, const ProgramTex
       ::signal(SIGXFSZ, SIG_IGN);
       const rlimit rl{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
       ::setrlimit(RLIMIT_FSIZE, &rl);
+    }
+    if (read_failure_at >= 0) {
+      struct stat st {};
+      if (::stat(input.c_str(), &st) != 0) ::_exit(99);
+      read_failure = {true, st.st_dev, st.st_ino, static_cast<std::size_t>(read_failure_at), 0};
     }
     pipeline_settings() = settings;
     std::string in_arg = input;
@@ -90,15 +129,23 @@ PipelineSettings parallel(std::size_t job_bytes) {
 
 // Converts `input` both ways for each job size and expects the same outcome.
 void expect_same(const TempDir& dir, Conversion conversion, const ProgramTexts& texts, const std::string& input,
-                 const std::vector<std::size_t>& job_sizes, long limit = -1) {
+                 const std::vector<std::size_t>& job_sizes, long limit = -1, long read_failure_at = -1) {
   const std::string in_name = dir.file("in");
   write_file(in_name, input);
-  const Outcome reference = run_in_child(dir, conversion, texts, in_name, sequential(), limit);
+  const Outcome reference = run_in_child(dir, conversion, texts, in_name, sequential(), limit, read_failure_at);
   for (std::size_t job_bytes : job_sizes) {
-    const Outcome outcome = run_in_child(dir, conversion, texts, in_name, parallel(job_bytes), limit);
-    ASSERT_EQ(outcome, reference) << "jobs of " << job_bytes << " bytes, limit " << limit;
+    const Outcome outcome = run_in_child(dir, conversion, texts, in_name, parallel(job_bytes), limit, read_failure_at);
+    ASSERT_EQ(outcome, reference) << "jobs of " << job_bytes << " bytes, limit " << limit << ", read failure at "
+                                  << read_failure_at;
     ASSERT_EQ(outcome.output, reference.output) << "jobs of " << job_bytes << " bytes, limit " << limit;
   }
+}
+
+// The report a read failure gives, so that a test of equal outcomes cannot pass by both runs
+// missing the failure.
+bool reports_read_failure(const TempDir& dir, Conversion conversion, const ProgramTexts& texts, long at) {
+  const Outcome o = run_in_child(dir, conversion, texts, dir.file("in"), sequential(), -1, at);
+  return o.status == 1 && o.out.find("Unable to read") != std::string::npos;
 }
 
 std::string sample() { return read_file(std::string(SAMPLES_DIR) + "/floor_plan.dxf"); }
@@ -184,6 +231,16 @@ TEST(ParallelKestrel, WriteFailureAtEveryOffsetAsSequential) {
   }
 }
 
+TEST(ParallelKestrel, ReadFailureAtEveryOffsetAsSequential) {
+  TempDir dir;
+  for (const std::string& drawing : {sample(), later_drawing()}) {
+    for (std::size_t at = 0; at < drawing.size(); at += 97) {
+      expect_same(dir, convert_ascii_to_binary, KESTREL_TEXTS, drawing, {9, 300}, -1, static_cast<long>(at));
+    }
+    EXPECT_TRUE(reports_read_failure(dir, convert_ascii_to_binary, KESTREL_TEXTS, static_cast<long>(drawing.size() / 2)));
+  }
+}
+
 TEST(ParallelOspreys, EveryVariantAsSequential) {
   TempDir dir;
   for (const std::string& drawing : {sample(), later_drawing()}) {
@@ -197,6 +254,17 @@ TEST(ParallelOspreys, EveryVariantAsSequential) {
       inputs.push_back(corrupted);
     }
     for (const std::string& input : inputs) expect_same(dir, convert_binary_to_ascii, OSPREYS_TEXTS, input, {2, 61});
+  }
+}
+
+TEST(ParallelOspreys, ReadFailureAtEveryOffsetAsSequential) {
+  TempDir dir;
+  for (const std::string& drawing : {sample(), later_drawing()}) {
+    const std::string binary = binary_of(dir, drawing);
+    for (std::size_t at = 0; at < binary.size(); at += 89) {
+      expect_same(dir, convert_binary_to_ascii, OSPREYS_TEXTS, binary, {9, 300}, -1, static_cast<long>(at));
+    }
+    EXPECT_TRUE(reports_read_failure(dir, convert_binary_to_ascii, OSPREYS_TEXTS, static_cast<long>(binary.size() / 2)));
   }
 }
 
