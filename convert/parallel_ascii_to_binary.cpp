@@ -69,7 +69,7 @@ class AsciiToBinaryJobs : public PipelineDirection {
   // The job ends after the first line feed at or past its aimed size that ends a value line,
   // and at a SUB, the end of the file or a failed read, whichever comes first.
   bool next_job(ConversionJob& job) override {
-    if (done_) return false;
+    if (reading_.finished()) return false;
     reading_.begin_job(job);
     job.first_line = next_line_;
     const std::size_t aim = reading_.job_bytes();
@@ -104,9 +104,13 @@ class AsciiToBinaryJobs : public PipelineDirection {
       }
       if (sub != nullptr) {
         job.end = InputFile::ViewEnd::End;
-        return last_job(job, usable + 1);
+        reading_.end_last_job(job, usable + 1);
+        return true;
       }
-      if (job.end != InputFile::ViewEnd::More) return last_job(job, have);
+      if (job.end != InputFile::ViewEnd::More) {
+        reading_.end_last_job(job, have);
+        return true;
+      }
       have = reading_.read_more(job);
     }
   }
@@ -150,16 +154,9 @@ class AsciiToBinaryJobs : public PipelineDirection {
   }
 
  private:
-  bool last_job(ConversionJob& job, std::size_t size) {
-    reading_.end_last_job(job, size);
-    done_ = true;
-    return true;
-  }
-
   ReleaseForm form_;
   ParallelReading reading_;
   std::int64_t next_line_;
-  bool done_ = false;
 };
 
 }  // namespace

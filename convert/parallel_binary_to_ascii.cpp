@@ -73,7 +73,7 @@ class BinaryToAsciiJobs : public PipelineDirection {
   // The job ends after the first group that ends at or past its aimed size, after the group
   // that ends the drawing, or at the end of the file or a failed read.
   bool next_job(ConversionJob& job) override {
-    if (done_) return false;
+    if (reading_.finished()) return false;
     return with_release_form(form_, [&]<ReleaseForm Form>() { return fill_job<Form>(job); });
   }
 
@@ -105,26 +105,25 @@ class BinaryToAsciiJobs : public PipelineDirection {
         const std::size_t end = group_end<Form>(bytes, have, at, ends_drawing);
         if (end == 0) break;
         at = end;
-        if (ends_drawing) return last_job(job, at);
+        if (ends_drawing) {
+          reading_.end_last_job(job, at);
+          return true;
+        }
         if (at >= reading_.job_bytes()) {
           reading_.end_job(job, at);
           return true;
         }
       }
-      if (job.end != InputFile::ViewEnd::More) return last_job(job, have);
+      if (job.end != InputFile::ViewEnd::More) {
+        reading_.end_last_job(job, have);
+        return true;
+      }
       have = reading_.read_more(job);
     }
   }
 
-  bool last_job(ConversionJob& job, std::size_t size) {
-    reading_.end_last_job(job, size);
-    done_ = true;
-    return true;
-  }
-
   ReleaseForm form_;
   ParallelReading reading_;
-  bool done_ = false;
 };
 
 }  // namespace

@@ -61,4 +61,5 @@ void ParallelReading::end_last_job(ConversionJob& job, std::size_t size) {
   job.input_size = size;
   offset_ += static_cast<std::int64_t>(size);
   have_ = 0;
+  finished_ = true;
 }

@@ -35,8 +35,10 @@ class ParallelReading {
   std::size_t size() const { return have_; }
   // Ends `job` after its first `size` bytes; the rest begins the next job.
   void end_job(ConversionJob& job, std::size_t size);
-  // Ends `job` with every byte read into it; nothing follows.
+  // Ends `job` after its first `size` bytes; nothing follows.
   void end_last_job(ConversionJob& job, std::size_t size);
+  // Whether the last job is made.
+  bool finished() const { return finished_; }
 
  private:
   int fd_;
@@ -44,6 +46,7 @@ class ParallelReading {
   std::size_t job_bytes_;
   std::size_t have_ = 0;      // bytes in the job being filled
   std::string tail_;          // bytes read past the last finished job
+  bool finished_ = false;
 };
 
 // Collects a worker's output into its job for as long as it lives. Room for about

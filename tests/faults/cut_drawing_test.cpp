@@ -26,27 +26,16 @@ std::string expected_console(const ExpectedConversion& expected) {
          std::to_string(expected.position) + "\n";
 }
 
-// A few cuts worked out by hand, which also pin down the whole-input reading used below. The
-// sample begins 0 CR LF SECTION CR LF 2 CR LF HEADER.
-TEST(KestrelCut, CutsNearTheStart) {
-  struct Cut {
-    std::size_t at;
-    std::string console;  // after the start and wait messages
-    std::string groups;   // after the sentinel
-  };
-  const std::string missing = "\nUnable to read ascii dxf.  ";
-  const std::vector<Cut> cuts = {
-      {0, missing + "9\nReading position 1\n", ""},
-      {1, missing + "10\nReading position 2\n", ""},
-      {3, missing + "10\nReading position 2\n", ""},
-      {6, "\nConvertion complete.", string_group(0, "SEC")},
-      {11, "\nConvertion complete.", string_group(0, "SECTION")},
-      {12, missing + "9\nReading position 3\n", string_group(0, "SECTION")},
-      {13, missing + "10\nReading position 4\n", string_group(0, "SECTION")},
-      {17, "\nConvertion complete.", string_group(0, "SECTION") + string_group(2, "HE")},
-  };
-  const std::string drawing = read_file(SAMPLE);
-  ASSERT_EQ(drawing.substr(0, 21), "0\r\nSECTION\r\n2\r\nHEADER");
+// A cut worked out by hand: what kestrel prints and writes for the drawing cut at `at`.
+struct Cut {
+  std::size_t at;
+  std::string console;  // after the start and wait messages
+  std::string groups;   // after the sentinel
+};
+
+// kestrel on `drawing` cut at each of `cuts`, and the whole-input reading of the same text,
+// must both give the cut's console and groups.
+void expect_cuts(const std::string& drawing, const std::vector<Cut>& cuts) {
   TempDir dir;
   const std::string in = dir.file("cut.dxf");
   const std::string out = dir.file("cut.bin");
@@ -60,6 +49,25 @@ TEST(KestrelCut, CutsNearTheStart) {
     EXPECT_EQ(expected_console(expected), cut.console);
     EXPECT_EQ(expected.output, SENTINEL_BYTES + cut.groups);
   }
+}
+
+// A few cuts worked out by hand, which also pin down the whole-input reading used below. The
+// sample begins 0 CR LF SECTION CR LF 2 CR LF HEADER.
+TEST(KestrelCut, CutsNearTheStart) {
+  const std::string missing = "\nUnable to read ascii dxf.  ";
+  const std::vector<Cut> cuts = {
+      {0, missing + "9\nReading position 1\n", ""},
+      {1, missing + "10\nReading position 2\n", ""},
+      {3, missing + "10\nReading position 2\n", ""},
+      {6, "\nConvertion complete.", string_group(0, "SEC")},
+      {11, "\nConvertion complete.", string_group(0, "SECTION")},
+      {12, missing + "9\nReading position 3\n", string_group(0, "SECTION")},
+      {13, missing + "10\nReading position 4\n", string_group(0, "SECTION")},
+      {17, "\nConvertion complete.", string_group(0, "SECTION") + string_group(2, "HE")},
+  };
+  const std::string drawing = read_file(SAMPLE);
+  ASSERT_EQ(drawing.substr(0, 21), "0\r\nSECTION\r\n2\r\nHEADER");
+  expect_cuts(drawing, cuts);
 }
 
 // The sample as a drawing of a later release: a comment in front, its version changed, and
@@ -134,11 +142,6 @@ TEST(KestrelCut, LaterReleaseCutsAroundTheOpening) {
   const std::string held = real_group(231, 0.0) + string_group(0, "SECTION") + string_group(2, "HEADER") + string_group(9, "$ACADVER");
   const std::string two_byte_opening = two_byte_string_group(0, "SECTION") + two_byte_string_group(2, "HEADER") +
                                        two_byte_string_group(9, "$ACADVER") + two_byte_string_group(1, "AC1015");
-  struct Cut {
-    std::size_t at;
-    std::string console;
-    std::string groups;
-  };
   const std::string missing = "\nUnable to read ascii dxf.  ";
   const std::size_t version_at = opening_text.size() - 8;
   const std::vector<Cut> cuts = {
@@ -149,19 +152,7 @@ TEST(KestrelCut, LaterReleaseCutsAroundTheOpening) {
       {version_at + 6, "\nConvertion complete.", two_byte_opening},
       {version_at + 8, missing + "9\nReading position 11\n", two_byte_opening},
   };
-  TempDir dir;
-  const std::string in = dir.file("cut.dxf");
-  const std::string out = dir.file("cut.bin");
-  for (const Cut& cut : cuts) {
-    SCOPED_TRACE("cut at " + std::to_string(cut.at));
-    write_file(in, drawing.substr(0, cut.at));
-    const ProgramRun run = run_program(KESTREL_PATH, {in, out});
-    EXPECT_EQ(run.out, start_text("ascii", in, "binary", out) + cut.console);
-    EXPECT_EQ(read_file(out), SENTINEL_BYTES + cut.groups);
-    const ExpectedConversion expected = expected_ascii_to_binary(drawing.substr(0, cut.at));
-    EXPECT_EQ(expected_console(expected), cut.console);
-    EXPECT_EQ(expected.output, SENTINEL_BYTES + cut.groups);
-  }
+  expect_cuts(drawing, cuts);
 }
 
 TEST(KestrelCut, LaterReleaseSamplesCutAtEveryOffset) {

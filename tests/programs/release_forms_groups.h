@@ -302,6 +302,33 @@ inline std::vector<Group> r2007_drawing() {
       str(0, "EOF")};
 }
 
+inline const Group EOF_G = str(0, "EOF");
+
+// A whole drawing of the tests, named for the trace of a failure.
+struct NamedDrawing {
+  const char* name;
+  Form form;
+  std::vector<Group> groups;
+};
+
+// The whole drawings of the later releases: R12 in the 1-byte form, R2000 and R2007 in the
+// 2-byte form.
+inline std::vector<NamedDrawing> later_drawings() {
+  return {{"R12", Form::OneByte, r12_drawing()}, {"R2000", Form::TwoByte, r2000_drawing()},
+          {"R2007", Form::TwoByte, r2007_drawing()}};
+}
+
+inline const char* form_name(Form form) {
+  switch (form) {
+    case Form::Release10: return "release 10";
+    case Form::OneByte: return "1-byte codes";
+    case Form::TwoByte: return "2-byte codes";
+  }
+  return "";
+}
+
+inline const std::string COMPLETION = "\nConvertion complete.";
+
 // Lines joined with a line end after each.
 inline std::string lines(const std::vector<std::string_view>& texts, std::string_view line_end = "\r\n") {
   std::string joined;

@@ -14,8 +14,6 @@ namespace {
 
 using namespace forms;
 
-const std::string COMPLETION = "\nConvertion complete.";
-
 struct Conversion {
   ProgramRun run;
   std::string output;
@@ -63,15 +61,6 @@ std::vector<Group> head_groups(Form form) {
 
 long head_lines(Form form) { return form == Form::Release10 ? 0 : 8; }
 
-const char* form_name(Form form) {
-  switch (form) {
-    case Form::Release10: return "release 10";
-    case Form::OneByte: return "1-byte codes";
-    case Form::TwoByte: return "2-byte codes";
-  }
-  return "";
-}
-
 TEST(KestrelReleaseForms, ComposedDrawingsMatchHandWrittenBytes) {
   // The composing helpers against the hand-written drawings, so that the larger composed
   // drawings below can be trusted.
@@ -109,13 +98,7 @@ TEST(KestrelReleaseForms, TinyDrawingsByteForByte) {
 }
 
 TEST(KestrelReleaseForms, WholeDrawingsOfEachRelease) {
-  struct Drawing {
-    const char* name;
-    Form form;
-    std::vector<Group> groups;
-  };
-  for (const Drawing& d : {Drawing{"R12", Form::OneByte, r12_drawing()}, Drawing{"R2000", Form::TwoByte, r2000_drawing()},
-                           Drawing{"R2007", Form::TwoByte, r2007_drawing()}}) {
+  for (const NamedDrawing& d : later_drawings()) {
     TempDir dir;
     Conversion c = convert(dir, ascii(d.groups, "\n"));
     SCOPED_TRACE(d.name);
@@ -290,8 +273,6 @@ TEST_P(KestrelValues, WritesTheseGroups) {
   EXPECT_EQ(c.run.status, 0);
   EXPECT_EQ(c.output, binary(v.form, head_groups(v.form) + v.groups));
 }
-
-const Group EOF_G = str(0, "EOF");
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, KestrelValues,
@@ -479,13 +460,9 @@ TEST(KestrelWriteFailure, FileSizeLimitAtEveryOffset) {
 TEST(KestrelReleaseForms, WriterHeldOpenAfterEof) {
   // The groups of the opening are held back until the release is known, and then the drawing's
   // EOF ends the conversion without waiting for the end of the input.
-  struct Held {
-    const char* name;
-    Form form;
-    std::vector<Group> groups;
-  };
-  for (const Held& h : {Held{"R2000", Form::TwoByte, r2000_drawing()}, Held{"R12", Form::OneByte, r12_drawing()},
-                        Held{"release 10", Form::Release10, {str(0, "SECTION"), str(2, "ENTITIES"), str(0, "ENDSEC"), EOF_G}}}) {
+  for (const NamedDrawing& h :
+       {NamedDrawing{"R2000", Form::TwoByte, r2000_drawing()}, NamedDrawing{"R12", Form::OneByte, r12_drawing()},
+        NamedDrawing{"release 10", Form::Release10, {str(0, "SECTION"), str(2, "ENTITIES"), str(0, "ENDSEC"), EOF_G}}}) {
     SCOPED_TRACE(h.name);
     HeldOpenRun r = run_with_writer_held_open(KESTREL_PATH, ascii(h.groups, "\n"));
     EXPECT_FALSE(r.writer_closed_by_guard) << "kestrel waited for the end of its input after 0 EOF";

@@ -22,8 +22,6 @@ namespace {
 
 using namespace forms;
 
-const std::string COMPLETION = "\nConvertion complete.";
-
 struct Conversion {
   ProgramRun run;
   std::string output;
@@ -46,18 +44,7 @@ std::string read_failure(int code, std::size_t position) {
   return "\nUnable to read binary dxf.  " + std::to_string(code) + "\nReading position " + std::to_string(position) + "\n";
 }
 
-const char* form_name(Form form) {
-  switch (form) {
-    case Form::Release10: return "release 10";
-    case Form::OneByte: return "1-byte codes";
-    case Form::TwoByte: return "2-byte codes";
-  }
-  return "";
-}
-
 std::vector<Group> head_groups(Form form) { return form == Form::OneByte ? opening("AC1009") : opening("AC1015"); }
-
-const Group EOF_G = str(0, "EOF");
 
 TEST(OspreysReleaseForms, TinyDrawingsFromHandWrittenBytes) {
   struct Tiny {
@@ -76,13 +63,7 @@ TEST(OspreysReleaseForms, TinyDrawingsFromHandWrittenBytes) {
 }
 
 TEST(OspreysReleaseForms, WholeDrawingsOfEachRelease) {
-  struct Drawing {
-    const char* name;
-    Form form;
-    std::vector<Group> groups;
-  };
-  for (const Drawing& d : {Drawing{"R12", Form::OneByte, r12_drawing()}, Drawing{"R2000", Form::TwoByte, r2000_drawing()},
-                           Drawing{"R2007", Form::TwoByte, r2007_drawing()}}) {
+  for (const NamedDrawing& d : later_drawings()) {
     TempDir dir;
     Conversion c = convert(dir, binary(d.form, d.groups));
     SCOPED_TRACE(d.name);
@@ -315,12 +296,8 @@ TEST(OspreysCut, EveryOffsetAfterTheOpening) {
 // A FIFO whose writer delivers the opening a byte at a time with pauses: the form is
 // recognised from the bytes as they arrive, not from what the first read happened to get.
 TEST(OspreysPipes, SlowDeliveryRecognisedWhole) {
-  struct Drawing {
-    const char* name;
-    Form form;
-    std::vector<Group> groups;
-  };
-  for (const Drawing& d : {Drawing{"R2000", Form::TwoByte, r2000_drawing()}, Drawing{"R12", Form::OneByte, r12_drawing()}}) {
+  for (const NamedDrawing& d :
+       {NamedDrawing{"R2000", Form::TwoByte, r2000_drawing()}, NamedDrawing{"R12", Form::OneByte, r12_drawing()}}) {
     SCOPED_TRACE(d.name);
     const std::string bytes = binary(d.form, d.groups);
     TempDir dir;
@@ -350,15 +327,11 @@ TEST(OspreysPipes, SlowDeliveryRecognisedWhole) {
 }
 
 TEST(OspreysPipes, WriterHeldOpenAfterEof) {
-  struct Drawing {
-    const char* name;
-    Form form;
-    std::vector<Group> groups;
-  };
-  for (const Drawing& d : {Drawing{"R2000", Form::TwoByte, r2000_drawing()}, Drawing{"R2007", Form::TwoByte, r2007_drawing()},
-                           Drawing{"R12", Form::OneByte, r12_drawing()},
-                           Drawing{"release 10", Form::Release10, {str(0, "SECTION"), str(2, "ENTITIES"), str(0, "ENDSEC"), EOF_G}},
-                           Drawing{"only EOF", Form::Release10, {EOF_G}}}) {
+  for (const NamedDrawing& d :
+       {NamedDrawing{"R2000", Form::TwoByte, r2000_drawing()}, NamedDrawing{"R2007", Form::TwoByte, r2007_drawing()},
+        NamedDrawing{"R12", Form::OneByte, r12_drawing()},
+        NamedDrawing{"release 10", Form::Release10, {str(0, "SECTION"), str(2, "ENTITIES"), str(0, "ENDSEC"), EOF_G}},
+        NamedDrawing{"only EOF", Form::Release10, {EOF_G}}}) {
     SCOPED_TRACE(d.name);
     HeldOpenRun r = run_with_writer_held_open(OSPREYS_PATH, binary(d.form, d.groups));
     EXPECT_FALSE(r.writer_closed_by_guard) << "ospreys waited for the end of its input after 0 EOF";
@@ -389,13 +362,7 @@ RoundTrip round_trip(std::string_view ascii_drawing) {
 }
 
 TEST(ReleaseFormsRoundTrip, DrawingsBothWaysByteForByte) {
-  struct Drawing {
-    const char* name;
-    Form form;
-    std::vector<Group> groups;
-  };
-  for (const Drawing& d : {Drawing{"R12", Form::OneByte, r12_drawing()}, Drawing{"R2000", Form::TwoByte, r2000_drawing()},
-                           Drawing{"R2007", Form::TwoByte, r2007_drawing()}}) {
+  for (const NamedDrawing& d : later_drawings()) {
     SCOPED_TRACE(d.name);
     const RoundTrip t = round_trip(ascii(d.groups, "\n"));
     EXPECT_EQ(t.statuses[0], 0);
