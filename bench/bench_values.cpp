@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <random>
 
-#include "convert/real_text.h"
+#include "convert/numbers/real_text.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "bench/bench_values.h"
-#include "convert/ascii_reader.h"
-#include "convert/input_file.h"
-#include "convert/text_input.h"
+#include "convert/ascii_to_binary/ascii_reader.h"
+#include "convert/files/input_file.h"
+#include "convert/files/text_input.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench/bench_values.h"
-#include "convert/real_rule.h"
+#include "convert/numbers/real_rule.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/bench_values.h"
-#include "convert/real_text.h"
+#include "convert/numbers/real_text.h"
 
 namespace {
 

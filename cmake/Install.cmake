@@ -12,7 +12,7 @@ include(CMakePackageConfigHelpers)
 
 set(DXF_PACKAGE_NAME ${PROJECT_NAME})
 # Headers keep their paths below one root of their own ("writer/drawing_writer.h",
-# "convert/group_encoding.h"), so that a system include folder gets a single new entry.
+# "convert/release_forms/group_encoding.h"), so that a system include folder gets a single new entry.
 set(DXF_INSTALL_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}/${DXF_PACKAGE_NAME}")
 set(DXF_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/${DXF_PACKAGE_NAME}")
 set(DXF_INSTALL_PKGCONFIGDIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig")

@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "convert/ascii_to_binary.h"
-#include "convert/input_file.h"
+#include "convert/ascii_to_binary/ascii_to_binary.h"
+#include "convert/files/input_file.h"
 #include "fuzz/in_process.h"
 
 namespace {

@@ -20,9 +20,9 @@
 #include <string>
 #include <string_view>
 
-#include "convert/binary_to_ascii.h"
-#include "convert/group_encoding.h"
-#include "convert/input_file.h"
+#include "convert/binary_to_ascii/binary_to_ascii.h"
+#include "convert/release_forms/group_encoding.h"
+#include "convert/files/input_file.h"
 #include "fuzz/in_process.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "convert/ascii_to_binary.h"
-#include "convert/binary_groups.h"
-#include "convert/binary_to_ascii.h"
-#include "convert/parallel_pipeline.h"
+#include "convert/ascii_to_binary/ascii_to_binary.h"
+#include "convert/binary_to_ascii/binary_groups.h"
+#include "convert/binary_to_ascii/binary_to_ascii.h"
+#include "convert/pipeline/parallel_pipeline.h"
 #include "fuzz/in_process.h"
 
 namespace {

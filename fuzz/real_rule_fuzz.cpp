@@ -12,7 +12,7 @@
 #include <limits>
 #include <string>
 
-#include "convert/real_rule.h"
+#include "convert/numbers/real_rule.h"
 
 namespace {
 

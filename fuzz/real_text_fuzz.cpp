@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "convert/real_rule.h"
-#include "convert/real_text.h"
+#include "convert/numbers/real_rule.h"
+#include "convert/numbers/real_text.h"
 #include "fuzz/in_process.h"
 
 namespace {

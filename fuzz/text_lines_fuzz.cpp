@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/input_file.h"
-#include "convert/text_input.h"
+#include "convert/files/input_file.h"
+#include "convert/files/text_input.h"
 #include "fuzz/in_process.h"
 
 namespace {

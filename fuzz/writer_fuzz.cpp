@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "convert/binary_to_ascii.h"
-#include "convert/group_encoding.h"
+#include "convert/binary_to_ascii/binary_to_ascii.h"
+#include "convert/release_forms/group_encoding.h"
 #include "fuzz/in_process.h"
 #include "writer/drawing_writer.h"
 

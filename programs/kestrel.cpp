@@ -1,6 +1,6 @@
 // kestrel: converts an ASCII drawing into the binary encoding.
 
-#include "convert/ascii_to_binary.h"
+#include "convert/ascii_to_binary/ascii_to_binary.h"
 #include "frontend/front_end.h"
 
 int main(int argc, char** argv) {

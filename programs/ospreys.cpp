@@ -1,6 +1,6 @@
 // ospreys: converts a binary drawing into the ASCII encoding.
 
-#include "convert/binary_to_ascii.h"
+#include "convert/binary_to_ascii/binary_to_ascii.h"
 #include "frontend/front_end.h"
 
 int main(int argc, char** argv) {

@@ -6,8 +6,8 @@
 #include <new>
 #include <string>
 
-#include "convert/binary_emitter.h"
-#include "convert/output_file.h"
+#include "convert/ascii_to_binary/binary_emitter.h"
+#include "convert/files/output_file.h"
 #include "frontend/fatal_report.h"
 #include "frontend/system_error.h"
 

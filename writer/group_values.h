@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "convert/group_encoding.h"
+#include "convert/release_forms/group_encoding.h"
 #include "writer/drawing_output.h"
 
 template <std::uint8_t Code>

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "convert/group_encoding.h"
+#include "convert/release_forms/group_encoding.h"
 #include "frontend/fatal_report.h"
 #include "writer/drawing_output.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "convert/ascii_reader.h"
-#include "convert/integer_rule.h"
+#include "convert/ascii_to_binary/ascii_reader.h"
+#include "convert/numbers/integer_rule.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

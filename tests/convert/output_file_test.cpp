@@ -8,7 +8,7 @@
 #include <random>
 #include <sys/resource.h>
 
-#include "convert/output_file.h"
+#include "convert/files/output_file.h"
 #include "frontend/fatal_report.h"
 #include "tests/support/temp_dir.h"
 

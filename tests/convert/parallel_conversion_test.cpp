@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "convert/ascii_to_binary.h"
-#include "convert/binary_to_ascii.h"
-#include "convert/parallel_pipeline.h"
+#include "convert/ascii_to_binary/ascii_to_binary.h"
+#include "convert/binary_to_ascii/binary_to_ascii.h"
+#include "convert/pipeline/parallel_pipeline.h"
 #include "frontend/front_end.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "convert/real_rule.h"
+#include "convert/numbers/real_rule.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@
 #include <system_error>
 #include <vector>
 
-#include "convert/decimal_to_double.h"
-#include "convert/real_text.h"
+#include "convert/numbers/decimal_to_double.h"
+#include "convert/numbers/real_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "convert/real_text.h"
+#include "convert/numbers/real_text.h"
 
 #include <gtest/gtest.h>
 

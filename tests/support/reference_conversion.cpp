@@ -6,9 +6,9 @@
 #include <iterator>
 #include <optional>
 
-#include "convert/integer_rule.h"
-#include "convert/real_rule.h"
-#include "convert/real_text.h"
+#include "convert/numbers/integer_rule.h"
+#include "convert/numbers/real_rule.h"
+#include "convert/numbers/real_text.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/group_encoding.h"
+#include "convert/release_forms/group_encoding.h"
 
 // The lines of an ASCII drawing as its reader sees them: every carriage return dropped, SUB
 // ending the input, each line's text cut at its first NUL.

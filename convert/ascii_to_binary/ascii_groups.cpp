@@ -1,0 +1,47 @@
+#include "convert/ascii_to_binary/ascii_groups.h"
+
+#include <cstring>
+
+#include "convert/ascii_to_binary/binary_emitter.h"
+#include "convert/release_forms/release_form.h"
+
+namespace {
+
+bool is_eof_text(const char* text, std::size_t size) {
+  return size == 3 && std::memcmp(text, "EOF", 3) == 0;
+}
+
+bool stops_before_group(const AsciiReader& reader, GroupsUntil until) {
+  switch (until) {
+    case GroupsUntil::InputEnd:
+      return false;
+    case GroupsUntil::HeldLinesRead:
+      return reader.held_next == reader.held_lines.size();
+    case GroupsUntil::WindowEnd:
+      return reader.file.cursor() == reader.file.limit();
+  }
+  return false;
+}
+
+}  // namespace
+
+template <ReleaseForm Form>
+bool convert_ascii_groups(AsciiReader& reader, OutputFile& out, GroupsUntil until) {
+  // Only the EOF test needs the last String value, so its verdict is all that is kept.
+  bool last_string_is_eof = false;
+  GroupRecord record;
+  while (!last_string_is_eof && !ascii_input_ended(reader) && !stops_before_group(reader, until)) {
+    read_ascii_group_in<Form>(record, reader);
+    // Binary drawings of the later forms carry no comments.
+    if (Form != ReleaseForm::Release10 && record.code == COMMENT_CODE) continue;
+    emit_binary_record_in<Form>(out, record);
+    if (record.kind == ValueKind::String && is_end_code(record.code)) {
+      last_string_is_eof = is_eof_text(static_cast<const char*>(record.value), record.size);
+    }
+  }
+  return last_string_is_eof;
+}
+
+template bool convert_ascii_groups<ReleaseForm::Release10>(AsciiReader&, OutputFile&, GroupsUntil);
+template bool convert_ascii_groups<ReleaseForm::OneByteCodes>(AsciiReader&, OutputFile&, GroupsUntil);
+template bool convert_ascii_groups<ReleaseForm::TwoByteCodes>(AsciiReader&, OutputFile&, GroupsUntil);

@@ -1,0 +1,72 @@
+#pragma once
+// The ASCII group reader: one code line and one value line per group.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "convert/release_forms/group_encoding.h"
+#include "convert/files/input_file.h"
+#include "convert/files/text_input.h"
+
+inline constexpr const char* ASCII_READ_FAILURE = "Unable to read ascii dxf.";
+inline constexpr const char* ASCII_HEX_FAILURE = "Invalid hex data in ascii dxf.";
+
+// The reader's state for one drawing. A group's value lives here (or, for a String, in the
+// input's buffer) until the next read.
+struct AsciiReader {
+  // `capacity`: the input buffer; a reader of a part already in memory needs none.
+  explicit AsciiReader(std::size_t capacity = InputFile::DEFAULT_CAPACITY) : file(capacity) {}
+
+  InputFile file;
+  TextInput input{file};
+  std::int64_t line_counter = 1;  // the number of the next line read, counting from 1
+  ReleaseForm form = ReleaseForm::Release10;  // how codes and values are read
+  double real_value = 0.0;
+  std::int16_t integer_value = 0;
+  std::int32_t integer32_value = 0;
+  std::int64_t integer64_value = 0;
+  std::uint8_t boolean_value = 0;
+  std::string chunk;  // the bytes of the last Chunk value
+
+  // The lines read ahead to recognise the release, handed out again before any other line.
+  std::vector<std::string> held_lines;
+  std::size_t held_next = 0;
+  bool held_read_failed = false;  // the read ahead ended on a line that could not be read
+  int held_failure = 0;  // the condition that failed read recorded; 0 for the end of the input
+};
+
+// Trims a line in place: blanks and tabs before the text, blanks after it. Gives the text's
+// first character and ends the text with a NUL. Inline, as it runs on every line.
+inline char* trim_ascii_line(char* text, std::size_t size, std::size_t& trimmed_size) {
+  char* first = text;
+  char* last = text + size;
+  while (first != last && (*first == ' ' || *first == '\t')) ++first;
+  while (last != first && last[-1] == ' ') --last;
+  *last = '\0';
+  trimmed_size = static_cast<std::size_t>(last - first);
+  return first;
+}
+
+// Reads the drawing's opening groups ahead and sets `reader.form` from them; the lines read
+// are held and read again as the drawing's first lines. Reads no line beyond the first group
+// that cannot belong to the opening, and stops at a line that cannot be read (release 10).
+void recognize_ascii_release(AsciiReader& reader);
+
+// The end-of-input indicator as the conversion tests it between groups, as if no line had been
+// read ahead: held lines come first, and a read ahead that could not read its line has not
+// happened yet (the conversion's own read of that line fails and reports).
+inline bool ascii_input_ended(const AsciiReader& reader) {
+  return reader.input.at_end() && reader.held_next == reader.held_lines.size() && !reader.held_read_failed;
+}
+
+// The same for a drawing of the form `Form`, which the reader must have; the conversion loop
+// runs one form's reading throughout (instances for the three forms).
+template <ReleaseForm Form>
+void read_ascii_group_in(GroupRecord& record, AsciiReader& reader);
+
+// Reads one group into `record` by the rules of `reader.form`. A line that cannot be read ends
+// the process with code 9 (the code line) or 10 to 13 (the value line), at that line's number;
+// a Chunk line that is not pairs of hexadecimal digits with code 14.
+void read_ascii_group(GroupRecord& record, AsciiReader& reader);

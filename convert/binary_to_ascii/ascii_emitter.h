@@ -1,0 +1,16 @@
+#pragma once
+// Writes groups in the ASCII encoding as the system writes it: the code as an unsigned
+// decimal, then the value line, every line ended by CR LF.
+
+#include <cstddef>
+
+#include "convert/release_forms/group_encoding.h"
+#include "convert/files/output_file.h"
+
+// The code line as a Code item, the value line as a Value item. A line feed inside a String
+// reaches the file as CR LF, as every line feed of a text file does. Reals of the 2-byte form
+// are written as the shortest text that reads back the same, every other form's by the
+// six-decimal rule; a Chunk as uppercase hexadecimal digits.
+// Instances for the three forms.
+template <ReleaseForm Form>
+void emit_ascii_group_in(OutputFile& out, const GroupRecord& record);

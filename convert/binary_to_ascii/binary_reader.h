@@ -1,0 +1,47 @@
+#pragma once
+// The binary group reader: the sentinel once, then one group per call.
+
+#include <cstdint>
+#include <string>
+
+#include "convert/release_forms/group_encoding.h"
+#include "convert/files/input_file.h"
+
+inline constexpr const char* BINARY_READ_FAILURE = "Unable to read binary dxf.";
+
+// The reader's state for one drawing. A group's value is lent until the next read: a String
+// lies in the input's buffer when it fits there whole, otherwise in `long_string`.
+struct BinaryReader {
+  // `capacity`: the input buffer; a reader of a part already in memory needs none.
+  explicit BinaryReader(std::size_t capacity = InputFile::DEFAULT_CAPACITY) : file(capacity) {}
+
+  InputFile file;
+  ReleaseForm form = ReleaseForm::Release10;  // how codes and values are read
+  std::string long_string;
+  std::string chunk;  // the bytes of the last Chunk value
+  double real_value = 0.0;
+  std::int16_t integer_value = 0;
+  std::int32_t integer32_value = 0;
+  std::int64_t integer64_value = 0;
+  std::uint8_t boolean_value = 0;
+};
+
+// Checks the first 22 bytes: code 5 when the input yields none, 6 when they are not the
+// sentinel.
+void check_binary_sentinel(BinaryReader& reader);
+
+// Sets `reader.form` from the opening groups after the sentinel, looked at in the input's
+// buffer without taking them: read as 2-byte codes they must give the opening with a version
+// of the 2-byte form, or read as 1-byte codes with the escape one of AC1009 or later; anything
+// else is release 10. Reads more of the input only while neither reading has decided.
+void recognize_binary_release(BinaryReader& reader);
+
+// Whether another group starts here: the input has a byte left. A failed read here is the
+// failed read of a code byte, reported as code 8 at the input's offset.
+bool binary_group_follows(BinaryReader& reader);
+
+// Reads one group into `record` by the rules of `Form`, which must be `reader.form`; the caller
+// has seen binary_group_follows. A drawing cut inside a String or Chunk is code 7, inside a
+// code or a number code 8, each at the bytes taken so far. Instances for the three forms.
+template <ReleaseForm Form>
+void read_binary_group_in(GroupRecord& record, BinaryReader& reader);

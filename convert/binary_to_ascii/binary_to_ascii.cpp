@@ -1,0 +1,46 @@
+#include "convert/binary_to_ascii/binary_to_ascii.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "convert/binary_to_ascii/binary_groups.h"
+#include "convert/binary_to_ascii/binary_reader.h"
+#include "convert/pipeline/parallel_binary_to_ascii.h"
+#include "frontend/fatal_report.h"
+
+namespace {
+
+constexpr const char* OPEN_FAILURE = "Unable to open file : ";
+
+// A large regular file goes through the parallel pipeline, anything else on this thread.
+template <ReleaseForm Form>
+void convert_groups(BinaryReader& reader, OutputFile& out) {
+  if (convert_rest_in_parallel(reader, out)) return;
+  convert_binary_groups<Form>(reader, out);
+}
+
+}  // namespace
+
+void convert_binary_to_ascii(const char* input_name, const char* output_name) {
+  // The reader and the output hold the conversion's only storage: their buffers.
+  std::unique_ptr<BinaryReader> reader(new (std::nothrow) BinaryReader);
+  std::unique_ptr<OutputFile> out(new (std::nothrow) OutputFile(ASCII_WRITE_FAILURE));
+  if (!reader || !out || !reader->file.allocated() || !out->allocated()) fatal_error_plain("", 4);
+
+  if (!reader->file.open(input_name)) {
+    ErrorPosition = -1;
+    fatal_error(std::string(OPEN_FAILURE) + input_name, 14);
+  }
+  if (!out->open_truncate(output_name)) {
+    ErrorPosition = -2;
+    reader->file.close();
+    fatal_error(std::string(OPEN_FAILURE) + output_name, 15);
+  }
+  check_binary_sentinel(*reader);
+  recognize_binary_release(*reader);
+  with_release_form(reader->form, [&]<ReleaseForm Form>() { convert_groups<Form>(*reader, *out); });
+  out->close();
+  reader->file.close();
+}

@@ -1,0 +1,111 @@
+#include "convert/files/input_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "frontend/system_error.h"
+
+// The buffer is zeroed, so that a word loaded across the stop mark never reads an unset byte.
+InputFile::InputFile(std::size_t capacity)
+    : buffer_(new (std::nothrow) char[capacity + WINDOW_PADDING]()), capacity_(capacity) {
+  base_ = cursor_ = limit_ = buffer_.get();
+}
+
+InputFile::~InputFile() { close(); }
+
+bool InputFile::open(const char* name) {
+  int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    record_system_error(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    record_system_error(EISDIR);
+    return false;
+  }
+  fd_ = fd;
+  return true;
+}
+
+void InputFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+std::int64_t InputFile::regular_file_size() const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return st.st_size;
+}
+
+void InputFile::view(char* data, std::size_t size, std::int64_t offset, ViewEnd end, int failure) {
+  viewing_ = true;
+  base_ = cursor_ = data;
+  limit_ = data + size;
+  window_start_ = offset;
+  view_end_ = end;
+  view_failure_ = failure;
+  at_end_ = failed_ = false;
+}
+
+bool InputFile::refill() {
+  if (at_end_ || failed_) return false;
+  if (viewing_) {
+    if (view_end_ == ViewEnd::End) at_end_ = true;
+    if (view_end_ == ViewEnd::Failure) {
+      record_system_error(view_failure_);
+      failed_ = true;
+    }
+    return false;
+  }
+  window_start_ += limit_ - buffer_.get();
+  cursor_ = limit_ = buffer_.get();
+  return read_behind_window();
+}
+
+bool InputFile::read_behind_window() {
+  for (;;) {
+    ssize_t n = ::read(fd_, limit_, static_cast<std::size_t>(buffer_.get() + capacity_ - limit_));
+    if (n > 0) {
+      limit_ += n;
+      return true;
+    }
+    if (n == 0) {
+      at_end_ = true;
+      return false;
+    }
+    if (errno == EINTR) continue;
+    record_system_error(errno);
+    failed_ = true;
+    return false;
+  }
+}
+
+bool InputFile::extend() {
+  if (at_end_ || failed_ || viewing_) return false;
+  char* const end = buffer_.get() + capacity_;
+  if (limit_ == end && cursor_ == buffer_.get()) {
+    // The window fills the buffer: a larger one keeps every byte of it.
+    const std::size_t grown = 2 * capacity_;
+    std::unique_ptr<char[]> larger(new (std::nothrow) char[grown + WINDOW_PADDING]());
+    if (larger == nullptr) return false;
+    std::memcpy(larger.get(), buffer_.get(), capacity_);
+    buffer_ = std::move(larger);
+    capacity_ = grown;
+    base_ = cursor_ = buffer_.get();
+    limit_ = cursor_ + grown / 2;
+  } else if (limit_ == end) {
+    const std::size_t kept = static_cast<std::size_t>(limit_ - cursor_);
+    window_start_ += cursor_ - buffer_.get();
+    std::memmove(buffer_.get(), cursor_, kept);
+    base_ = cursor_ = buffer_.get();
+    limit_ = cursor_ + kept;
+  }
+  return read_behind_window();
+}

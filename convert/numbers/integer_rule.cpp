@@ -1,0 +1,34 @@
+#include "convert/numbers/integer_rule.h"
+
+namespace {
+
+bool is_white_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The rule in the unsigned type whose width the digits wrap in.
+template <typename Unsigned>
+Unsigned parse_wrapping(const char* first, const char* last) {
+  while (first != last && is_white_space(*first)) ++first;
+  bool negative = false;
+  if (first != last && (*first == '+' || *first == '-')) {
+    negative = *first == '-';
+    ++first;
+  }
+  Unsigned value = 0;
+  for (; first != last; ++first) {
+    unsigned digit = static_cast<unsigned char>(*first) - '0';
+    if (digit > 9) break;
+    value = static_cast<Unsigned>(value * 10u + digit);
+  }
+  if (negative) value = static_cast<Unsigned>(Unsigned{0} - value);
+  return value;
+}
+
+}  // namespace
+
+std::int32_t parse_integer_rule(const char* first, const char* last) {
+  return static_cast<std::int32_t>(parse_wrapping<std::uint32_t>(first, last));
+}
+
+std::int64_t parse_integer_rule_64(const char* first, const char* last) {
+  return static_cast<std::int64_t>(parse_wrapping<std::uint64_t>(first, last));
+}

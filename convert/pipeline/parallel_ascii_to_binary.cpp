@@ -1,0 +1,168 @@
+#include "convert/pipeline/parallel_ascii_to_binary.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "convert/ascii_to_binary/ascii_groups.h"
+#include "convert/pipeline/parallel_pipeline.h"
+#include "convert/pipeline/parallel_reading.h"
+
+namespace {
+
+// Line feeds in [p, p + size), where the splitter spends its time: sixteen bytes at a time
+// where the target has SSE2 (every x86-64), eight at a time otherwise. A byte's match adds 1 to
+// its lane of a running sum, for at most 255 steps so no lane overflows, then the lanes are
+// added up.
+std::uint64_t count_line_feeds(const char* p, std::size_t size) {
+  std::uint64_t count = 0;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i line_feed = _mm_set1_epi8('\n');
+  const __m128i zero = _mm_setzero_si128();
+  while (i + 16 <= size) {
+    __m128i sums = zero;
+    for (int steps = 0; steps < 255 && i + 16 <= size; ++steps, i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(bytes, line_feed));  // a match is -1
+    }
+    const __m128i halves = _mm_sad_epu8(sums, zero);  // two sums of eight lanes each
+    count += static_cast<std::uint64_t>(_mm_cvtsi128_si32(halves)) +
+             static_cast<std::uint64_t>(_mm_extract_epi16(halves, 4));
+  }
+#else
+  constexpr std::uint64_t ONES = 0x0101'0101'0101'0101;
+  constexpr std::uint64_t LOW7 = 0x7f7f'7f7f'7f7f'7f7f;
+  while (i + 8 <= size) {
+    std::uint64_t sums = 0;
+    for (int words = 0; words < 255 && i + 8 <= size; ++words, i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p + i, sizeof word);
+      const std::uint64_t x = word ^ ('\n' * ONES);
+      sums += (~(((x & LOW7) + LOW7) | x | LOW7)) >> 7;
+    }
+    const std::uint64_t pairs = (sums & 0x00ff'00ff'00ff'00ff) + (sums >> 8 & 0x00ff'00ff'00ff'00ff);
+    count += (pairs * 0x0001'0001'0001'0001) >> 48;
+  }
+#endif
+  for (; i < size; ++i) count += p[i] == '\n';
+  return count;
+}
+
+// A binary drawing takes about 0.6 to 0.9 bytes for each byte of its ASCII twin.
+constexpr double BINARY_PER_ASCII_BYTE = 1.0;
+
+// The jobs of an ASCII drawing: each starts on a code line, whose number it knows, and all but
+// the last end right after a value line.
+class AsciiToBinaryJobs : public PipelineDirection {
+ public:
+  AsciiToBinaryJobs(const AsciiReader& reader, std::size_t job_bytes)
+      : form_(reader.form),
+        reading_(reader.file, job_bytes),
+        next_line_(reader.line_counter) {}
+
+  // The job ends after the first line feed at or past its aimed size that ends a value line,
+  // and at a SUB, the end of the file or a failed read, whichever comes first.
+  bool next_job(ConversionJob& job) override {
+    if (reading_.finished()) return false;
+    reading_.begin_job(job);
+    job.first_line = next_line_;
+    const std::size_t aim = reading_.job_bytes();
+    std::uint64_t line_feeds = 0;  // before `counted`
+    std::size_t counted = 0;
+    std::size_t have = reading_.size();
+    for (;;) {
+      // The sequential reader looks at every byte up to a SUB, and none past it.
+      const char* sub = static_cast<const char*>(std::memchr(job.input.data() + counted, '\x1a', have - counted));
+      const std::size_t usable = sub != nullptr ? static_cast<std::size_t>(sub - job.input.data()) : have;
+      if (counted + 1 < aim) {
+        const std::size_t to = std::min(usable, aim - 1);
+        if (to > counted) {
+          line_feeds += count_line_feeds(job.input.data() + counted, to - counted);
+          counted = to;
+        }
+      }
+      if (counted + 1 >= aim) {
+        while (counted < usable) {
+          const char* lf = static_cast<const char*>(std::memchr(job.input.data() + counted, '\n', usable - counted));
+          if (lf == nullptr) {
+            counted = usable;
+            break;
+          }
+          counted = static_cast<std::size_t>(lf - job.input.data()) + 1;
+          if (++line_feeds % 2 == 0) {
+            next_line_ += static_cast<std::int64_t>(line_feeds);
+            reading_.end_job(job, counted);
+            return true;
+          }
+        }
+      }
+      if (sub != nullptr) {
+        job.end = InputFile::ViewEnd::End;
+        reading_.end_last_job(job, usable + 1);
+        return true;
+      }
+      if (job.end != InputFile::ViewEnd::More) {
+        reading_.end_last_job(job, have);
+        return true;
+      }
+      have = reading_.read_more(job);
+    }
+  }
+
+  bool convert(ConversionJob& job) const override {
+    AsciiReader reader(0);
+    reader.form = form_;
+    reader.line_counter = job.first_line;
+    reader.file.view(job.input.data(), job.input_size, job.offset, job.end, job.read_failure);
+    OutputFile out(BINARY_WRITE_FAILURE, JOB_OUTPUT_BUFFER);
+    CollectedOutput collected(out, job, BINARY_PER_ASCII_BYTE);
+    const GroupsUntil until = job.end == InputFile::ViewEnd::More ? GroupsUntil::WindowEnd : GroupsUntil::InputEnd;
+    return with_release_form(form_, [&]<ReleaseForm Form>() { return convert_ascii_groups<Form>(reader, out, until); });
+  }
+
+  // The output is binary groups from the job's first on, so walking them finds the item.
+  OutputItem item_at(const ConversionJob& job, std::size_t offset) const override {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(job.output.data());
+    std::size_t at = 0;
+    for (;;) {
+      std::size_t code_size = form_ == ReleaseForm::TwoByteCodes ? 2 : 1;
+      std::uint16_t code = bytes[at];
+      if (form_ == ReleaseForm::TwoByteCodes) {
+        code = static_cast<std::uint16_t>(code | bytes[at + 1] << 8);
+      } else if (form_ == ReleaseForm::OneByteCodes && code == CODE_ESCAPE) {
+        code = static_cast<std::uint16_t>(bytes[at + 1] | bytes[at + 2] << 8);
+        code_size = 3;
+      }
+      if (offset < at + code_size) return OutputItem::Code;
+      at += code_size;
+      const ValueKind kind = kind_in_form(form_, code);
+      std::size_t value_size = binary_value_size(kind);
+      if (kind == ValueKind::String) {
+        value_size = static_cast<std::size_t>(static_cast<const unsigned char*>(std::memchr(bytes + at, 0, job.output.size() - at)) - (bytes + at)) + 1;
+      } else if (kind == ValueKind::Chunk) {
+        value_size = 1 + std::size_t{bytes[at]};
+      }
+      if (offset < at + value_size) return OutputItem::Value;
+      at += value_size;
+    }
+  }
+
+ private:
+  ReleaseForm form_;
+  ParallelReading reading_;
+  std::int64_t next_line_;
+};
+
+}  // namespace
+
+bool convert_rest_in_parallel(AsciiReader& reader, OutputFile& out) {
+  if (reader.held_read_failed || !parallel_conversion_worthwhile(reader.file)) return false;
+  AsciiToBinaryJobs jobs(reader, pipeline_settings().job_bytes);
+  return run_pipeline(jobs, out);
+}

@@ -1,0 +1,135 @@
+#include "convert/pipeline/parallel_binary_to_ascii.h"
+
+#include <bit>
+#include <cstring>
+
+#include "convert/binary_to_ascii/binary_groups.h"
+#include "convert/pipeline/parallel_pipeline.h"
+#include "convert/pipeline/parallel_reading.h"
+
+namespace {
+
+// The first NUL in [p, end), eight bytes at a time (the exact zero-byte test); nullptr when
+// there is none. Most strings of a drawing are short, so this beats a call per string.
+const unsigned char* find_nul(const unsigned char* p, const unsigned char* end) {
+  constexpr std::uint64_t LOW7 = 0x7f7f'7f7f'7f7f'7f7f;
+  for (; end - p >= 8; p += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if constexpr (std::endian::native != std::endian::little) word = __builtin_bswap64(word);
+    const std::uint64_t zero = ~(((word & LOW7) + LOW7) | word | LOW7);
+    if (zero != 0) return p + std::countr_zero(zero) / 8;
+  }
+  for (; p != end; ++p) {
+    if (*p == 0) return p;
+  }
+  return nullptr;
+}
+
+// Where the group at `at` of `bytes` (with `size` of them read) ends, 0 when it is not all
+// there; `ends_drawing` tells whether it is the group that ends the drawing.
+template <ReleaseForm Form>
+std::size_t group_end(const unsigned char* bytes, std::size_t size, std::size_t at, bool& ends_drawing) {
+  std::size_t code_size = Form == ReleaseForm::TwoByteCodes ? 2 : 1;
+  if (size - at < code_size) return 0;
+  std::uint16_t code = bytes[at];
+  if constexpr (Form == ReleaseForm::TwoByteCodes) {
+    code = static_cast<std::uint16_t>(code | bytes[at + 1] << 8);
+  } else if constexpr (Form == ReleaseForm::OneByteCodes) {
+    if (code == CODE_ESCAPE) {
+      if (size - at < 3) return 0;
+      code = static_cast<std::uint16_t>(bytes[at + 1] | bytes[at + 2] << 8);
+      code_size = 3;
+    }
+  }
+  at += code_size;
+  const ValueKind kind = kind_in_form(Form, code);
+  if (kind == ValueKind::String) {
+    const unsigned char* nul = find_nul(bytes + at, bytes + size);
+    if (nul == nullptr) return 0;
+    ends_drawing = is_end_code(code) && nul - (bytes + at) == 3 && std::memcmp(bytes + at, "EOF", 3) == 0;
+    return static_cast<std::size_t>(nul - bytes) + 1;
+  }
+  std::size_t value_size = binary_value_size(kind);
+  if (kind == ValueKind::Chunk) {
+    if (size - at < 1) return 0;
+    value_size = 1 + std::size_t{bytes[at]};
+  }
+  if (size - at < value_size) return 0;
+  return at + value_size;
+}
+
+// An ASCII drawing takes about 1.7 (six-decimal reals) to 2.1 (shortest reals) bytes for each
+// byte of its binary twin.
+constexpr double ASCII_PER_BINARY_BYTE = 2.25;
+
+// The jobs of a binary drawing: each starts at a group's code, found by a scan of the groups'
+// lengths, which costs far less than their conversion.
+class BinaryToAsciiJobs : public PipelineDirection {
+ public:
+  BinaryToAsciiJobs(const BinaryReader& reader, std::size_t job_bytes)
+      : form_(reader.form), reading_(reader.file, job_bytes) {}
+
+  // The job ends after the first group that ends at or past its aimed size, after the group
+  // that ends the drawing, or at the end of the file or a failed read.
+  bool next_job(ConversionJob& job) override {
+    if (reading_.finished()) return false;
+    return with_release_form(form_, [&]<ReleaseForm Form>() { return fill_job<Form>(job); });
+  }
+
+  bool convert(ConversionJob& job) const override {
+    BinaryReader reader(0);
+    reader.form = form_;
+    reader.file.view(job.input.data(), job.input_size, job.offset, job.end, job.read_failure);
+    OutputFile out(ASCII_WRITE_FAILURE, JOB_OUTPUT_BUFFER);
+    CollectedOutput collected(out, job, ASCII_PER_BINARY_BYTE);
+    return with_release_form(form_, [&]<ReleaseForm Form>() { return convert_binary_groups<Form>(reader, out); });
+  }
+
+  // A value line may hold line feeds of its own, so the output alone does not tell its items
+  // apart; converting the job again does.
+  OutputItem item_at(const ConversionJob& job, std::size_t offset) const override {
+    return item_by_converting_again(*this, job, offset);
+  }
+
+ private:
+  template <ReleaseForm Form>
+  bool fill_job(ConversionJob& job) {
+    reading_.begin_job(job);
+    std::size_t at = 0;
+    std::size_t have = reading_.size();
+    for (;;) {
+      const auto* bytes = reinterpret_cast<const unsigned char*>(job.input.data());
+      for (;;) {
+        bool ends_drawing = false;
+        const std::size_t end = group_end<Form>(bytes, have, at, ends_drawing);
+        if (end == 0) break;
+        at = end;
+        if (ends_drawing) {
+          reading_.end_last_job(job, at);
+          return true;
+        }
+        if (at >= reading_.job_bytes()) {
+          reading_.end_job(job, at);
+          return true;
+        }
+      }
+      if (job.end != InputFile::ViewEnd::More) {
+        reading_.end_last_job(job, have);
+        return true;
+      }
+      have = reading_.read_more(job);
+    }
+  }
+
+  ReleaseForm form_;
+  ParallelReading reading_;
+};
+
+}  // namespace
+
+bool convert_rest_in_parallel(BinaryReader& reader, OutputFile& out) {
+  if (!parallel_conversion_worthwhile(reader.file)) return false;
+  BinaryToAsciiJobs jobs(reader, pipeline_settings().job_bytes);
+  return run_pipeline(jobs, out);
+}

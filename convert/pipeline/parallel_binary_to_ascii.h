@@ -1,0 +1,10 @@
+#pragma once
+// The binary-to-ASCII conversion of a large regular file on every core.
+
+#include "convert/binary_to_ascii/binary_reader.h"
+#include "convert/files/output_file.h"
+
+// Converts the rest of the drawing from where `reader` stands (between two groups) through the
+// parallel pipeline, when the input is a regular file with enough of it left and more than one
+// worker would run. False, with nothing read or written, otherwise.
+bool convert_rest_in_parallel(BinaryReader& reader, OutputFile& out);

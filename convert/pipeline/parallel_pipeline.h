@@ -1,0 +1,104 @@
+#pragma once
+// Converting a large regular file on every core, with output and reports that cannot be told
+// from the sequential conversion's.
+//
+// The input is cut into jobs at group boundaries by one splitting thread, which reads the file
+// and finds the boundaries (ASCII: line ends, counted so that a job starts on a code line and
+// knows its number; binary: a scan of group lengths). Workers convert jobs into buffers of
+// their own with the same readers and emitters as the sequential loop, each with its own
+// record of conditions and failures; a failure found by a worker is only a candidate. The
+// calling thread writes the buffers in order through the output, re-records each job's last
+// condition as it reaches it, and reports a candidate only once everything before it is
+// written, so a write failure that comes first wins, as it would sequentially. Memory is
+// bounded by the jobs in flight.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "convert/files/input_file.h"
+#include "convert/files/output_file.h"
+#include "frontend/fatal_report.h"
+
+// How the conversions use the pipeline; tests make jobs tiny to put boundaries everywhere.
+struct PipelineSettings {
+  std::size_t workers = 0;                    // 0: one per core the process may run on
+  std::size_t job_bytes = 512 << 10;          // input bytes a job aims at
+  std::int64_t min_input = 8 << 20;           // smaller inputs take the sequential way
+  std::size_t max_jobs_in_flight = 24;        // bounds the memory
+};
+
+// The settings of this process (set before a conversion starts).
+PipelineSettings& pipeline_settings();
+
+// The cores this process may run on (its CPU affinity), at least 1.
+std::size_t usable_cores();
+
+// The bytes of a job. They grow without being set first (the file's bytes are read over them),
+// and WINDOW_PADDING zeroed bytes follow what the splitter put there, as a reader's window
+// needs.
+class JobBytes {
+ public:
+  char* data() { return data_.get(); }
+  const char* data() const { return data_.get(); }
+  // Room for `size` bytes, the first of them kept; what follows them is not set.
+  void reserve_keeping(std::size_t kept, std::size_t size);
+  // Sets the padding after the first `size` bytes to zero.
+  void pad_after(std::size_t size) { std::memset(data_.get() + size, 0, InputFile::WINDOW_PADDING); }
+  void assign(const char* bytes, std::size_t size) {
+    reserve_keeping(0, size);
+    std::memcpy(data_.get(), bytes, size);
+    pad_after(size);
+  }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  std::size_t capacity_ = 0;  // bytes, the padding included
+};
+
+// One part of the drawing, from the splitter through a worker to the writer.
+struct ConversionJob {
+  // Set by the splitter.
+  std::int64_t offset = 0;      // where `input` begins in the input file
+  std::int64_t first_line = 0;  // the number of its first line (ASCII input)
+  JobBytes input;               // its bytes, and more read past them
+  std::size_t input_size = 0;   // bytes of `input` that belong to the job
+  InputFile::ViewEnd end = InputFile::ViewEnd::More;
+  int read_failure = 0;         // the condition of a failed read at the end (ViewEnd::Failure)
+  // Set by the worker.
+  std::string output;
+  bool ends_drawing = false;    // it holds the group that ends the drawing
+  bool failed = false;          // it ends in `failure`, a candidate report
+  FatalReport failure{};
+  int condition = 0;            // the last condition its conversion recorded, 0 if none
+  std::size_t watched = static_cast<std::size_t>(-1);  // an output byte whose item is wanted
+  OutputItem watched_item = OutputItem::Header;
+};
+
+// What the pipeline needs of a direction of conversion.
+class PipelineDirection {
+ public:
+  virtual ~PipelineDirection() = default;
+  // On the splitting thread: fills `job` with the next part of the input; false when none is
+  // left. A job that ends the input (End or Failure) is the last.
+  virtual bool next_job(ConversionJob& job) = 0;
+  // On a worker: converts `job.input` into `job.output`, which it collects with
+  // OutputFile::collect_into(&job.output, job.watched), keeping the watched item in
+  // `job.watched_item`, until the end of the job or the group that ends the drawing (true). A
+  // failure ends it through the fatal routines, which on a worker hand the report back.
+  virtual bool convert(ConversionJob& job) const = 0;
+  // On the writer, after a failed write: the item of the byte `offset` into `job.output`.
+  virtual OutputItem item_at(const ConversionJob& job, std::size_t offset) const = 0;
+};
+
+// Runs the jobs of `direction` and writes them to `out` in order; returns once the drawing is
+// converted, or ends in the report the sequential conversion would give. False, with nothing
+// done, when the threads cannot be started: the caller goes on sequentially.
+bool run_pipeline(PipelineDirection& direction, OutputFile& out);
+
+// Converts `job` again on a thread of its own, as a worker does, watching the byte `watched`
+// of its output; gives the item that holds it.
+OutputItem item_by_converting_again(const PipelineDirection& direction, const ConversionJob& job,
+                                    std::size_t watched);
