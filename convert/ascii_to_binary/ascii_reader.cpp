@@ -31,20 +31,28 @@ std::int16_t value_line_failure_code(ReleaseForm form, std::uint16_t code) {
   }
 }
 
-// One line, the held lines first, trimmed; nullptr when it cannot be read. A failure of the
-// read ahead is recorded again here, so that a condition recorded while the held lines were
-// converted does not hide it.
-char* read_trimmed_line(AsciiReader& reader, std::size_t& size) {
-  char* text = nullptr;
-  std::size_t raw_size = 0;
+// One line as it stands, the held lines first; false when it cannot be read. text[size] is
+// writable. A failure of the read ahead is recorded again here, so that a condition recorded
+// while the held lines were converted does not hide it.
+[[gnu::always_inline]] inline bool read_next_line(AsciiReader& reader, char*& text, std::size_t& size) {
   if (reader.held_next < reader.held_lines.size()) [[unlikely]] {
     std::string& line = reader.held_lines[reader.held_next++];
     text = line.data();
-    raw_size = line.size();
-  } else if (!reader.input.read_line(text, raw_size)) {
-    if (reader.held_failure != 0) record_system_error(reader.held_failure);
-    return nullptr;
+    size = line.size();
+    return true;
   }
+  if (!reader.input.read_line(text, size)) {
+    if (reader.held_failure != 0) record_system_error(reader.held_failure);
+    return false;
+  }
+  return true;
+}
+
+// One line, trimmed; nullptr when it cannot be read.
+char* read_trimmed_line(AsciiReader& reader, std::size_t& size) {
+  char* text = nullptr;
+  std::size_t raw_size = 0;
+  if (!read_next_line(reader, text, raw_size)) return nullptr;
   return trim_ascii_line(text, raw_size, size);
 }
 
@@ -135,7 +143,16 @@ void read_real(GroupRecord& record, AsciiReader& reader, const char* text, std::
   }
 }
 
-void read_later_value(GroupRecord& record, AsciiReader& reader, char* text, std::size_t size) {
+// The value line of a later form: a String as it stands (its line end gone, nothing trimmed),
+// every other kind trimmed as in release 10.
+void read_later_value(GroupRecord& record, AsciiReader& reader, char* line, std::size_t line_size) {
+  char* text = line;
+  std::size_t size = line_size;
+  if (record.kind == ValueKind::String) {
+    line[line_size] = '\0';
+  } else {
+    text = trim_ascii_line(line, line_size, size);
+  }
   switch (record.kind) {
     case ValueKind::String:
       record.value = text;
@@ -203,7 +220,8 @@ void recognize_ascii_release(AsciiReader& reader) {
         static_cast<std::uint16_t>(parse_integer_rule(code_text.data(), code_text.data() + code_text.size()));
     if (!recognizer.wants(code)) break;
     if (!hold_line(reader)) break;
-    recognizer.take(code, trimmed_view(reader.held_lines.back()));
+    // A value is judged as the later forms read it: as it stands.
+    recognizer.take(code, reader.held_lines.back());
   }
   reader.form = recognizer.form();
 }
@@ -217,11 +235,12 @@ void read_ascii_group_in(GroupRecord& record, AsciiReader& reader) {
   record.code = code_in_form(Form, parse_code_text(text, size));
   record.kind = kind_in_form(Form, record.code);
 
-  text = read_trimmed_line(reader, size);
-  if (text == nullptr) report_missing_line(reader, value_line_failure_code(Form, record.code));
   if constexpr (Form == ReleaseForm::Release10) {
+    text = read_trimmed_line(reader, size);
+    if (text == nullptr) report_missing_line(reader, value_line_failure_code(Form, record.code));
     read_release10_value(record, reader, text, size);
   } else {
+    if (!read_next_line(reader, text, size)) report_missing_line(reader, value_line_failure_code(Form, record.code));
     read_later_value(record, reader, text, size);
   }
   ++reader.line_counter;

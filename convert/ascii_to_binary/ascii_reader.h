@@ -50,7 +50,8 @@ inline char* trim_ascii_line(char* text, std::size_t size, std::size_t& trimmed_
 }
 
 // Reads the drawing's opening groups ahead and sets `reader.form` from them; the lines read
-// are held and read again as the drawing's first lines. Reads no line beyond the first group
+// are held, as they stand, and read again as the drawing's first lines. The opening's values
+// are matched as the later forms read them, untrimmed. Reads no line beyond the first group
 // that cannot belong to the opening, and stops at a line that cannot be read (release 10).
 void recognize_ascii_release(AsciiReader& reader);
 
@@ -66,7 +67,9 @@ inline bool ascii_input_ended(const AsciiReader& reader) {
 template <ReleaseForm Form>
 void read_ascii_group_in(GroupRecord& record, AsciiReader& reader);
 
-// Reads one group into `record` by the rules of `reader.form`. A line that cannot be read ends
+// Reads one group into `record` by the rules of `reader.form`: code lines and the value lines of
+// numbers and chunks trimmed; a String's value line trimmed in release 10 and kept as it stands
+// (only its line end gone) in the later forms. A line that cannot be read ends
 // the process with code 9 (the code line) or 10 to 13 (the value line), at that line's number;
 // a Chunk line that is not pairs of hexadecimal digits with code 14.
 void read_ascii_group(GroupRecord& record, AsciiReader& reader);

@@ -8,6 +8,7 @@
 #include "convert/ascii_to_binary/ascii_groups.h"
 #include "convert/ascii_to_binary/ascii_reader.h"
 #include "convert/ascii_to_binary/binary_emitter.h"
+#include "convert/files/byte_order_mark.h"
 #include "convert/pipeline/parallel_ascii_to_binary.h"
 #include "frontend/fatal_report.h"
 
@@ -43,6 +44,7 @@ void convert_ascii_to_binary(const char* input_name, const char* output_name) {
     fatal_error(std::string(OPEN_FAILURE) + output_name, 27);
   }
   emit_binary_sentinel(*out);
+  pass_over_byte_order_mark(reader->file);
   // Nothing is written before the form is known, so the output is as if it had been known
   // from the first byte.
   recognize_ascii_release(*reader);

@@ -150,10 +150,11 @@ bool reports_read_failure(const TempDir& dir, Conversion conversion, const Progr
 
 std::string sample() { return read_file(std::string(SAMPLES_DIR) + "/floor_plan.dxf"); }
 
-// A drawing of the 2-byte form with every kind of value, CR LF line ends, comments, long
-// strings, chunks, an out-of-range real, and lines with blanks around them.
+// A drawing of the 2-byte form with every kind of value, CR LF line ends, a byte-order mark
+// and comments before the opening, long strings, chunks, an out-of-range real, and lines with
+// blanks around them (strings keep theirs, numbers lose them).
 std::string later_drawing() {
-  std::string d = "999\r\nwritten for the test\r\n  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1015\r\n";
+  std::string d = "\xEF\xBB\xBF" "999\r\nwritten for the test\r\n  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1015\r\n";
   d += "  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
   std::mt19937 random(7);
   for (int i = 0; i < 60; ++i) {
@@ -166,7 +167,7 @@ std::string later_drawing() {
     d += "290\r\n" + std::to_string(i % 2) + "\r\n370\r\n-3\r\n";
     d += "310\r\n" + std::string(static_cast<std::size_t>(i % 5) * 70, 'A') + "\r\n";
     d += "999\r\ncomment " + std::to_string(i) + "\r\n";
-    d += "1001\r\nAPP\r\n1000\r\nh\xc3\xa9llo\r\n1071\r\n" + std::to_string(i * 1000) + "\r\n";
+    d += "1001\r\nAPP\r\n1000\r\nh\xc3\xa9llo\r\n1000\r\n" + std::string(static_cast<std::size_t>(i % 3), ' ') + "cell\t \r\n1071\r\n" + std::to_string(i * 1000) + "\r\n";
   }
   d += " 40\r\n1e400\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
   return d;

@@ -155,10 +155,13 @@ TEST(KestrelCut, LaterReleaseCutsAroundTheOpening) {
   expect_cuts(drawing, cuts);
 }
 
+// Both later samples, the R12 one as an editor saves it, with a byte-order mark before its
+// first line: a cut inside the mark leaves bytes that are no mark, and they are read as text.
 TEST(KestrelCut, LaterReleaseSamplesCutAtEveryOffset) {
   for (const char* version : {"AC1009", "AC1015"}) {
     SCOPED_TRACE(version);
-    const std::string drawing = later_release_sample(version);
+    const std::string mark = version == std::string_view("AC1009") ? "\xEF\xBB\xBF" : "";
+    const std::string drawing = mark + later_release_sample(version);
     ASSERT_FALSE(drawing.empty());
     const CutCounts counts = check_every_cut(drawing);
     EXPECT_GT(counts.completed, 100);

@@ -304,6 +304,44 @@ inline std::vector<Group> r2007_drawing() {
 
 inline const Group EOF_G = str(0, "EOF");
 
+// A long MTEXT note as producers split it: groups 3 of 250 characters, the rest in a group 1.
+// The first cut falls just before a blank, the second on one, so values begin and end with
+// blanks where the note has them.
+inline std::vector<Group> split_note() {
+  std::string first = "Valve base seen from below:";
+  while (first.size() < 240) first += "\\P- lead";
+  first.resize(240);
+  first += "(kp,g3)\\P8";
+  std::string second = " = Cathode Triode";
+  while (second.size() < 249) second += "\\Pnote";
+  second.resize(249);
+  second += ' ';
+  if (first.size() != 250 || second.size() != 250) throw std::logic_error("note groups of 250 characters");
+  return {str(3, first), str(3, second), str(1, " grid to the left\\P  ")};
+}
+
+// Text where its writer put blanks and tabs: labels aligned with blanks, table cells with tabs
+// around them, extended data with blanks, values of blanks only, a tab only, nothing. An R12
+// drawing (TEXT, ATTRIB, extended data) for the 1-byte form, an R2018 one with an MTEXT note
+// for the 2-byte form.
+inline std::vector<Group> blank_texts_drawing(Form form) {
+  const bool two_byte = form == Form::TwoByte;
+  std::vector<Group> groups = opening(two_byte ? "AC1032" : "AC1009") + std::vector<Group>{
+      str(9, "$MENU"), str(1, "."), str(0, "ENDSEC"), str(0, "SECTION"), str(2, "ENTITIES"),
+      str(0, "TEXT"), str(8, "LABELS"), real(10, 2.5, two_byte ? "2.5" : "2.500000"), real(20, 0.0, two_byte ? "0.0" : "0.000000"),
+      real(40, 2.5, two_byte ? "2.5" : "2.500000"), str(1, "   Aligned label  "), str(7, "STANDARD"),
+      str(0, "ATTRIB"), str(8, "TABLE"), str(1, "\t12.5 kg\t"), str(2, "WEIGHT "), i16(70, 0),
+      str(1001, "NOTES"), str(1000, " two  blanks  "), str(1000, "   "), str(1000, "\t"), str(1000, ""),
+      str(0, "TEXT"), str(8, "LABELS"), str(1, " "), str(0, "TEXT"), str(8, "LABELS"), str(1, "\t \t")};
+  if (two_byte) {
+    groups = groups + std::vector<Group>{str(0, "MTEXT"), str(5, "2B"), str(330, "1F"), str(100, "AcDbEntity"), str(8, "0"),
+                                         str(100, "AcDbMText"), real(10, 0.0, "0.0"), real(20, 0.0, "0.0"),
+                                         real(40, 2.5, "2.5"), i16(71, 1)};
+    groups = groups + split_note() + std::vector<Group>{str(7, "Standard"), str(1001, "ACAD"), str(1000, " = ")};
+  }
+  return groups + std::vector<Group>{str(0, "ENDSEC"), str(0, "EOF")};
+}
+
 // A whole drawing of the tests, named for the trace of a failure.
 struct NamedDrawing {
   const char* name;
@@ -311,11 +349,14 @@ struct NamedDrawing {
   std::vector<Group> groups;
 };
 
-// The whole drawings of the later releases: R12 in the 1-byte form, R2000 and R2007 in the
-// 2-byte form.
+// The whole drawings of the later releases: R12 in the 1-byte form, R2000, R2007 and R2018 in
+// the 2-byte form.
 inline std::vector<NamedDrawing> later_drawings() {
-  return {{"R12", Form::OneByte, r12_drawing()}, {"R2000", Form::TwoByte, r2000_drawing()},
-          {"R2007", Form::TwoByte, r2007_drawing()}};
+  return {{"R12", Form::OneByte, r12_drawing()},
+          {"R2000", Form::TwoByte, r2000_drawing()},
+          {"R2007", Form::TwoByte, r2007_drawing()},
+          {"R12 texts with blanks", Form::OneByte, blank_texts_drawing(Form::OneByte)},
+          {"R2018 texts with blanks", Form::TwoByte, blank_texts_drawing(Form::TwoByte)}};
 }
 
 inline const char* form_name(Form form) {

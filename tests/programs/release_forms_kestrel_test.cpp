@@ -13,6 +13,7 @@
 namespace {
 
 using namespace forms;
+using namespace std::string_literals;
 
 struct Conversion {
   ProgramRun run;
@@ -148,6 +149,8 @@ TEST_P(KestrelRecognition, ChoosesTheForm) {
   EXPECT_EQ(c.output, binary(r.form, r.groups + probe_groups(r.form)));
 }
 
+const std::string BOM = "\xEF\xBB\xBF";
+
 std::string head_of(std::string_view version) { return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n" + std::string(version) + "\n"; }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -168,9 +171,22 @@ INSTANTIATE_TEST_SUITE_P(
         Recognition{"LetterAmongDigits", head_of("AC1O15"), Form::Release10, opening("AC1O15")},
         Recognition{"TrailingLetter", head_of("AC1015X"), Form::Release10, opening("AC1015X")},
         Recognition{"LowerCase", head_of("ac1015"), Form::Release10, opening("ac1015")},
-        Recognition{"VersionTrimmed", head_of("  AC1015  "), Form::TwoByte, opening("AC1015")},
-        Recognition{"OpeningTrimmed", "  0\nSECTION \n2  \n\tHEADER\n 9\n$ACADVER  \n1\nAC1012\n", Form::TwoByte,
+        Recognition{"CodeLinesTrimmed", "  0\nSECTION\n2  \nHEADER\n\t9\n$ACADVER\n 1 \nAC1012\n", Form::TwoByte,
                     opening("AC1012")},
+        // The opening's values count as the later forms keep them, as they stand: with blanks
+        // around them they are not the opening (nor would ospreys see one in the binary), and
+        // release 10 trims them as ever.
+        Recognition{"VersionWithBlanks", head_of("  AC1015  "), Form::Release10, opening("AC1015")},
+        Recognition{"ValuesWithBlanksAndTabs", "0\nSECTION \n2\n\tHEADER\n9\n$ACADVER\n1\nAC1012\n", Form::Release10,
+                    opening("AC1012")},
+        // A UTF-8 byte-order mark before the first line is passed over, before a comment too.
+        Recognition{"MarkBeforeOpening", BOM + head_of("AC1015"), Form::TwoByte, opening("AC1015")},
+        Recognition{"MarkBeforeOpeningOneByte", BOM + head_of("AC1009"), Form::OneByte, opening("AC1009")},
+        Recognition{"MarkBeforeComment", BOM + "999\nsaved by an editor\r\n" + head_of("AC1015"), Form::TwoByte,
+                    opening("AC1015")},
+        // Two bytes of it are no mark: the first code line holds no number, so it is code 0.
+        Recognition{"MarkCutShort", "\xEF\xBB" + ("999\nnote\n" + head_of("AC1015")), Form::Release10,
+                    std::vector<Group>{str(0, "note")} + opening("AC1015")},
         Recognition{"CrLfLines", "0\r\nSECTION\r\n2\r\nHEADER\r\n9\r\n$ACADVER\r\n1\r\nAC1015\r\n", Form::TwoByte,
                     opening("AC1015")},
         // The codes of the opening are the low 16 bits of their lines: 65536 is 0, 65545 is 9;
@@ -248,7 +264,12 @@ INSTANTIATE_TEST_SUITE_P(
                  opening("AC1015"), 0, 0},
         EarlyEnd{"OpeningOnly", head_of("AC1015"), Form::TwoByte, opening("AC1015"), 9, 9},
         EarlyEnd{"OpeningOnlyOneByte", head_of("AC1009"), Form::OneByte, opening("AC1009"), 9, 9},
-        EarlyEnd{"ValueMissingAfterOpening", head_of("AC1015") + "1001\n", Form::TwoByte, opening("AC1015"), 10, 10}),
+        EarlyEnd{"ValueMissingAfterOpening", head_of("AC1015") + "1001\n", Form::TwoByte, opening("AC1015"), 10, 10},
+        // The mark takes no line: line numbers are those of the file.
+        EarlyEnd{"MarkOnly", BOM, Form::Release10, {}, 9, 1},
+        EarlyEnd{"MarkThenCodeLine", BOM + "0\n", Form::Release10, {}, 10, 2},
+        EarlyEnd{"MarkThenOpeningAndComment", BOM + "999\nnote\n" + head_of("AC1015") + "40\n", Form::TwoByte,
+                 opening("AC1015"), 11, 12}),
     [](const testing::TestParamInfo<EarlyEnd>& info) { return std::string(info.param.name); });
 
 // Groups after the opening of each form.
@@ -308,7 +329,31 @@ INSTANTIATE_TEST_SUITE_P(
         // Only a code 0-9 ends the drawing with EOF; the rest is never read.
         ValueCase{"EofOfCodesZeroToNineOnly", Form::TwoByte, "100\nEOF\n1000\nEOF\n300\nEOF\n1\nEOF\n0\nLINE\n",
                {str(100, "EOF"), str(1000, "EOF"), str(300, "EOF"), str(1, "EOF")}},
-        ValueCase{"EofTrimmed", Form::TwoByte, "0\n  EOF \n0\nX\n", {EOF_G}},
+        // A String keeps its blanks, so EOF with blanks around it is text and does not end the
+        // drawing; in release 10 it does (kestrel_test).
+        ValueCase{"EofWithBlanksIsText", Form::TwoByte, "0\n  EOF \n0\nEOF\t\n0\nEOF\n",
+               {str(0, "  EOF "), str(0, "EOF\t"), EOF_G}},
+        ValueCase{"EofWithBlanksIsTextOneByte", Form::OneByte, "0\nEOF \n0\nEOF\n", {str(0, "EOF "), EOF_G}},
+        // Strings as they stand, numbers and chunks trimmed: the kind of the code decides.
+        ValueCase{"StringsAsTheyStand", Form::TwoByte,
+               "1\n  Aligned  \n1\n\tcell\t\n1000\n   \n1000\n x \n5\n1A \n330\n 1F\n100\n\tAcDbText\n"
+               "40\n  2.5  \n70\n\t 7 \n90\n -1\n290\n 1 \n310\n  0AFF  \n0\nEOF\n",
+               {str(1, "  Aligned  "), str(1, "\tcell\t"), str(1000, "   "), str(1000, " x "), str(5, "1A "), str(330, " 1F"),
+                str(100, "\tAcDbText"), real(40, 2.5, ""), i16(70, 7), i32(90, -1), boolean(290, 1), chunk(310, "\x0a\xff"),
+                EOF_G}},
+        ValueCase{"StringsAsTheyStandOneByte", Form::OneByte,
+               "1\n  Aligned  \n2\nTAG\t\n1001\nAPP\n1000\n x  \n1000\n\t\n1040\n 2.5 \n1070\n 3 \n0\nEOF\n",
+               {str(1, "  Aligned  "), str(2, "TAG\t"), str(1001, "APP"), str(1000, " x  "), str(1000, "\t"),
+                real(1040, 2.5, ""), i16(1070, 3), EOF_G}},
+        // Carriage returns go as everywhere (a line end or inside a line), a NUL still ends the
+        // text, and nothing else does.
+        ValueCase{"CarriageReturnsDroppedBlanksKept", Form::TwoByte, "1\r\n A\rB \r\n1\n C \0D \n0\r\nEOF\r\n"s,
+               {str(1, " AB "), str(1, " C "), EOF_G}},
+        // Only the first bytes of the input can be the mark; anywhere else they are text.
+        ValueCase{"MarkInsideIsText", Form::TwoByte, "1\n" + BOM + "text\n0\nEOF\n", {str(1, BOM + "text"), EOF_G}},
+        // In release 10 too the mark is passed over; its strings are trimmed as ever.
+        ValueCase{"MarkPassedOverInRelease10", Form::Release10, BOM + "10\n1.5\n1\n  A  \n0\nEOF\n",
+               {real(10, 1.5, ""), str(1, "A"), EOF_G}},
         ValueCase{"EscapedCodes", Form::OneByte, "254\nA\n255\nB\n-1\nC\n1001\nAPP\n1071\n-2\n1040\n2.5\n1070\n-3\n0\nEOF\n",
                {str(254, "A"), str(255, "B"), str(65535, "C"), str(1001, "APP"), i32(1071, -2), real(1040, 2.5, ""),
                 i16(1070, -3), EOF_G}},
@@ -321,6 +366,65 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"Release10AsToday", Form::Release10, "1001\n1\n999\n2\n310\nZZ\n90\n70000\n290\n1\n0\nEOF\n",
                {real(233, 1.0, ""), real(231, 2.0, ""), real(54, 0.0, ""), i16(90, 4464), real(34, 1.0, ""), EOF_G}}),
     [](const testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.name); });
+
+// A note cut where producers cut it, worked out byte by byte in both later forms, and ospreys
+// giving back the same lines: the blanks at both ends of the values stay, and so do tabs.
+TEST(KestrelStrings, NoteCutOnABlankBothWaysByteForByte) {
+  const std::string body = "3\r\nPin 8 (kp,g3)\\P8\r\n1\r\n = Cathode Triode \t \r\n1000\r\n   \r\n0\r\nEOF\r\n";
+  struct Written {
+    Form form;
+    const char* version;
+    std::string groups;  // after the opening
+  };
+  const Written table[] = {
+      {Form::TwoByte, "AC1032", from_hex(R"(03 00 'Pin 8 (kp,g3)\P8' 00  01 00 ' = Cathode Triode' 20 09 20 00
+                                             E8 03 '   ' 00  00 00 'EOF' 00)")},
+      {Form::OneByte, "AC1009", from_hex(R"(03 'Pin 8 (kp,g3)\P8' 00  01 ' = Cathode Triode' 20 09 20 00
+                                             FF E8 03 '   ' 00  00 'EOF' 00)")},
+  };
+  for (const Written& w : table) {
+    SCOPED_TRACE(w.version);
+    const std::string drawing = ascii(opening(w.version)) + body;
+    TempDir dir;
+    Conversion c = convert(dir, drawing);
+    EXPECT_EQ(c.run.out, c.start + COMPLETION);
+    EXPECT_EQ(c.run.status, 0);
+    EXPECT_EQ(c.output, binary(w.form, opening(w.version)) + w.groups);
+    write_file(dir.file("back.bin"), c.output);
+    EXPECT_EQ(run_program(OSPREYS_PATH, {dir.file("back.bin"), dir.file("back.dxf")}).status, 0);
+    EXPECT_EQ(read_file(dir.file("back.dxf")), drawing);
+  }
+}
+
+// A FIFO whose writer delivers the byte-order mark and the opening a byte at a time: the mark
+// is recognised from the bytes as they arrive, not from what the first read happened to get.
+TEST(KestrelPipes, MarkDeliveredByteByByte) {
+  const std::vector<Group> groups = blank_texts_drawing(Form::TwoByte);
+  const std::string bytes = BOM + "999\nsaved by an editor\n" + ascii(groups, "\n");
+  TempDir dir;
+  const std::string fifo = dir.file("pipe.dxf");
+  const std::string out = dir.file("out.bin");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::atomic<bool> program_ended = false;
+  std::thread writer([&] {
+    const int fd = open_fifo_for_writing(fifo, program_ended);
+    if (fd < 0) return;
+    for (std::size_t at = 0; at < bytes.size();) {
+      const std::size_t piece = at < 40 ? 1 : bytes.size() - at;
+      const ssize_t n = ::write(fd, bytes.data() + at, piece);
+      if (n <= 0) break;
+      at += static_cast<std::size_t>(n);
+      if (at < 40) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ::close(fd);
+  });
+  ProgramRun run = run_program(KESTREL_PATH, {fifo, out});
+  program_ended = true;
+  writer.join();
+  EXPECT_EQ(run.out, start_text("ascii", fifo, "binary", out) + COMPLETION);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(read_file(out), binary(Form::TwoByte, groups));
+}
 
 TEST(KestrelChunks, LongChunksSplitInto127ByteGroups) {
   for (std::size_t size : {127u, 128u, 254u, 255u, 300u, 100000u}) {

@@ -12,8 +12,7 @@
 
 namespace {
 
-std::string_view trimmed(const std::string& line) {
-  std::string_view text(line);
+std::string_view trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
@@ -155,9 +154,10 @@ ReleaseForm ascii_release(const AsciiLines& split) {
         code = static_cast<std::uint16_t>(integer_rule_64(trimmed(lines[next++])));
         return true;
       },
+      // The opening's values count as the later forms read them: untrimmed.
       [&](std::string& value) {
         if (next == lines.size()) return false;
-        value = trimmed(lines[next++]);
+        value = lines[next++];
         return true;
       });
   return version ? reference_form_of_version(*version) : ReleaseForm::Release10;
@@ -250,7 +250,15 @@ ReleaseForm reference_form_of_version(std::string_view version) {
   return ReleaseForm::Release10;
 }
 
-ReleaseForm expected_ascii_release(std::string_view input) { return ascii_release(split_ascii_lines(input)); }
+std::string_view without_byte_order_mark(std::string_view input) {
+  constexpr std::string_view MARK = "\xEF\xBB\xBF";
+  if (input.substr(0, MARK.size()) == MARK) input.remove_prefix(MARK.size());
+  return input;
+}
+
+ReleaseForm expected_ascii_release(std::string_view input) {
+  return ascii_release(split_ascii_lines(without_byte_order_mark(input)));
+}
 
 ReleaseForm expected_binary_release(std::string_view input) {
   if (!has_sentinel(input)) return ReleaseForm::Release10;
@@ -262,7 +270,7 @@ ReleaseForm expected_binary_release(std::string_view input) {
 }
 
 ExpectedConversion expected_ascii_to_binary(std::string_view input) {
-  const AsciiLines split = split_ascii_lines(input);
+  const AsciiLines split = split_ascii_lines(without_byte_order_mark(input));
   const std::vector<std::string>& lines = split.lines;
   ExpectedConversion expected;
   expected.form = ascii_release(split);
@@ -282,7 +290,9 @@ ExpectedConversion expected_ascii_to_binary(std::string_view input) {
               : static_cast<std::uint8_t>(parse_integer_rule(code_text.data(), code_text.data() + code_text.size()));
     const ValueKind kind = kind_in_form(form, code);
     if (next == lines.size()) return failed(expected, ASCII_READ, value_line_failure_code(form, code), static_cast<std::int64_t>(next) + 1);
-    const std::string_view value = trimmed(lines[next++]);
+    // A String of the later forms is its line as it stands; every other value line is trimmed.
+    const std::string_view line = lines[next++];
+    const std::string_view value = later && kind == ValueKind::String ? line : trimmed(line);
     ended = split.last_unterminated && next == lines.size();
     if (later && code == COMMENT) continue;  // binary drawings of the later forms carry no comments
 

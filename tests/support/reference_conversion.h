@@ -16,13 +16,17 @@
 
 #include "convert/release_forms/group_encoding.h"
 
-// The lines of an ASCII drawing as its reader sees them: every carriage return dropped, SUB
-// ending the input, each line's text cut at its first NUL.
+// The lines of an ASCII drawing as its line reader sees them: every carriage return dropped,
+// SUB ending the input, each line's text cut at its first NUL. (A byte-order mark before the
+// first line is the conversion's to pass over, not the line reader's.)
 struct AsciiLines {
   std::vector<std::string> lines;
   bool last_unterminated = false;  // the last line ends at the end of the input, with no line feed
 };
 AsciiLines split_ascii_lines(std::string_view input);
+
+// An ASCII drawing without the UTF-8 byte-order mark that may stand before its first line.
+std::string_view without_byte_order_mark(std::string_view input);
 
 // The form a version text names: "AC" and four digits, 1009 to 1011 the 1-byte form, 1012 and
 // above the 2-byte form; anything else release 10.
