@@ -27,9 +27,9 @@ class ReleaseRecognizer {
   bool wants(std::uint16_t code) const;
 
   // Takes the next group of the drawing: its code (the low 16 bits of the code line, or the
-  // code as the form being tried reads it) and its String value as the later forms read it
-  // (a value line as it stands). Gives true once decided:
-  // either the opening is complete or it cannot be the opening any more.
+  // code as the form being tried reads it) and its String value as the later forms read it (a
+  // value line as it stands). Gives true once decided: either the opening is complete or it
+  // cannot be the opening any more.
   bool take(std::uint16_t code, std::string_view value);
 
   bool decided() const { return decided_; }
