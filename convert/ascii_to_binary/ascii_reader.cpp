@@ -37,7 +37,7 @@ std::int16_t value_line_failure_code(ReleaseForm form, std::uint16_t code) {
 char* read_trimmed_line(AsciiReader& reader, std::size_t& size) {
   char* text = nullptr;
   std::size_t raw_size = 0;
-  if (reader.held_next < reader.held_lines.size()) [[unlikely]] {
+  if (reader.held_next < reader.held_count) [[unlikely]] {
     std::string& line = reader.held_lines[reader.held_next++];
     text = line.data();
     raw_size = line.size();
@@ -188,6 +188,7 @@ bool hold_line(AsciiReader& reader) {
     return false;
   }
   reader.held_lines.emplace_back(text, size);
+  ++reader.held_count;
   return true;
 }
 
