@@ -429,10 +429,6 @@ char* write_shortest_layout(const ShortestDecimal& decimal, double magnitude, ch
   const int count = decimal_digit_count(decimal.digits);  // 1 to 17
   const int e = decimal.exponent;
   const int point = count + e;  // digits before the point in fixed notation
-  const int scientific_exponent = point - 1;
-  const int exponent_length = scientific_exponent >= 100 || scientific_exponent <= -100 ? 3 : 2;
-  const int scientific_length = count + (count > 1 ? 1 : 0) + 2 + exponent_length;
-  const int fixed_length = e >= 0 ? point : point > 0 ? count + 1 : count + 1 - scientific_exponent;
 
   // The text is `first` followed by the 16 bytes of `rest`: its first digit and the others for
   // seventeen digits, else its first 16 digits (only `count` of them meaningful).
@@ -445,14 +441,20 @@ char* write_shortest_layout(const ShortestDecimal& decimal, double magnitude, ch
     rest = digits >> 8;
   }
 
+  // 12345.678901234567, 1 to 16 digits on each side: fixed notation is never the longer.
+  if (e < 0 && point > 0) {
+    p[0] = first;
+    store16(p + 1, rest);
+    p[point] = '.';
+    store16(p + point + 1, rest >> (8 * (point - 1)));
+    return p + count + 1;
+  }
+
+  const int scientific_exponent = point - 1;
+  const int exponent_length = scientific_exponent >= 100 || scientific_exponent <= -100 ? 3 : 2;
+  const int scientific_length = count + (count > 1 ? 1 : 0) + 2 + exponent_length;
+  const int fixed_length = e >= 0 ? point : count + 1 - scientific_exponent;
   if (fixed_length <= scientific_length) {
-    if (e < 0 && point > 0) {  // 12345.678901234567: 1 to 16 digits on each side
-      p[0] = first;
-      store16(p + 1, rest);
-      p[point] = '.';
-      store16(p + point + 1, rest >> (8 * (point - 1)));
-      return p + count + 1;
-    }
     if (e < 0) {  // 0.000123: at most four zeros after the point
       std::memcpy(p, "0.000000", 8);
       p[2 - point] = first;
