@@ -1,5 +1,6 @@
 // The six-decimal real text, fast and exact methods, beside std::to_chars with six fixed
-// decimals as the least a double-to-text conversion can cost.
+// decimals as the least a double-to-text conversion can cost; and the shortest real text beside
+// std::to_chars's shortest form, which it stands for.
 
 #include <benchmark/benchmark.h>
 
@@ -65,6 +66,21 @@ void BM_ToCharsFixed6_AnyMagnitude(benchmark::State& state) {
   run(state, any_magnitudes(), fixed_six);
 }
 
+std::size_t to_chars_shortest(double value, char* out) {
+  return static_cast<std::size_t>(std::to_chars(out, out + REAL_TEXT_MAX, value).ptr - out);
+}
+
+void BM_ShortestRealText_Coordinates(benchmark::State& state) {
+  run(state, coordinates(), format_shortest_real_text);
+}
+void BM_ShortestRealText_AnyMagnitude(benchmark::State& state) {
+  run(state, any_magnitudes(), format_shortest_real_text);
+}
+void BM_ToCharsShortest_Coordinates(benchmark::State& state) { run(state, coordinates(), to_chars_shortest); }
+void BM_ToCharsShortest_AnyMagnitude(benchmark::State& state) {
+  run(state, any_magnitudes(), to_chars_shortest);
+}
+
 }  // namespace
 
 BENCHMARK(BM_RealText_Coordinates);
@@ -74,3 +90,7 @@ BENCHMARK(BM_RealTextExact_Coordinates);
 BENCHMARK(BM_RealTextExact_AnyMagnitude);
 BENCHMARK(BM_ToCharsFixed6_Coordinates);
 BENCHMARK(BM_ToCharsFixed6_AnyMagnitude);
+BENCHMARK(BM_ShortestRealText_Coordinates);
+BENCHMARK(BM_ShortestRealText_AnyMagnitude);
+BENCHMARK(BM_ToCharsShortest_Coordinates);
+BENCHMARK(BM_ToCharsShortest_AnyMagnitude);

@@ -35,7 +35,7 @@ std::int16_t value_line_failure_code(ReleaseForm form, std::uint16_t code) {
 // writable. A failure of the read ahead is recorded again here, so that a condition recorded
 // while the held lines were converted does not hide it.
 [[gnu::always_inline]] inline bool read_next_line(AsciiReader& reader, char*& text, std::size_t& size) {
-  if (reader.held_next < reader.held_lines.size()) [[unlikely]] {
+  if (reader.held_next < reader.held_count) [[unlikely]] {
     std::string& line = reader.held_lines[reader.held_next++];
     text = line.data();
     size = line.size();
@@ -205,6 +205,7 @@ bool hold_line(AsciiReader& reader) {
     return false;
   }
   reader.held_lines.emplace_back(text, size);
+  ++reader.held_count;
   return true;
 }
 

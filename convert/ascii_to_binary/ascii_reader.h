@@ -33,6 +33,7 @@ struct AsciiReader {
   // The lines read ahead to recognise the release, handed out again before any other line.
   std::vector<std::string> held_lines;
   std::size_t held_next = 0;
+  std::size_t held_count = 0;  // held_lines.size(), one word for the test on every line read
   bool held_read_failed = false;  // the read ahead ended on a line that could not be read
   int held_failure = 0;  // the condition that failed read recorded; 0 for the end of the input
 };

@@ -234,7 +234,10 @@ RealRuleResult round_to_double(std::uint64_t digits, int digit_count, std::int64
 
 }  // namespace
 
-RealRuleResult parse_real_rule(const char* first, const char* last) {
+// The rule on any text: blanks, a sign, INF and NAN, the three ways of the mantissa, an
+// exponent. Out of line from parse_real_rule(), whose usual texts then need none of the
+// registers that this saves and restores.
+[[gnu::noinline]] RealRuleResult parse_any_real_text(const char* first, const char* last) {
   const char* p = first;
   while (p != last && is_white_space(*p)) ++p;
 
@@ -319,4 +322,26 @@ RealRuleResult parse_real_rule(const char* first, const char* last) {
 
   if (digits == 0) return with_sign(0.0, negative, false);
   return round_to_double(digits, digit_count, exponent, negative);
+}
+
+// The usual Real lines first: an optional sign and a mantissa of at most 18 digits that ends
+// the text, as six-decimal texts such as -12345.678901 and full-precision ones such as
+// 1234.5678901234567 are; every other text takes the whole rule.
+RealRuleResult parse_real_rule(const char* first, const char* last) {
+  const char* p = first;
+  const bool negative = p != last && *p == '-';
+  if (p != last && (*p == '-' || *p == '+')) ++p;
+  std::uint64_t digits = 0;
+  std::int64_t exponent = 0;
+  bool any_digit = false;
+  if (scan_short_mantissa(first, p, last, digits, exponent, any_digit)) {
+    // At most 14 digits and seven decimals: both operands exact, one rounding.
+    if (any_digit && p == last) {
+      return with_sign(static_cast<double>(digits) / EXACT_POWERS[-exponent], negative, false);
+    }
+  } else if (scan_long_mantissa(first, p, last, digits, exponent, any_digit) && any_digit && p == last &&
+             digits != 0) {
+    return round_to_double(digits, -1, exponent, negative);
+  }
+  return parse_any_real_text(first, last);
 }

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <limits>
 
+#include "convert/numbers/shortest_decimal.h"
+
 namespace {
 
 constexpr int DECIMALS = 6;
@@ -311,6 +313,186 @@ char* write_layout(const char* digits, int length, char* p) {
   return write_exponent(p, e - 1);
 }
 
+// The number of decimal digits of a non-zero `n`.
+int decimal_digit_count(std::uint64_t n) {
+  static constexpr std::uint64_t POWERS[20] = {1ULL,
+                                               10ULL,
+                                               100ULL,
+                                               1000ULL,
+                                               10000ULL,
+                                               100000ULL,
+                                               1000000ULL,
+                                               10000000ULL,
+                                               100000000ULL,
+                                               1000000000ULL,
+                                               10000000000ULL,
+                                               100000000000ULL,
+                                               1000000000000ULL,
+                                               10000000000000ULL,
+                                               100000000000000ULL,
+                                               1000000000000000ULL,
+                                               10000000000000000ULL,
+                                               100000000000000000ULL,
+                                               1000000000000000000ULL,
+                                               10000000000000000000ULL};
+  const int guess = (std::bit_width(n) * 1233) >> 12;  // log10 of n or one less
+  return guess + (n >= POWERS[guess] ? 1 : 0);
+}
+
+// Writes `n` as exactly `count` digits (leading zeros if it has fewer), two at a time from the
+// end, in 32-bit steps of eight digits.
+void write_digit_count(std::uint64_t n, int count, char* p) {
+  char* end = p + count;
+  while (count > 8) {
+    auto low = static_cast<std::uint32_t>(n % 100'000'000);
+    n /= 100'000'000;
+    write_pair(end - 2, low % 100);
+    low /= 100;
+    write_pair(end - 4, low % 100);
+    low /= 100;
+    write_pair(end - 6, low % 100);
+    write_pair(end - 8, low / 100);
+    end -= 8;
+    count -= 8;
+  }
+  auto rest = static_cast<std::uint32_t>(n);
+  while (count >= 2) {
+    write_pair(end - 2, rest % 100);
+    rest /= 100;
+    end -= 2;
+    count -= 2;
+  }
+  if (count == 1) end[-1] = static_cast<char>('0' + rest);
+}
+
+// The eight digits of `n` (below 10^8, leading zeros kept) as the bytes of a word, first digit
+// first in memory: the number is split into halves of four digits, quarters of two and single
+// digits, each step on all the parts at once in the lanes of one 64-bit integer.
+inline std::uint64_t eight_digits(std::uint32_t n) {
+  const std::uint64_t halves = std::uint64_t{n / 10'000} | std::uint64_t{n % 10'000} << 32;
+  const std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000'007F'0000'007F;
+  const std::uint64_t quarters = hundreds | (halves - hundreds * 100) << 16;
+  const std::uint64_t tens = ((quarters * 103) >> 10) & 0x000F'000F'000F'000F;
+  const std::uint64_t digits = tens | (quarters - tens * 10) << 8;
+  return digits + 0x3030'3030'3030'3030;
+}
+
+// An integer-valued double of 2^53 or more, written exactly, as std::to_chars writes it where
+// its fixed notation is no longer than its exponential one (below 10^23, so 128 bits hold it).
+char* write_exact_integer(double magnitude, char* p) {
+  __extension__ typedef unsigned __int128 Uint128;
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
+  const int shift = static_cast<int>(bits >> 52) - 1075;
+  const Uint128 integer = Uint128{significand} << shift;
+  constexpr std::uint64_t SIXTEEN_DIGITS = 10'000'000'000'000'000;
+  const auto high = static_cast<std::uint64_t>(integer / SIXTEEN_DIGITS);
+  const auto low = static_cast<std::uint64_t>(integer % SIXTEEN_DIGITS);
+  if (high == 0) {
+    const int count = decimal_digit_count(low);
+    write_digit_count(low, count, p);
+    return p + count;
+  }
+  const int high_count = decimal_digit_count(high);
+  write_digit_count(high, high_count, p);
+  write_digit_count(low, 16, p + high_count);
+  return p + high_count + 16;
+}
+
+// The digits of a number below 10^17 as text held in registers: the sixteen last, leading zeros
+// and all, in `low` (first digit in its lowest byte, as memory holds it), and the first of
+// seventeen in `top`.
+struct DigitText {
+  __extension__ unsigned __int128 low;
+  char top;
+};
+
+inline DigitText digit_text(std::uint64_t n) {
+  constexpr std::uint64_t EIGHT = 100'000'000;
+  const std::uint64_t rest = n % (EIGHT * EIGHT);
+  const std::uint64_t first = eight_digits(static_cast<std::uint32_t>(rest / EIGHT));
+  const std::uint64_t second = eight_digits(static_cast<std::uint32_t>(rest % EIGHT));
+  DigitText text;
+  text.low = static_cast<decltype(text.low)>(second) << 64 | first;
+  text.top = static_cast<char>('0' + n / (EIGHT * EIGHT));
+  return text;
+}
+
+inline void store16(char* p, decltype(DigitText::low) bytes) { std::memcpy(p, &bytes, 16); }
+
+// std::to_chars's shortest form of a non-zero decimal: fixed notation where it is no longer
+// than the exponential one (an integer-valued double written exactly, then ".0" added), else
+// d.ddde+XX. The digits are made once, in registers, and stored in pieces of 16 bytes around
+// the point, shifted as the layout needs them: no byte is read back from memory. `p` has room
+// for REAL_TEXT_MAX chars, past the text's end as well.
+char* write_shortest_layout(const ShortestDecimal& decimal, double magnitude, char* p) {
+  const int count = decimal_digit_count(decimal.digits);  // 1 to 17
+  const int e = decimal.exponent;
+  const int point = count + e;  // digits before the point in fixed notation
+
+  // The text is `first` followed by the 16 bytes of `rest`: its first digit and the others for
+  // seventeen digits, else its first 16 digits (only `count` of them meaningful).
+  const DigitText text = digit_text(decimal.digits);
+  char first = text.top;
+  auto rest = text.low;
+  if (count < 17) {
+    const auto digits = text.low >> (8 * (16 - count));
+    first = static_cast<char>(digits);
+    rest = digits >> 8;
+  }
+
+  // 12345.678901234567, 1 to 16 digits on each side: fixed notation is never the longer.
+  if (e < 0 && point > 0) {
+    p[0] = first;
+    store16(p + 1, rest);
+    p[point] = '.';
+    store16(p + point + 1, rest >> (8 * (point - 1)));
+    return p + count + 1;
+  }
+
+  const int scientific_exponent = point - 1;
+  const int exponent_length = scientific_exponent >= 100 || scientific_exponent <= -100 ? 3 : 2;
+  const int scientific_length = count + (count > 1 ? 1 : 0) + 2 + exponent_length;
+  const int fixed_length = e >= 0 ? point : count + 1 - scientific_exponent;
+  if (fixed_length <= scientific_length) {
+    if (e < 0) {  // 0.000123: at most four zeros after the point
+      std::memcpy(p, "0.000000", 8);
+      p[2 - point] = first;
+      store16(p + 3 - point, rest);
+      return p + fixed_length;
+    }
+    if (e > 0 && magnitude >= 0x1p53) {
+      p = write_exact_integer(magnitude, p);
+    } else {  // 1500: at most five zeros after the digits
+      p[0] = first;
+      store16(p + 1, rest);
+      std::memcpy(p + count, "00000000", 8);
+      p += point;
+    }
+    std::memcpy(p, ".0", 2);
+    return p + 2;
+  }
+
+  p[0] = first;
+  if (count > 1) {
+    p[1] = '.';
+    store16(p + 2, rest);
+    p += count + 1;
+  } else {
+    p += 1;
+  }
+  *p++ = 'e';
+  int x = scientific_exponent;
+  *p++ = x < 0 ? '-' : '+';
+  if (x < 0) x = -x;
+  if (x >= 100) {
+    *p++ = static_cast<char>('0' + x / 100);
+    x %= 100;
+  }
+  write_pair(p, static_cast<std::uint32_t>(x));
+  return p + 2;
+}
+
 }  // namespace
 
 std::size_t format_real_text(double value, char* out) {
@@ -341,11 +523,17 @@ std::size_t format_real_text_exact(double value, char* out) {
 }
 
 std::size_t format_shortest_real_text(double value, char* out) {
-  if (std::isnan(value) || std::isinf(value)) return write_special(std::signbit(value), std::isnan(value), out);
-  char* const end = std::to_chars(out, out + REAL_TEXT_MAX, value).ptr;
-  const char* first_digit = out + (*out == '-' ? 1 : 0);
-  const bool all_digits = std::all_of(first_digit, static_cast<const char*>(end), [](char c) { return c >= '0' && c <= '9'; });
-  if (!all_digits) return static_cast<std::size_t>(end - out);
-  std::memcpy(end, ".0", 2);
-  return static_cast<std::size_t>(end + 2 - out);
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const bool negative = (bits >> 63) != 0;
+  if (((bits >> 52) & 0x7FF) == 0x7FF) return write_special(negative, (bits << 12) != 0, out);
+  char* p = out;
+  if (negative) *p++ = '-';
+  const double magnitude = std::fabs(value);
+  const ShortestDecimal decimal = shortest_decimal(magnitude);
+  if (decimal.digits == 0) {
+    std::memcpy(p, "0.0", 3);
+    return static_cast<std::size_t>(p + 3 - out);
+  }
+  p = write_shortest_layout(decimal, magnitude, p);
+  return static_cast<std::size_t>(p - out);
 }
