@@ -24,7 +24,9 @@
 //   41 "Header variable <name> holds <kind>, not ..."   set_header_* of the wrong kind
 // and the table lists' own reports (writer/table_records.h).
 
+#include "writer/block_list.h"
 #include "writer/blocks.h"
+#include "writer/drawing_end.h"
 #include "writer/drawing_output.h"
 #include "writer/entity_properties.h"
 #include "writer/header_variables.h"
