@@ -189,8 +189,15 @@ class Composer {
       }
     });
     if (reported != 0 && reported != 40 && reported != 41) report_mismatch("set_header", "40 or 41", std::to_string(reported));
-    if (reported == 0 && in_.ConsumeBool()) write_header_section();
-    return reported;
+    if (reported != 0 || !in_.ConsumeBool()) return reported;
+    // The drawings composed here are release-10 ones: an R2000 header is not written, and a
+    // release the writer does not compose is refused with 42 before any byte of the header.
+    const std::string release = HeaderVariables.acadver;
+    if (release == "AC1015") return 0;
+    const int written = report_code_of([] { write_header_section(); });
+    const int refused = release == "AC1006" ? 0 : 42;
+    if (written != refused) report_mismatch("write_header_section", std::to_string(refused), std::to_string(written));
+    return written;
   }
 
   FuzzedDataProvider& in_;

@@ -23,6 +23,13 @@ void write_alignment(const Record& record) {
   write_real_group<31>(record.alignment_z);
 }
 
+// 7 the style. An R2000 drawing's texts name a style of its table: an empty name stands for
+// "Standard", the style every R2000 drawing holds.
+void write_style_group(const std::string& name) {
+  static const std::string standard = "Standard";
+  write_string_group<7>(DrawingStructure.r2000 && name.empty() ? standard : name);
+}
+
 // Written only when the value compares unequal to 0.0, which -0.0 does not.
 template <std::uint8_t Code>
 void write_real_unless_zero(double value) {
@@ -38,7 +45,7 @@ void write_attribute_tail(bool rotation_always) {
   else write_real_unless_zero<50>(record.rotation);
   write_real_group<41>(record.width_factor);
   write_real_group<51>(record.oblique_angle);
-  write_string_group<7>(record.style_name);
+  write_style_group(record.style_name);
   write_integer_group<71>(record.generation_flags);
   write_alignment(record);
 }
@@ -57,7 +64,7 @@ void write_r2000_attribute(const char* type_name, double x, double y, double z, 
   else write_real_unless_zero<50>(record.rotation);
   write_real_group<41>(record.width_factor);
   write_real_group<51>(record.oblique_angle);
-  write_string_group<7>(record.style_name);
+  write_style_group(record.style_name);
   write_integer_group<71>(record.generation_flags);
   write_alignment(record);
   write_subclass_in_r2000(definition ? "AcDbAttributeDefinition" : "AcDbAttribute");
@@ -72,7 +79,7 @@ void write_r2000_attribute(const char* type_name, double x, double y, double z, 
 void write_text(double x, double y, double z, const std::string& text) {
   const TextDefaultsState& record = TextDefaults;
   write_entity_head_before_thickness("TEXT");
-  write_string_group<7>(record.style_name);
+  write_style_group(record.style_name);
   write_thickness_group(EntityProperties.thickness);
   write_point_3d(x, y, z);
   write_real_group<40>(record.height);
