@@ -113,17 +113,16 @@ void follow_section_group(std::uint8_t code, std::string_view text) {
 
 std::uint64_t entity_owner(std::string_view type) {
   const DrawingStructureState& s = DrawingStructure;
-  const std::string name(type);
   const bool in_block = s.section == DrawingSection::Blocks && s.block_record != 0;
   if (!in_block && s.section != DrawingSection::Entities) {
-    fatal_error_plain(name + " outside a block and the ENTITIES section", ENTITY_OUTSIDE_SECTION);
+    fatal_error_plain(std::string(type) + " outside a block and the ENTITIES section", ENTITY_OUTSIDE_SECTION);
   }
   if (s.sequence == OpenSequence::Vertices) {
-    if (type != "VERTEX") report_sequence(name + " among the vertices of a POLYLINE (SEQEND ends them)");
+    if (type != "VERTEX") report_sequence(std::string(type) + " among the vertices of a POLYLINE (SEQEND ends them)");
     return s.sequence_owner;
   }
   if (s.sequence == OpenSequence::Attributes) {
-    if (type != "ATTRIB") report_sequence(name + " among the attributes of an INSERT (SEQEND ends them)");
+    if (type != "ATTRIB") report_sequence(std::string(type) + " among the attributes of an INSERT (SEQEND ends them)");
     return s.sequence_owner;
   }
   if (type == "VERTEX") report_sequence("VERTEX outside a POLYLINE");
