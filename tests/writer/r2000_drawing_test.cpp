@@ -235,6 +235,21 @@ TEST_F(R2000Drawing, SmallDrawingHasTheStructureOfR2000) {
   EXPECT_EQ(layout_records, (std::map<std::string, std::string>{{"14", "12"}, {"15", "13"}}));
 }
 
+// A drawing far larger than the output's buffer: the header reached the file long before the
+// end, and $HANDSEED is filled in there.
+TEST_F(R2000Drawing, HandseedIsFilledInWhenTheHeaderIsLongWritten) {
+  const LaterGroups groups = drawing([] {}, [] {
+    EntityProperties.layer_name = "0";
+    for (int i = 0; i < 20000; ++i) write_line(i, 0, i, 1);
+  });
+  expect_well_formed(groups);
+  auto seed = std::find(groups.begin(), groups.end(), LS(9, "$HANDSEED"));
+  ASSERT_NE(seed, groups.end());
+  // Handles 1 to 0x21 before the entities (the structure's, then *ACTIVE, three linetypes, the
+  // layer, the style, the application and the dimension style), then one for each line.
+  EXPECT_EQ(seed[1], LS(5, "0000000000004E42"));
+}
+
 // Each kind in model space with the same properties: its subclass markers in order, its
 // geometry in the groups R2000 gives it.
 TEST_F(R2000Drawing, EachEntityKindHasItsSubclassesAndGroups) {
