@@ -179,13 +179,3 @@ void check_block_named(std::string_view name) {
 void write_subclass_in_r2000(std::string_view name) {
   if (DrawingStructure.r2000) write_subclass(name);
 }
-
-std::string handle_text(std::uint64_t handle) {
-  static constexpr char DIGITS[] = "0123456789ABCDEF";
-  std::string text;
-  do {
-    text.insert(text.begin(), DIGITS[handle & 0xf]);
-    handle >>= 4;
-  } while (handle != 0);
-  return text;
-}

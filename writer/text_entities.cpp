@@ -3,6 +3,7 @@
 #include "writer/drawing_structure.h"
 #include "writer/entity_properties.h"
 #include "writer/group_values.h"
+#include "writer/later_groups.h"
 #include "writer/text_defaults.h"
 
 namespace {
@@ -67,7 +68,7 @@ void write_r2000_attribute(const char* type_name, double x, double y, double z, 
   write_style_group(record.style_name);
   write_integer_group<71>(record.generation_flags);
   write_alignment(record);
-  write_subclass_in_r2000(definition ? "AcDbAttributeDefinition" : "AcDbAttribute");
+  write_subclass(definition ? "AcDbAttributeDefinition" : "AcDbAttribute");
   if (definition) write_string_group<3>(*prompt);
   write_string_group<2>(tag);
   write_integer_group<70>(record.attribute_flags);
