@@ -5,6 +5,7 @@
 //
 //     compose_drawing plate.dxf
 //     ospreys plate.dxf plate.txt      (to read it as ASCII)
+//     compose_drawing --r2000 plate.dxf   (the same drawing as an R2000 drawing)
 //
 // A drawing is a sequence of sections, and the writer is used in the same order as the file is
 // laid out:
@@ -14,13 +15,19 @@
 //   3. the TABLES section, from the registered linetypes, layers and text styles;
 //   4. the sections the program writes itself: here BLOCKS (the definitions that inserts refer
 //      to) and ENTITIES (the drawing's contents);
-//   5. the group 0 "EOF", and closing the output.
+//   5. the end of the drawing (end_drawing), and closing the output.
+//
+// The release is the header's $ACADVER: AC1006 (release 10, the default) or AC1015 (R2000,
+// which today's CAD programs read). The program is the same for both but for one setting; an
+// R2000 drawing only needs its blocks named before the tables, which this program does for
+// both releases.
 //
 // The writer keeps its settings in plain records that a program assigns before it writes; each
 // entity takes what they hold at the moment it is written. Every failure (the file cannot be
 // created, a write fails) ends the program with a report, so no call here returns an error.
 
 #include <cstdio>
+#include <cstring>
 
 #include "writer/drawing_writer.h"
 
@@ -51,6 +58,10 @@ void register_tables() {
   add_layer("HIDDEN", 0, 1, "HIDDEN");
   add_layer("CENTERLINES", 0, 3, "CENTER");
   add_layer("NOTES", 0, 2, "DASHED");
+
+  // Blocks by name: an R2000 drawing lists each block's record in its tables, before the
+  // BLOCKS section defines it. A release-10 drawing does not need the list.
+  add_block("TITLE");
 
   // A text style: a fixed height of 0.0 means "ask for a height with each text".
   add_style({.flags = 0,
@@ -177,13 +188,14 @@ void write_entities_section() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: compose_drawing output_file\n");
+  const bool r2000 = argc == 3 && std::strcmp(argv[1], "--r2000") == 0;
+  if (argc != 2 && !r2000) {
+    std::fprintf(stderr, "usage: compose_drawing [--r2000] output_file\n");
     return 2;
   }
 
   // --- Step 1: the output. A second argument of 0 creates the file or empties it.
-  open_output(argv[1], 0);
+  open_output(argv[argc - 1], 0);
   write_sentinel();
 
   // --- Step 2: the HEADER section. Every variable has a default; set those that matter by
@@ -193,6 +205,8 @@ int main(int argc, char** argv) {
   HeaderVariables.extmax = {12.0, 9.0};
   set_header_point("$LIMMAX", 12.0, 9.0);
   set_header_string("$TEXTSTYLE", "NOTES");
+  // The release the drawing is composed in, read when the header is written.
+  if (r2000) HeaderVariables.acadver = "AC1015";
   write_header_section();
 
   // --- Step 3.
@@ -204,8 +218,9 @@ int main(int argc, char** argv) {
   write_blocks_section();
   write_entities_section();
 
-  // --- Step 5: the end of the drawing, then everything written out and the file closed.
-  write_group(0, "EOF");
+  // --- Step 5: the end of the drawing (in R2000 also its OBJECTS section), then everything
+  // written out and the file closed.
+  end_drawing();
   close_output();
   return 0;
 }

@@ -1,9 +1,11 @@
 // The drawing writer driven by arbitrary bytes: a sequence of its operations with arbitrary
 // arguments (strings with NULs in them, reals of any bit pattern, linetypes with too many
-// elements, header variables set by any name). Whatever is composed, the file holds the
-// sentinel and then whole groups only, each group written directly keeps its place in order,
-// a refused operation ends in its own report, and ospreys reads the file as the whole-input
-// reading says.
+// elements, header variables set by any name), in a release-10 drawing or (an input that
+// begins with "R") an R2000 one, whose steps also open and close sections, define blocks and
+// end the drawing, and may meet the reports of its structure. Whatever is composed, the file
+// holds the sentinel and then whole groups only, each group written directly keeps its place
+// in order, a refused operation ends in its own report, and ospreys reads the file as the
+// whole-input reading says.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -26,10 +28,12 @@ struct Reported {
 };
 void throw_report(const FatalReport& report) { throw Reported{report}; }
 
-// A group's bytes as the binary encoding holds them. The writer writes release-10 drawings,
-// whose code-range rule knows Strings, Reals and Integers only.
-std::string encoded(std::uint8_t code, const void* value) {
+// A group's bytes as the binary encoding holds them: a release-10 drawing's code byte, or an
+// R2000 drawing's 16-bit code. Either way write_group's values are Strings, Reals and
+// Integers, by the code-range rule.
+std::string encoded(bool r2000, std::uint8_t code, const void* value) {
   std::string bytes(1, static_cast<char>(code));
+  if (r2000) bytes += '\0';
   switch (kind_of_code(code)) {
     case ValueKind::String: bytes += static_cast<const char*>(value); bytes += '\0'; break;
     case ValueKind::Real: bytes.append(static_cast<const char*>(value), 8); break;
@@ -39,21 +43,28 @@ std::string encoded(std::uint8_t code, const void* value) {
 }
 
 // The groups of a binary drawing after its sentinel; false when the bytes do not end with a
-// whole group.
-bool split_groups(const std::string& drawing, std::vector<std::string>& groups) {
+// whole group. An R2000 drawing's codes are 16 bits and its values of the later releases'
+// kinds.
+bool split_groups(const std::string& drawing, bool r2000, std::vector<std::string>& groups) {
   std::size_t at = BINARY_SENTINEL_SIZE;
   while (at < drawing.size()) {
-    const auto code = static_cast<std::uint8_t>(drawing[at]);
+    std::size_t value = at + 1;
+    ValueKind kind = kind_of_code(static_cast<std::uint8_t>(drawing[at]));
+    if (r2000) {
+      if (at + 2 > drawing.size()) return false;
+      kind = kind_of_later_code(static_cast<std::uint16_t>(static_cast<std::uint8_t>(drawing[at]) |
+                                                           static_cast<std::uint8_t>(drawing[at + 1]) << 8));
+      value = at + 2;
+    }
     std::size_t end = 0;
-    switch (kind_of_code(code)) {
-      case ValueKind::String: {
-        const std::size_t nul = drawing.find('\0', at + 1);
-        if (nul == std::string::npos) return false;
-        end = nul + 1;
-        break;
-      }
-      case ValueKind::Real: end = at + 9; break;
-      default: end = at + 3; break;
+    if (kind == ValueKind::String) {
+      const std::size_t nul = drawing.find('\0', value);
+      if (nul == std::string::npos) return false;
+      end = nul + 1;
+    } else if (kind == ValueKind::Chunk) {
+      return false;  // the writer writes none
+    } else {
+      end = value + binary_value_size(kind);
     }
     if (end > drawing.size()) return false;
     groups.push_back(drawing.substr(at, end - at));
@@ -74,9 +85,30 @@ int report_code_of(Action action) {
   return 0;
 }
 
+// The reports of an R2000 drawing's structure, which any of its steps may end in.
+bool structure_report(int code) { return code >= 43 && code <= 47; }
+
 class Composer {
  public:
-  explicit Composer(FuzzedDataProvider& in) : in_(in) {}
+  Composer(FuzzedDataProvider& in, bool r2000) : in_(in), r2000_(r2000) {}
+
+  // An R2000 drawing's opening: its blocks named, its header written.
+  void open_r2000() {
+    const int blocks = in_.ConsumeIntegralInRange(0, 3);
+    for (int b = 0; b < blocks; ++b) add_block(text());
+    HeaderVariables.acadver = "AC1015";
+    write_header_section();
+  }
+
+  // One step of an R2000 drawing: the steps of release 10, the sections a program opens and
+  // closes, and its end; any may end in a report of the drawing's structure.
+  int r2000_step() {
+    const int reported = report_code_of([this] { last_ = r2000_operation(); });
+    if (reported != 0 && !structure_report(reported)) {
+      report_mismatch("R2000 step", "a report of 43 to 47", std::to_string(reported));
+    }
+    return reported != 0 ? reported : last_;
+  }
 
   std::string text() { return in_.ConsumeRandomLengthString(40); }
   double real() { return std::bit_cast<double>(in_.ConsumeIntegral<std::uint64_t>()); }
@@ -110,6 +142,22 @@ class Composer {
   const std::vector<std::string>& direct_groups() const { return direct_; }
 
  private:
+  int r2000_operation() {
+    switch (in_.ConsumeIntegralInRange(0, 5)) {
+      case 0: {
+        static const char* const NAMES[] = {"BLOCKS", "ENTITIES", "OBJECTS", "THINGS"};
+        begin_section();
+        write_group(2, NAMES[in_.ConsumeIntegralInRange(0, 3)]);
+        return 0;
+      }
+      case 1: write_group(0, "ENDSEC"); return 0;
+      case 2: end_drawing(); return 0;
+      case 3: write_block(in_.ConsumeBool() || block_list.empty() ? text() : block_list[0].name, integer(), real(), real(), real()); return 0;
+      case 4: write_endblk(); return 0;
+      default: return step();
+    }
+  }
+
   int direct_group() {
     const auto code = in_.ConsumeIntegral<std::uint8_t>();
     const std::string s = text();
@@ -118,8 +166,8 @@ class Composer {
     const void* value = kind_of_code(code) == ValueKind::String ? static_cast<const void*>(s.c_str())
                         : kind_of_code(code) == ValueKind::Real ? static_cast<const void*>(&r)
                                                                 : static_cast<const void*>(&i);
-    direct_.push_back(encoded(code, value));
-    write_group(code, value);
+    write_group(code, value);  // a group refused in an R2000 drawing never reaches the file
+    direct_.push_back(encoded(r2000_, code, value));
     return 0;
   }
 
@@ -136,7 +184,7 @@ class Composer {
     write_polyline(integer(), real(), real());
     const int vertices = in_.ConsumeIntegralInRange(0, 4);
     for (int v = 0; v < vertices; ++v) write_vertex(real(), real(), real(), real(), real());
-    write_seqend();
+    if (!r2000_ || in_.ConsumeBool()) write_seqend();
   }
 
   void insert() {
@@ -189,11 +237,20 @@ class Composer {
       }
     });
     if (reported != 0 && reported != 40 && reported != 41) report_mismatch("set_header", "40 or 41", std::to_string(reported));
-    if (reported == 0 && in_.ConsumeBool()) write_header_section();
-    return reported;
+    if (reported != 0 || !in_.ConsumeBool()) return reported;
+    // A drawing keeps the release it opened with: a second R2000 header is not written, and a
+    // release the writer does not compose is refused with 42 before any byte of the header.
+    const std::string release = HeaderVariables.acadver;
+    if (release == "AC1015" || r2000_) return 0;
+    const int written = report_code_of([] { write_header_section(); });
+    const int refused = release == "AC1006" ? 0 : 42;
+    if (written != refused) report_mismatch("write_header_section", std::to_string(refused), std::to_string(written));
+    return written;
   }
 
   FuzzedDataProvider& in_;
+  bool r2000_;
+  int last_ = 0;
   std::vector<std::string> direct_;
 };
 
@@ -202,6 +259,7 @@ void reset_writer() {
   linetype_list.clear();
   style_list.clear();
   view_list.clear();
+  block_list.clear();
   EntityProperties = {};
   TextDefaults = {};
   AttributeDefaults = {};
@@ -220,12 +278,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ErrorPosition = 0;
 
   FuzzedDataProvider in(data, size);
-  Composer composer(in);
+  const bool r2000 = size > 0 && data[0] == 'R';  // an R2000 drawing
+  Composer composer(in, r2000);
   open_output(drawing.name(), 0);
   write_sentinel();
   // A refused operation would have ended the program: composing stops there too.
   try {
-    while (in.remaining_bytes() > 0 && composer.step() == 0) {
+    if (r2000) composer.open_r2000();
+    while (in.remaining_bytes() > 0 && (r2000 ? composer.r2000_step() : composer.step()) == 0) {
     }
     close_output();
   } catch (const Reported& reported) {
@@ -237,7 +297,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     report_mismatch("sentinel", std::string(BINARY_SENTINEL, BINARY_SENTINEL_SIZE), bytes.substr(0, BINARY_SENTINEL_SIZE));
   }
   std::vector<std::string> groups;
-  if (!split_groups(bytes, groups)) report_mismatch("whole groups", "the file ends with a whole group", bytes);
+  if (!split_groups(bytes, r2000, groups)) report_mismatch("whole groups", "the file ends with a whole group", bytes);
   std::size_t next = 0;
   for (const std::string& group : groups) {
     if (next < composer.direct_groups().size() && group == composer.direct_groups()[next]) ++next;

@@ -13,6 +13,9 @@
 // with code 2 and write_group with code 3, both showing "Bad file number" and no position.
 
 #include <cstdint>
+#include <string_view>
+
+#include "convert/release_forms/group_encoding.h"
 
 // Opens the drawing: created (readable and writable by its owner) or emptied when `append` is
 // 0; when `append` is not 0, an existing file that is neither created nor emptied, every write
@@ -29,7 +32,26 @@ void write_sentinel();
 // NUL-terminated string for codes 0-9, a double for 10-59 and 210-255, an int16_t for 60-209;
 // the caller keeps storage of that form. Failure: code 3 when the code byte, 4 when the value
 // cannot be stored, "Error writing binary dxf file." at the writing position.
+// In an R2000 drawing the code is written in 16 bits; a code whose value the later releases
+// read as another kind (80-169, 180-209, 240-255) is refused with the plain report "Group code
+// <code> has another kind of value in an R2000 drawing", code 47, and the section groups that
+// the program writes (0 "SECTION", the 2 naming it, 0 "ENDSEC", 0 "EOF") are held to the
+// drawing's structure (writer/drawing_structure.h).
 void write_group(std::uint8_t code, const void* value);
+
+// One group in the 2-byte form of the later releases, its value of `record.kind` (a String
+// with its NUL at `record.size`). The R2000 writers' own groups go out this way.
+void write_later_group(const GroupRecord& record);
+
+// The form in which write_group writes from here on; open_output sets release 10.
+void set_output_form(ReleaseForm form);
+
+// The writing position after every byte written so far, pending ones included.
+std::int64_t output_end_position();
+
+// Replaces bytes written earlier, from writing position `at` on; a failure is reported as the
+// failure of a value (code 4) at that position.
+void rewrite_output(std::int64_t at, std::string_view bytes);
 
 // The group 0 "SECTION". A section goes on with a group 2 naming it and ends with 0 "ENDSEC".
 void begin_section();

@@ -3,9 +3,13 @@
 //
 // A drawing is composed in this order: open_output, write_sentinel, write_header_section,
 // write_tables_section, then sections of the program's own (begin_section, a group 2 with the
-// section's name, the entities, and write_group(0, "ENDSEC")), the group 0 "EOF" through
-// write_group, and close_output. A program that returns from main or calls exit without
-// close_output still has every byte written out.
+// section's name, the entities, and write_group(0, "ENDSEC")), end_drawing (or, for release
+// 10, the group 0 "EOF" through write_group), and close_output. A program that returns from
+// main or calls exit without close_output still has every byte written out.
+//
+// The release is HeaderVariables.acadver when the header is written: "AC1006" (the default) a
+// release-10 drawing, "AC1015" an R2000 drawing (writer/drawing_structure.h: its blocks named
+// with add_block before the tables, a BLOCKS section before ENTITIES, end_drawing at the end).
 //
 // The writer's state is plain records that the program assigns before it writes:
 // HeaderVariables (the HEADER section), EntityProperties (layer, color, linetype and
@@ -22,9 +26,14 @@
 //   4  "Error writing binary dxf file."                 a group's value cannot be written
 //   40 "Unknown header variable : " and the name        set_header_* with a name of no variable
 //   41 "Header variable <name> holds <kind>, not ..."   set_header_* of the wrong kind
-// and the table lists' own reports (writer/table_records.h).
+//   42 "Can't compose a drawing of release ..."          $ACADVER names neither release
+//   47 "Group code <code> has another kind of value ..." write_group in an R2000 drawing
+// the table lists' own reports (writer/table_records.h), 7 "Can't make block node"
+// (writer/block_list.h), and the R2000 structure's 43 to 46 (writer/drawing_structure.h).
 
+#include "writer/block_list.h"
 #include "writer/blocks.h"
+#include "writer/drawing_end.h"
 #include "writer/drawing_output.h"
 #include "writer/entity_properties.h"
 #include "writer/header_variables.h"

@@ -5,6 +5,9 @@
 #include "convert/release_forms/group_encoding.h"
 #include "frontend/fatal_report.h"
 #include "writer/drawing_output.h"
+#include "writer/drawing_structure.h"
+#include "writer/group_values.h"
+#include "writer/objects_section.h"
 
 HeaderVariablesState HeaderVariables;
 
@@ -132,6 +135,18 @@ namespace {
 
 constexpr std::int16_t UNKNOWN_HEADER_VARIABLE = 40;
 constexpr std::int16_t WRONG_HEADER_VARIABLE_KIND = 41;
+constexpr std::int16_t RELEASE_NOT_COMPOSED = 42;
+
+// The variables of release 10 that R2000 no longer defines.
+constexpr std::string_view DROPPED_IN_R2000[] = {"$ATTDIA", "$ATTREQ",   "$AXISMODE", "$AXISUNIT", "$BLIPMODE",
+                                                 "$COORDS", "$DRAGMODE", "$HANDLING", "$OSMODE"};
+
+bool dropped_in_r2000(std::string_view name) {
+  for (std::string_view dropped : DROPPED_IN_R2000) {
+    if (name == dropped) return true;
+  }
+  return false;
+}
 
 // The storage of every row has the type that its code's kind demands.
 constexpr bool storage_matches_code(const HeaderVariableRow& row) {
@@ -204,7 +219,58 @@ Storage& storage_of(std::size_t row) {
 
 }  // namespace
 
+namespace {
+
+// One variable of an R2000 header, from its first row on; gives the row after it.
+std::size_t write_r2000_variable(std::size_t first) {
+  const HeaderVariableRow& named = HEADER_VARIABLE_TABLE[first];
+  const std::string_view name = named.name;
+  std::size_t end = first + 1;
+  while (end < HEADER_VARIABLE_TABLE.size() && HEADER_VARIABLE_TABLE[end].name == nullptr) ++end;
+  if (dropped_in_r2000(name)) return end;
+  if (name == "$HANDSEED") {
+    write_group(9, named.name);
+    DrawingStructure.handseed_at = output_end_position() + 2;  // after the 2-byte code
+    write_group(5, std::string(HANDSEED_DIGITS, '0').c_str());
+    return end;
+  }
+  if (name == "$TEXTSTYLE" && HeaderVariables.textstyle.empty()) {
+    write_group(9, named.name);
+    write_group(7, "Standard");  // the style every R2000 drawing holds
+    return end;
+  }
+  for (std::size_t row = first; row < end; ++row) write_row(HEADER_VARIABLE_TABLE[row]);
+  // The extents of an R2000 drawing are 3D points; the drawing's extents lie in the plane z 0.
+  if (name == "$EXTMIN" || name == "$EXTMAX") write_real_group<30>(0.0);
+  if (name == "$ACADVER") {
+    write_group(9, "$DWGCODEPAGE");
+    write_group(3, "ANSI_1252");
+  }
+  return end;
+}
+
+void write_r2000_header_section() {
+  DrawingStructure.r2000 = true;
+  set_output_form(ReleaseForm::TwoByteCodes);
+  write_group(0, "SECTION");
+  write_group(2, "HEADER");
+  for (std::size_t row = 0; row < HEADER_VARIABLE_TABLE.size();) row = write_r2000_variable(row);
+  write_group(0, "ENDSEC");
+  write_classes_section();
+}
+
+}  // namespace
+
 void write_header_section() {
+  const std::string& release = HeaderVariables.acadver;
+  if (release == "AC1015") {
+    write_r2000_header_section();
+    return;
+  }
+  if (release != "AC1006") {
+    fatal_error_plain("Can't compose a drawing of release " + release + " ($ACADVER AC1006 or AC1015)",
+                      RELEASE_NOT_COMPOSED);
+  }
   write_group(0, "SECTION");
   write_group(2, "HEADER");
   for (const HeaderVariableRow& row : HEADER_VARIABLE_TABLE) write_row(row);

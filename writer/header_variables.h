@@ -154,6 +154,14 @@ extern const HeaderVariableTable HEADER_VARIABLE_TABLE;
 
 // 0 "SECTION", 2 "HEADER", each row (9 and its name when it has one, then its value), and
 // 0 "ENDSEC". Every value is read as it is written; none is skipped or checked.
+// That is the release-10 header, written when "$ACADVER" holds "AC1006". With "AC1015" the
+// drawing becomes an R2000 one from its header on: the rows of the variables that R2000
+// dropped ($ATTDIA, $ATTREQ, $AXISMODE, $AXISUNIT, $BLIPMODE, $COORDS, $DRAGMODE, $HANDLING,
+// $OSMODE) are left out, $DWGCODEPAGE "ANSI_1252" follows $ACADVER, $EXTMIN and $EXTMAX get a
+// 30 of 0.0, an empty $TEXTSTYLE is written as "Standard", $HANDSEED holds 16 digits that
+// end_drawing fills in (the record's value is not written), and the CLASSES section follows.
+// Any other value is refused before anything is written: the plain report "Can't compose a
+// drawing of release <value> ($ACADVER AC1006 or AC1015)", code 42.
 void write_header_section();
 
 // Setting a variable by its name as written in the drawing ("$CLAYER"). A name that is no

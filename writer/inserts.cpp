@@ -1,5 +1,6 @@
 #include "writer/inserts.h"
 
+#include "writer/drawing_structure.h"
 #include "writer/entity_properties.h"
 #include "writer/group_values.h"
 
@@ -16,6 +17,7 @@ void write_array(const InsertRecord& insert) {
 }  // namespace
 
 void write_insert(const InsertRecord& insert) {
+  if (DrawingStructure.r2000) check_block_named(insert.block_name);
   write_entity_head("INSERT");
   if (insert.attributes_follow != 0) write_integer_group<66>(insert.attributes_follow);
   write_string_group<2>(insert.block_name);
@@ -27,4 +29,5 @@ void write_insert(const InsertRecord& insert) {
   write_real_group<43>(insert.z_scale);
   write_real_group<50>(insert.rotation);
   write_array(insert);
+  if (insert.attributes_follow != 0) open_sequence(OpenSequence::Attributes, 0);
 }

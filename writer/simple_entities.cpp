@@ -1,5 +1,6 @@
 #include "writer/simple_entities.h"
 
+#include "writer/drawing_structure.h"
 #include "writer/entity_properties.h"
 #include "writer/group_values.h"
 
@@ -45,6 +46,7 @@ void write_arc(double x, double y, double radius, double start_angle, double end
   write_real_group<10>(x);
   write_real_group<20>(y);
   write_real_group<40>(radius);
+  write_subclass_in_r2000("AcDbArc");
   write_real_group<50>(start_angle);
   write_real_group<51>(end_angle);
 }

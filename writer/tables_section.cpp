@@ -4,7 +4,9 @@
 #include <new>
 
 #include "frontend/fatal_report.h"
+#include "writer/drawing_structure.h"
 #include "writer/group_values.h"
+#include "writer/r2000_tables.h"
 #include "writer/table_records.h"
 
 ActiveViewportSettingsState ActiveViewportSettings;
@@ -38,6 +40,10 @@ void write_list_table(const std::string& table_name, std::vector<Entry>& list, W
 }  // namespace
 
 void write_tables_section() {
+  if (DrawingStructure.r2000) {
+    write_r2000_tables_section();
+    return;
+  }
   write_string_group<0>("SECTION");
   write_string_group<2>("TABLES");
   write_vport_table();
@@ -48,6 +54,10 @@ void write_tables_section() {
 }
 
 void write_vport_table() {
+  if (DrawingStructure.r2000) {
+    write_r2000_vport_table();
+    return;
+  }
   const ActiveViewportSettingsState& v = ActiveViewportSettings;
   write_string_group<0>("TABLE");
   write_string_group<2>("VPORT");
@@ -93,6 +103,10 @@ void write_vport_table() {
 }
 
 void write_style_table() {
+  if (DrawingStructure.r2000) {
+    write_r2000_style_table();
+    return;
+  }
   write_list_table("STYLE", style_list, [](StyleEntry& style) {
     write_string_group<2>(style.name);
     style.flags |= ENTRY_REFERENCED;
@@ -108,6 +122,10 @@ void write_style_table() {
 }
 
 void write_linetype_table() {
+  if (DrawingStructure.r2000) {
+    write_r2000_linetype_table();
+    return;
+  }
   write_list_table("LTYPE", linetype_list, [](LinetypeEntry& linetype) {
     write_string_group<2>(linetype.name);
     linetype.flags |= ENTRY_REFERENCED;
@@ -124,6 +142,10 @@ void write_linetype_table() {
 }
 
 void write_layer_table() {
+  if (DrawingStructure.r2000) {
+    write_r2000_layer_table();
+    return;
+  }
   write_list_table("LAYER", layer_list, [](const LayerEntry& layer) {
     write_string_group<2>(layer.name);
     write_integer_group<70>(layer.flags);
@@ -133,6 +155,10 @@ void write_layer_table() {
 }
 
 void write_view_table() {
+  if (DrawingStructure.r2000) {
+    write_r2000_view_table();
+    return;
+  }
   write_list_table("VIEW", view_list, [](const ViewEntry& view) {
     write_string_group<2>(view.name);
     write_integer_group<70>(view.flags);

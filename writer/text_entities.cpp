@@ -1,7 +1,9 @@
 #include "writer/text_entities.h"
 
+#include "writer/drawing_structure.h"
 #include "writer/entity_properties.h"
 #include "writer/group_values.h"
+#include "writer/later_groups.h"
 #include "writer/text_defaults.h"
 
 namespace {
@@ -22,6 +24,13 @@ void write_alignment(const Record& record) {
   write_real_group<31>(record.alignment_z);
 }
 
+// 7 the style. An R2000 drawing's texts name a style of its table: an empty name stands for
+// "Standard", the style every R2000 drawing holds.
+void write_style_group(const std::string& name) {
+  static const std::string standard = "Standard";
+  write_string_group<7>(DrawingStructure.r2000 && name.empty() ? standard : name);
+}
+
 // Written only when the value compares unequal to 0.0, which -0.0 does not.
 template <std::uint8_t Code>
 void write_real_unless_zero(double value) {
@@ -37,9 +46,33 @@ void write_attribute_tail(bool rotation_always) {
   else write_real_unless_zero<50>(record.rotation);
   write_real_group<41>(record.width_factor);
   write_real_group<51>(record.oblique_angle);
-  write_string_group<7>(record.style_name);
+  write_style_group(record.style_name);
   write_integer_group<71>(record.generation_flags);
   write_alignment(record);
+}
+
+// ATTDEF and ATTRIB of an R2000 drawing: the text's groups first, then the subclass of the
+// attribute with its prompt (ATTDEF), tag, flags and field length.
+void write_r2000_attribute(const char* type_name, double x, double y, double z, const std::string& value,
+                           const std::string* prompt, const std::string& tag) {
+  const AttributeDefaultsState& record = AttributeDefaults;
+  const bool definition = prompt != nullptr;
+  write_entity_head(type_name);
+  write_point_3d(x, y, z);
+  write_real_group<40>(record.height);
+  write_string_group<1>(value);
+  if (definition) write_real_group<50>(record.rotation);
+  else write_real_unless_zero<50>(record.rotation);
+  write_real_group<41>(record.width_factor);
+  write_real_group<51>(record.oblique_angle);
+  write_style_group(record.style_name);
+  write_integer_group<71>(record.generation_flags);
+  write_alignment(record);
+  write_subclass(definition ? "AcDbAttributeDefinition" : "AcDbAttribute");
+  if (definition) write_string_group<3>(*prompt);
+  write_string_group<2>(tag);
+  write_integer_group<70>(record.attribute_flags);
+  if (record.field_length != 0) write_integer_group<73>(record.field_length);
 }
 
 }  // namespace
@@ -47,7 +80,7 @@ void write_attribute_tail(bool rotation_always) {
 void write_text(double x, double y, double z, const std::string& text) {
   const TextDefaultsState& record = TextDefaults;
   write_entity_head_before_thickness("TEXT");
-  write_string_group<7>(record.style_name);
+  write_style_group(record.style_name);
   write_thickness_group(EntityProperties.thickness);
   write_point_3d(x, y, z);
   write_real_group<40>(record.height);
@@ -57,10 +90,15 @@ void write_text(double x, double y, double z, const std::string& text) {
   write_real_group<41>(record.width_factor);
   write_integer_group<71>(record.generation_flags);
   write_alignment(record);
+  write_subclass_in_r2000("AcDbText");
 }
 
 void write_attdef(double x, double y, double z, const std::string& default_value, const std::string& prompt,
                   const std::string& tag) {
+  if (DrawingStructure.r2000) {
+    write_r2000_attribute("ATTDEF", x, y, z, default_value, &prompt, tag);
+    return;
+  }
   write_entity_head("ATTDEF");
   write_point_3d(x, y, z);
   write_real_group<40>(AttributeDefaults.height);
@@ -71,6 +109,10 @@ void write_attdef(double x, double y, double z, const std::string& default_value
 }
 
 void write_attrib(double x, double y, double z, const std::string& value, const std::string& tag) {
+  if (DrawingStructure.r2000) {
+    write_r2000_attribute("ATTRIB", x, y, z, value, nullptr, tag);
+    return;
+  }
   write_entity_head("ATTRIB");
   write_point_3d(x, y, z);
   write_real_group<40>(AttributeDefaults.height);

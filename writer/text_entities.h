@@ -3,6 +3,13 @@
 // TextDefaults (TEXT) or AttributeDefaults (ATTDEF, ATTRIB); SHAPE takes every value as an
 // argument. A real that decides whether a group is written counts as zero when it compares
 // equal to 0.0, so -0.0 writes nothing either.
+//
+// In an R2000 drawing TEXT, ATTDEF and ATTRIB carry the subclass AcDbText with the groups
+// above, and an empty style name is written as "Standard". TEXT ends with a second 100
+// "AcDbText". ATTDEF and ATTRIB write their text groups in the order of ATTDEF above without
+// its 1/3/2/70/73 block, then 100 "AcDbAttributeDefinition" (or "AcDbAttribute"), 3 the prompt
+// (ATTDEF only), 2 the tag, 70 the attribute flags and 73 the field length when not 0. An
+// ATTRIB stands only among the attributes of an INSERT (report 45).
 
 #include <string>
 

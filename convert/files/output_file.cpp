@@ -5,6 +5,7 @@
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <utility>
 
 #include "frontend/fatal_report.h"
@@ -148,6 +149,46 @@ void OutputFile::flush() {
   if (item_count_ > 0) carried_kind_ = static_cast<OutputItem>(items_[item_count_ - 1] & 3);
   used_ = 0;
   item_count_ = 0;
+}
+
+void OutputFile::rewrite(std::int64_t at, const char* data, std::size_t size) {
+  const std::int64_t out = end_position() - static_cast<std::int64_t>(used_);
+  while (size > 0 && at < out) {
+    const std::size_t part = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(size), out - at));
+    if (sink_ != nullptr) {
+      sink_->replace(sink_start_ + static_cast<std::size_t>(at), part, data, part);
+    } else {
+      rewrite_stored(at, data, part);
+    }
+    at += static_cast<std::int64_t>(part);
+    data += part;
+    size -= part;
+  }
+  if (size > 0) std::memcpy(buffer_.get() + (at - out), data, size);
+}
+
+void OutputFile::rewrite_stored(std::int64_t at, const char* data, std::size_t size) {
+  // An output opened for appending writes at its end whatever the offset asked, so appending
+  // is set aside for the rewrite.
+  const int flags = ::fcntl(fd_, F_GETFL);
+  const bool appending = flags >= 0 && (flags & O_APPEND) != 0;
+  if (appending) ::fcntl(fd_, F_SETFL, flags & ~O_APPEND);
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::pwrite(fd_, data + done, size - done, static_cast<off_t>(at) + static_cast<off_t>(done));
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) record_system_error(errno);
+    break;
+  }
+  if (appending) ::fcntl(fd_, F_SETFL, flags);
+  if (done < size) {
+    ErrorPosition = -(at + static_cast<std::int64_t>(done));
+    fatal_error(report_.message, report_.value_code);
+  }
 }
 
 void OutputFile::report_failure(OutputItem kind) {

@@ -96,11 +96,25 @@ class OutputFile {
   // Bytes that have reached the file, counted from its start.
   std::int64_t position() const { return stored_; }
 
+  // The position just after the last byte appended: what position() will be once everything
+  // pending is written out.
+  std::int64_t end_position() const {
+    const std::int64_t out = sink_ != nullptr ? static_cast<std::int64_t>(sink_->size() - sink_start_) : stored_;
+    return out + static_cast<std::int64_t>(used_);
+  }
+
+  // Replaces `size` bytes that were appended earlier, from position `at` on (as end_position
+  // counted it), in place: pending bytes in the buffer, bytes already out in the file (or the
+  // sink). Nothing moves and no item changes its kind. A rewrite of the file that stores
+  // nothing is reported as a failed value write at `at`.
+  void rewrite(std::int64_t at, const char* data, std::size_t size);
+
  private:
   void append_slow(const char* data, std::size_t size);
   // Writes until all `size` bytes are stored or a write stores none (its condition recorded);
   // gives the bytes stored.
   std::size_t store(const char* data, std::size_t size);
+  void rewrite_stored(std::int64_t at, const char* data, std::size_t size);
   OutputItem item_at(std::size_t offset) const;
   std::size_t next_item_start(std::size_t offset) const;
   [[noreturn]] void report_failure(OutputItem kind);

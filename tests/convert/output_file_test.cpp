@@ -134,4 +134,44 @@ TEST(OutputFile, AppendCountsPositionsFromTheFileEnd) {
   set_fatal_handler(previous);
 }
 
+// A rewrite lands on the bytes it names wherever they are by then: in the buffer, in the file
+// (also one opened for appending, which writes at its end whatever the offset), across both,
+// or in a sink. Nothing after them moves.
+TEST(OutputFile, RewriteReplacesBytesInTheBufferTheFileOrBoth) {
+  TempDir dir;
+  const std::string path = dir.file("out");
+  for (bool append : {false, true}) {
+    for (std::int64_t at : {0, 3, 14, 17}) {  // in the file, across the buffer's start, in it
+      SCOPED_TRACE(std::to_string(at) + (append ? " appending" : ""));
+      write_file(path, "0123");
+      OutputFile out(REPORTED_HEADER, 16);
+      ASSERT_TRUE(append ? out.open_append(path.c_str()) : out.open_truncate(path.c_str()));
+      const std::string before = append ? "0123" : "";
+      std::string expected = before;
+      for (char c = 'a'; c < 'a' + 20; ++c) {
+        out.begin_item(OutputItem::Value);
+        out.append(&c, 1);
+        expected += c;
+      }
+      ASSERT_EQ(out.end_position(), static_cast<std::int64_t>(expected.size()));
+      ASSERT_LT(out.position(), 16 + static_cast<std::int64_t>(before.size()));  // some still pending
+      const std::int64_t where = at + static_cast<std::int64_t>(before.size());
+      out.rewrite(where, "XYZ", 3);
+      expected.replace(static_cast<std::size_t>(where), 3, "XYZ");
+      out.close();
+      EXPECT_EQ(read_file(path), expected);
+    }
+  }
+  std::string sink = "kept";
+  OutputFile out(REPORTED_HEADER, 8);
+  out.collect_into(&sink);
+  for (int i = 0; i < 3; ++i) {
+    out.begin_item(OutputItem::Value);
+    out.append("abcd", 4);
+  }
+  out.rewrite(6, "XYZ", 3);
+  out.flush();
+  EXPECT_EQ(sink, "keptabcdabXYZbcd");
+}
+
 }  // namespace

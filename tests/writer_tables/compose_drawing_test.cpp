@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,55 @@ TEST(ComposeDrawing, ConvertsToAWellFormedAsciiDrawing) {
       EXPECT_TRUE(defined) << "attribute tag " << *entity.find(2);
     }
   }
+}
+
+// The R2000 drawing of the tutorial program: ospreys converts it to ASCII and kestrel gives back
+// the same bytes.
+TEST(ComposeDrawing, R2000DrawingConvertsBothWaysUnchanged) {
+  TempDir dir;
+  const std::string binary = dir.file("r2000.dxf");
+  const std::string ascii = dir.file("r2000.txt");
+  const std::string back = dir.file("back.dxf");
+  ProgramRun compose = run_program(COMPOSE_DRAWING_PATH, {"--r2000", binary});
+  ASSERT_EQ(compose.status, 0) << compose.out << compose.err;
+  ProgramRun to_ascii = run_program(OSPREYS_PATH, {binary, ascii});
+  ASSERT_EQ(to_ascii.status, 0) << to_ascii.out;
+  const std::vector<TextGroup> groups = split_ascii_groups(read_file(ascii));
+  ASSERT_GE(groups.size(), 4u);
+  EXPECT_EQ(groups[3].value, "AC1015");
+  EXPECT_EQ(groups.back().value, "EOF");
+  ProgramRun to_binary = run_program(KESTREL_PATH, {ascii, back});
+  ASSERT_EQ(to_binary.status, 0) << to_binary.out;
+  EXPECT_TRUE(read_file(back) == read_file(binary));
+}
+
+// A real reader: ezdxf loads the tutorial's R2000 drawing, audits it without an error or a fix,
+// and finds what the program wrote.
+TEST(ComposeDrawing, R2000DrawingPassesTheAuditOfEzdxf) {
+  if (std::string(READER_PYTHON).empty()) GTEST_SKIP() << "no python3 to run ezdxf with";
+  TempDir dir;
+  const std::string binary = dir.file("r2000.dxf");
+  ProgramRun compose = run_program(COMPOSE_DRAWING_PATH, {"--r2000", binary});
+  ASSERT_EQ(compose.status, 0) << compose.out << compose.err;
+  ProgramRun audit = run_program(READER_PYTHON, {EZDXF_AUDIT_SCRIPT, binary});
+  if (audit.status == 77) GTEST_SKIP() << "ezdxf is not installed (Debian: python3-ezdxf)";
+  ASSERT_EQ(audit.status, 0) << audit.out << audit.err;
+  // One line per finding or list: its first word (with the name, for a block's list) and the rest.
+  std::map<std::string, std::string> lines;
+  std::istringstream printed(audit.out);
+  for (std::string line; std::getline(printed, line);) {
+    std::string key = line.substr(0, line.find(' '));
+    if (key == "block") key = line.substr(0, line.find(' ', key.size() + 1));
+    EXPECT_TRUE(key != "error" && key != "fix") << line;
+    lines[key] = key.size() < line.size() ? line.substr(key.size() + 1) : "";
+  }
+  EXPECT_EQ(lines["release"], "AC1015");
+  EXPECT_EQ(lines["entities"], "LINE CIRCLE ARC POINT TRACE SOLID TEXT SHAPE POLYLINE INSERT");
+  EXPECT_TRUE(lines["layers"].starts_with("0 OUTLINE HIDDEN CENTERLINES NOTES")) << lines["layers"];
+  EXPECT_EQ(lines["linetypes"], "ByBlock ByLayer CONTINUOUS DASHED HIDDEN CENTER PHANTOM DOT DASHPOT BORDER");
+  EXPECT_EQ(lines["styles"], "Standard NOTES (shapes)");
+  EXPECT_EQ(lines["blocks"], "*Model_Space *Paper_Space TITLE");
+  EXPECT_EQ(lines["block TITLE"], "LINE LINE LINE LINE ATTDEF");
 }
 
 }  // namespace
