@@ -23,7 +23,8 @@ int run_front_end(int argc, char** argv, const ProgramTexts& texts, Conversion c
   start += START_END;
   start += WAIT;
   console_out(start);
-  conversion(input_name, output_name);
+  FailureRecord failures(FailureMode::EndProcess);
+  conversion(input_name, output_name, failures);
   console_out(COMPLETION);
   return 0;
 }

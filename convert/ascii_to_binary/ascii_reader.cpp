@@ -42,15 +42,15 @@ char* read_trimmed_line(AsciiReader& reader, std::size_t& size) {
     text = line.data();
     raw_size = line.size();
   } else if (!reader.input.read_line(text, raw_size)) {
-    if (reader.held_failure != 0) record_system_error(reader.held_failure);
+    record_system_error(reader.file.failures(), reader.held_failure);
     return nullptr;
   }
   return trim_ascii_line(text, raw_size, size);
 }
 
 [[noreturn]] void report_missing_line(const AsciiReader& reader, std::int16_t failure_code) {
-  ErrorPosition = reader.line_counter;
-  fatal_error(ASCII_READ_FAILURE, failure_code);
+  reader.file.failures().position = reader.line_counter;
+  fatal_error(reader.file.failures(), ASCII_READ_FAILURE, failure_code);
 }
 
 // The integer rule for a text of at most three characters that starts with a digit, as every
@@ -116,7 +116,7 @@ bool decode_hex(const char* text, std::size_t size, std::string& bytes) {
 
 void read_real(GroupRecord& record, AsciiReader& reader, const char* text, std::size_t size) {
   RealRuleResult real = parse_real_rule(text, text + size);
-  if (real.out_of_range) record_system_error(ERANGE);
+  if (real.out_of_range) record_system_error(reader.file.failures(), ERANGE);
   reader.real_value = real.value;
   record.value = &reader.real_value;
 }
@@ -162,8 +162,8 @@ void read_later_value(GroupRecord& record, AsciiReader& reader, char* text, std:
       break;
     case ValueKind::Chunk:
       if (!decode_hex(text, size, reader.chunk)) {
-        ErrorPosition = reader.line_counter;
-        fatal_error(ASCII_HEX_FAILURE, 14);
+        reader.file.failures().position = reader.line_counter;
+        fatal_error(reader.file.failures(), ASCII_HEX_FAILURE, 14);
       }
       record.value = reader.chunk.data();
       record.size = reader.chunk.size();
@@ -184,7 +184,7 @@ bool hold_line(AsciiReader& reader) {
   std::size_t size = 0;
   if (!reader.input.read_line(text, size)) {
     reader.held_read_failed = true;
-    if (reader.input.failed()) reader.held_failure = recorded_system_error();
+    if (reader.input.failed()) reader.held_failure = reader.file.failures().condition;
     return false;
   }
   reader.held_lines.emplace_back(text, size);

@@ -27,20 +27,21 @@ void convert_groups(AsciiReader& reader, OutputFile& out) {
 
 }  // namespace
 
-void convert_ascii_to_binary(const char* input_name, const char* output_name) {
+void convert_ascii_to_binary(const char* input_name, const char* output_name, FailureRecord& failures) {
   // The reader and the output hold the conversion's only storage: their buffers.
   std::unique_ptr<AsciiReader> reader(new (std::nothrow) AsciiReader);
-  std::unique_ptr<OutputFile> out(new (std::nothrow) OutputFile(BINARY_WRITE_FAILURE));
-  if (!reader || !out || !reader->file.allocated() || !out->allocated()) fatal_error_plain("", 4);
+  std::unique_ptr<OutputFile> out(new (std::nothrow) OutputFile(failures, BINARY_WRITE_FAILURE));
+  if (!reader || !out || !reader->file.allocated() || !out->allocated()) fatal_error_plain(failures, "", 4);
+  reader->file.report_to(failures);
 
   // The input is opened first, so a missing input leaves an existing output untouched.
   if (!reader->file.open(input_name)) {
-    ErrorPosition = -2;
-    fatal_error(std::string(OPEN_FAILURE) + input_name, 28);
+    failures.position = -2;
+    fatal_error(failures, std::string(OPEN_FAILURE) + input_name, 28);
   }
   if (!out->open_truncate(output_name)) {
-    ErrorPosition = -1;
-    fatal_error(std::string(OPEN_FAILURE) + output_name, 27);
+    failures.position = -1;
+    fatal_error(failures, std::string(OPEN_FAILURE) + output_name, 27);
   }
   emit_binary_sentinel(*out);
   // Nothing is written before the form is known, so the output is as if it had been known

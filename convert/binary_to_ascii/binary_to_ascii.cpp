@@ -23,20 +23,21 @@ void convert_groups(BinaryReader& reader, OutputFile& out) {
 
 }  // namespace
 
-void convert_binary_to_ascii(const char* input_name, const char* output_name) {
+void convert_binary_to_ascii(const char* input_name, const char* output_name, FailureRecord& failures) {
   // The reader and the output hold the conversion's only storage: their buffers.
   std::unique_ptr<BinaryReader> reader(new (std::nothrow) BinaryReader);
-  std::unique_ptr<OutputFile> out(new (std::nothrow) OutputFile(ASCII_WRITE_FAILURE));
-  if (!reader || !out || !reader->file.allocated() || !out->allocated()) fatal_error_plain("", 4);
+  std::unique_ptr<OutputFile> out(new (std::nothrow) OutputFile(failures, ASCII_WRITE_FAILURE));
+  if (!reader || !out || !reader->file.allocated() || !out->allocated()) fatal_error_plain(failures, "", 4);
+  reader->file.report_to(failures);
 
   if (!reader->file.open(input_name)) {
-    ErrorPosition = -1;
-    fatal_error(std::string(OPEN_FAILURE) + input_name, 14);
+    failures.position = -1;
+    fatal_error(failures, std::string(OPEN_FAILURE) + input_name, 14);
   }
   if (!out->open_truncate(output_name)) {
-    ErrorPosition = -2;
+    failures.position = -2;
     reader->file.close();
-    fatal_error(std::string(OPEN_FAILURE) + output_name, 15);
+    fatal_error(failures, std::string(OPEN_FAILURE) + output_name, 15);
   }
   check_binary_sentinel(*reader);
   recognize_binary_release(*reader);

@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "frontend/system_error.h"
 
 // The buffer is zeroed, so that a word loaded across the stop mark never reads an unset byte.
 InputFile::InputFile(std::size_t capacity)
@@ -20,13 +19,13 @@ InputFile::~InputFile() { close(); }
 bool InputFile::open(const char* name) {
   int fd = ::open(name, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    record_system_error(errno);
+    record_system_error(*failures_, errno);
     return false;
   }
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
-    record_system_error(EISDIR);
+    record_system_error(*failures_, EISDIR);
     return false;
   }
   fd_ = fd;
@@ -59,7 +58,7 @@ bool InputFile::refill() {
   if (viewing_) {
     if (view_end_ == ViewEnd::End) at_end_ = true;
     if (view_end_ == ViewEnd::Failure) {
-      record_system_error(view_failure_);
+      record_system_error(*failures_, view_failure_);
       failed_ = true;
     }
     return false;
@@ -81,7 +80,7 @@ bool InputFile::read_behind_window() {
       return false;
     }
     if (errno == EINTR) continue;
-    record_system_error(errno);
+    record_system_error(*failures_, errno);
     failed_ = true;
     return false;
   }

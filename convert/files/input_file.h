@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "frontend/failure_record.h"
+
 class InputFile {
  public:
   static constexpr std::size_t DEFAULT_CAPACITY = 256 * 1024;
@@ -20,6 +22,10 @@ class InputFile {
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
+
+  // The record that the input's failures are recorded on; set before the input is used.
+  void report_to(FailureRecord& failures) { failures_ = &failures; }
+  FailureRecord& failures() const { return *failures_; }
 
   // False when there was no memory for the buffer.
   bool allocated() const { return buffer_ != nullptr; }
@@ -68,6 +74,7 @@ class InputFile {
   // One read into the buffer's room after the window; false at the end or on a failure.
   bool read_behind_window();
 
+  FailureRecord* failures_ = nullptr;
   int fd_ = -1;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_;

@@ -194,7 +194,8 @@ std::string binary_of(const TempDir& dir, const std::string& ascii) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(STDOUT_FILENO);
-    convert_ascii_to_binary(in.c_str(), out.c_str());
+    FailureRecord failures(FailureMode::EndProcess);
+    convert_ascii_to_binary(in.c_str(), out.c_str(), failures);
     ::_exit(0);
   }
   int status = 0;
