@@ -21,6 +21,7 @@
 #include <cstdint>
 
 #include "frontend/failure_record.h"
+#include "frontend/fatal_report.h"  // ReportedFailure
 
 // How failures end for every drawing from here on, and for the writer's operations outside a
 // drawing: FailureMode::EndProcess (the default) or FailureMode::Throw.

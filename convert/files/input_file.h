@@ -22,6 +22,9 @@ class InputFile {
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
+  // Takes over `other`'s file, buffer and window (bytes read and not yet taken included);
+  // `other` is left with this input's.
+  InputFile& operator=(InputFile&& other) noexcept;
 
   // The record that the input's failures are recorded on; set before the input is used.
   void report_to(FailureRecord& failures) { failures_ = &failures; }
@@ -32,6 +35,8 @@ class InputFile {
 
   // Read-only; false (with the failure recorded) when it cannot be opened or is a directory.
   bool open(const char* name);
+  // Reads from `fd`, which stays the caller's: it is never closed here.
+  void use_descriptor(int fd);
   void close();
 
   // The open file's length when it is a regular file, whose bytes are all there to be read;
@@ -76,6 +81,7 @@ class InputFile {
 
   FailureRecord* failures_ = nullptr;
   int fd_ = -1;
+  bool owns_fd_ = true;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_;
   char* base_ = nullptr;  // where window_start_ lies: the buffer, or a view's first byte

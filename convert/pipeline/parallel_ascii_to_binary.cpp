@@ -162,8 +162,8 @@ class AsciiToBinaryJobs : public PipelineDirection {
 
 }  // namespace
 
-bool convert_rest_in_parallel(AsciiReader& reader, OutputFile& out) {
-  if (reader.held_read_failed || !parallel_conversion_worthwhile(reader.file)) return false;
-  AsciiToBinaryJobs jobs(reader, pipeline_settings().job_bytes);
-  return run_pipeline(jobs, out);
+bool convert_rest_in_parallel(AsciiReader& reader, OutputFile& out, const PipelineSettings& settings) {
+  if (reader.held_read_failed || !parallel_conversion_worthwhile(reader.file, settings)) return false;
+  AsciiToBinaryJobs jobs(reader, settings.job_bytes);
+  return run_pipeline(jobs, out, settings);
 }

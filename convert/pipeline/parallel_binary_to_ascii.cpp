@@ -129,8 +129,8 @@ class BinaryToAsciiJobs : public PipelineDirection {
 
 }  // namespace
 
-bool convert_rest_in_parallel(BinaryReader& reader, OutputFile& out) {
-  if (!parallel_conversion_worthwhile(reader.file)) return false;
-  BinaryToAsciiJobs jobs(reader, pipeline_settings().job_bytes);
-  return run_pipeline(jobs, out);
+bool convert_rest_in_parallel(BinaryReader& reader, OutputFile& out, const PipelineSettings& settings) {
+  if (!parallel_conversion_worthwhile(reader.file, settings)) return false;
+  BinaryToAsciiJobs jobs(reader, settings.job_bytes);
+  return run_pipeline(jobs, out, settings);
 }

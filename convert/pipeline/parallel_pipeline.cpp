@@ -204,8 +204,7 @@ class Pipeline {
 
 }  // namespace
 
-bool run_pipeline(PipelineDirection& direction, OutputFile& out) {
-  const PipelineSettings& settings = pipeline_settings();
+bool run_pipeline(PipelineDirection& direction, OutputFile& out, const PipelineSettings& settings) {
   const std::size_t workers = settings.workers != 0 ? settings.workers : usable_cores();
   const std::size_t slots = std::max<std::size_t>(2, std::min(2 * workers + 2, settings.max_jobs_in_flight));
   Pipeline pipeline(direction, workers, slots);

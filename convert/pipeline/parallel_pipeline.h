@@ -30,7 +30,7 @@ struct PipelineSettings {
   std::size_t max_jobs_in_flight = 24;        // bounds the memory
 };
 
-// The settings of this process (set before a conversion starts).
+// The settings a conversion starts from unless its caller gives its own (tests change them).
 PipelineSettings& pipeline_settings();
 
 // The cores this process may run on (its CPU affinity), at least 1.
@@ -98,7 +98,7 @@ class PipelineDirection {
 // converted, or ends in the report the sequential conversion would give. False, with nothing
 // done, when the threads cannot be started: the caller goes on sequentially. Reports are made on
 // the output's record.
-bool run_pipeline(PipelineDirection& direction, OutputFile& out);
+bool run_pipeline(PipelineDirection& direction, OutputFile& out, const PipelineSettings& settings);
 
 // Converts `job` again, as a worker does, watching the byte `watched` of its output; gives the
 // item that holds it.
