@@ -1,7 +1,7 @@
 # Installing: the two programs, their man pages, the drawing-writer library with the headers its
-# public header needs, the conversion library with its public header, a CMake package
-# (dxfconvert::writer, dxfconvert::convert and their dependencies), a pkg-config file, and a
-# Debian package built by cpack. The version is the project's own.
+# public header needs, the conversion library with its public header, the C interface, a CMake
+# package (dxfconvert::writer, dxfconvert::convert, dxfconvert::c_api and their dependencies), a
+# pkg-config file, and a Debian package built by cpack. The version is the project's own.
 #
 #   cmake --install build --prefix /some/prefix
 #   cpack --config build/CPackConfig.cmake -G DEB
@@ -23,10 +23,11 @@ set(DXF_INSTALL_DOCDIR "${CMAKE_INSTALL_DATADIR}/doc/${DXF_PACKAGE_NAME}")
 # The writer links the group-stream conversions and the front end's fatal reports; all three are
 # static and are installed together. Their installed names carry a prefix so that they cannot
 # clash with other libraries in a system folder.
-set(DXF_INSTALLED_LIBRARIES frontend convert writer)
+set(DXF_INSTALLED_LIBRARIES frontend convert writer c_api)
 set_target_properties(frontend PROPERTIES OUTPUT_NAME dxffrontend)
 set_target_properties(convert PROPERTIES OUTPUT_NAME dxfconvert)
 set_target_properties(writer PROPERTIES OUTPUT_NAME dxfwriter)
+set_target_properties(c_api PROPERTIES OUTPUT_NAME dxfconvert_c)
 
 foreach(library IN LISTS DXF_INSTALLED_LIBRARIES)
   # A user may link the library into a shared library of their own.
@@ -79,7 +80,7 @@ function(dxf_header_closure out_var)
   set(${out_var} "${found}" PARENT_SCOPE)
 endfunction()
 
-dxf_header_closure(DXF_PUBLIC_HEADERS writer/drawing_writer.h dxfconvert/conversion.h)
+dxf_header_closure(DXF_PUBLIC_HEADERS writer/drawing_writer.h dxfconvert/conversion.h dxfconvert/dxfconvert.h)
 foreach(header IN LISTS DXF_PUBLIC_HEADERS)
   get_filename_component(header_dir "${header}" DIRECTORY)
   install(FILES "${PROJECT_SOURCE_DIR}/${header}" DESTINATION "${DXF_INSTALL_INCLUDEDIR}/${header_dir}")
