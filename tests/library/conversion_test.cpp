@@ -192,6 +192,18 @@ TEST(LibraryEnds, MemoryToMemoryGivesTheProgramsBytes) {
       EXPECT_EQ(output, *p.expected);
     }
   }
+  // Through the pipeline too (every input large enough, in small jobs), memory gets the same.
+  const PipelineSettings saved = pipeline_settings();
+  pipeline_settings().min_input = 0;
+  pipeline_settings().job_bytes = 500;
+  for (const Pair& p : {Pair{&SAMPLE_ASCII, &SAMPLE_BINARY, Direction::AsciiToBinary},
+                        Pair{&LATER_BINARY, &later_ascii, Direction::BinaryToAscii}}) {
+    std::string output;
+    EXPECT_TRUE(dxfconvert::convert_memory(*p.input, output, {.direction = p.direction, .threads = 3}));
+    EXPECT_EQ(output, *p.expected);
+  }
+  pipeline_settings() = saved;
+
   // A failure keeps what was written before it.
   std::string output;
   const ConversionResult cut = dxfconvert::convert_memory(SAMPLE_BINARY.substr(0, 501), output);
