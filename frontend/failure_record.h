@@ -19,13 +19,18 @@ enum class FailureMode : std::uint8_t {
 };
 
 // An open output whose pending bytes are written out before any report on its record, and
-// which a thrown report leaves closed. The output layer's files are the ones there are.
+// which a thrown report leaves closed. The output layer's files are the ones there are. Its two
+// operations are plain function pointers, not virtual functions: a record of the output's own,
+// with nothing for a report to look up (a dynamic type check needs descriptors, and a report may
+// be about having none left).
 class PendingOutput {
  public:
-  // Writes out what is pending; a write that fails makes its own report on the record.
-  virtual void write_out_pending() = 0;
-  // Closes without writing anything more; a failure to close is not looked at.
-  virtual void abandon() = 0;
+  using Operation = void (*)(PendingOutput& output);
+  // `write_out`: writes out what is pending; a write that fails makes its own report on the
+  // record. `abandon`: closes without writing anything more; a failure to close is not looked at.
+  PendingOutput(Operation write_out, Operation abandon) : write_out_(write_out), abandon_(abandon) {}
+  PendingOutput(const PendingOutput&) = delete;
+  PendingOutput& operator=(const PendingOutput&) = delete;
 
  protected:
   ~PendingOutput() = default;
@@ -33,6 +38,8 @@ class PendingOutput {
  private:
   friend struct FailureRecord;
   friend void settle_pending_outputs(FailureRecord& failures);
+  Operation write_out_;
+  Operation abandon_;
   PendingOutput* next_pending_ = nullptr;
   PendingOutput* prev_pending_ = nullptr;
   FailureRecord* linked_to_ = nullptr;

@@ -39,11 +39,11 @@ void settle_pending_outputs(FailureRecord& failures) {
       PendingOutput* out = list;
       list = std::exchange(out->next_pending_, nullptr);
       out->prev_pending_ = nullptr;
-      if (failures.mode == FailureMode::Throw) out->abandon();
+      if (failures.mode == FailureMode::Throw) out->abandon_(*out);
     }
   };
   try {
-    for (PendingOutput* out = list; out != nullptr; out = out->next_pending_) out->write_out_pending();
+    for (PendingOutput* out = list; out != nullptr; out = out->next_pending_) out->write_out_(*out);
   } catch (...) {
     release();
     throw;

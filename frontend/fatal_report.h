@@ -9,7 +9,6 @@
 // mode then decides whether the report ends the process or is thrown to the caller.
 
 #include <cstdint>
-#include <exception>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,12 +25,16 @@ struct FatalReport {
 };
 
 // The one exception that a report in FailureMode::Throw raises. The outputs of its record are
-// written out and closed by then.
-class ReportedFailure : public std::exception {
+// written out and closed by then. It is a plain value, not a std::exception: catch it by its
+// own name. (Nothing about it is looked up at run time, so taking it needs no resource, not even
+// a free descriptor, which a report of "Too many open files" may not have; the dynamic-type
+// checks of the undefined-behaviour sanitizer need one.)
+class ReportedFailure {
  public:
   explicit ReportedFailure(FatalReport report) : report_(std::move(report)) {}
   const FatalReport& report() const noexcept { return report_; }
-  const char* what() const noexcept override { return report_.message.c_str(); }
+  // The message, as std::exception::what would give it.
+  const char* what() const noexcept { return report_.message.c_str(); }
 
  private:
   FatalReport report_;

@@ -18,7 +18,9 @@ std::size_t item_capacity_for(std::size_t capacity) { return capacity / 4 + 1; }
 }  // namespace
 
 OutputFile::OutputFile(FailureRecord& failures, const WriteFailureReport& report, std::size_t capacity)
-    : failures_(failures),
+    : PendingOutput([](PendingOutput& out) { static_cast<OutputFile&>(out).flush(); },
+                    [](PendingOutput& out) { static_cast<OutputFile&>(out).abandon(); }),
+      failures_(failures),
       report_(report),
       buffer_(new (std::nothrow) char[capacity]),
       capacity_(capacity),

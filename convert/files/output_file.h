@@ -103,9 +103,8 @@ class OutputFile final : public PendingOutput {
   // Bytes that have reached the file, counted from its start.
   std::int64_t position() const { return stored_; }
 
-  // What a report on the record does to the output (PendingOutput).
-  void write_out_pending() override { flush(); }
-  void abandon() override;
+  // Closes without writing anything more (what a thrown report does to the output).
+  void abandon();
 
  private:
   void append_slow(const char* data, std::size_t size);
