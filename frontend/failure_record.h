@@ -46,7 +46,7 @@ class PendingOutput {
 };
 
 struct FailureRecord {
-  // Where in a file the failure happened (ErrorPosition): negative, a writing position (its
+  // Where in a file the failure happened: negative, a writing position (its
   // magnitude is printed); positive, a reading position; 0, none.
   std::int64_t position = 0;
   // The last failing condition (an errno number) that the conversion's own file operations or

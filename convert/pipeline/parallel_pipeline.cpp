@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-
 void JobBytes::reserve_keeping(std::size_t kept, std::size_t size) {
   const std::size_t needed = size + InputFile::WINDOW_PADDING;
   if (needed <= capacity_) return;
