@@ -1,6 +1,7 @@
 # Installing: the two programs, their man pages, the drawing-writer library with the headers its
-# public header needs, a CMake package (dxfconvert::writer and its dependencies), a pkg-config
-# file, and a Debian package built by cpack. The version is the project's own.
+# public header needs, the conversion library with its public header, the C interface, a CMake
+# package (dxfconvert::writer, dxfconvert::convert, dxfconvert::c_api and their dependencies), a
+# pkg-config file, and a Debian package built by cpack. The version is the project's own.
 #
 #   cmake --install build --prefix /some/prefix
 #   cpack --config build/CPackConfig.cmake -G DEB
@@ -22,10 +23,11 @@ set(DXF_INSTALL_DOCDIR "${CMAKE_INSTALL_DATADIR}/doc/${DXF_PACKAGE_NAME}")
 # The writer links the group-stream conversions and the front end's fatal reports; all three are
 # static and are installed together. Their installed names carry a prefix so that they cannot
 # clash with other libraries in a system folder.
-set(DXF_INSTALLED_LIBRARIES frontend convert writer)
+set(DXF_INSTALLED_LIBRARIES frontend convert writer c_api)
 set_target_properties(frontend PROPERTIES OUTPUT_NAME dxffrontend)
 set_target_properties(convert PROPERTIES OUTPUT_NAME dxfconvert)
 set_target_properties(writer PROPERTIES OUTPUT_NAME dxfwriter)
+set_target_properties(c_api PROPERTIES OUTPUT_NAME dxfconvert_c)
 
 foreach(library IN LISTS DXF_INSTALLED_LIBRARIES)
   # A user may link the library into a shared library of their own.
@@ -78,7 +80,7 @@ function(dxf_header_closure out_var)
   set(${out_var} "${found}" PARENT_SCOPE)
 endfunction()
 
-dxf_header_closure(DXF_PUBLIC_HEADERS writer/drawing_writer.h)
+dxf_header_closure(DXF_PUBLIC_HEADERS writer/drawing_writer.h dxfconvert/conversion.h dxfconvert/dxfconvert.h)
 foreach(header IN LISTS DXF_PUBLIC_HEADERS)
   get_filename_component(header_dir "${header}" DIRECTORY)
   install(FILES "${PROJECT_SOURCE_DIR}/${header}" DESTINATION "${DXF_INSTALL_INCLUDEDIR}/${header_dir}")
@@ -162,9 +164,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "DXF drawing converters (ASCII to binary a
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "kestrel converts a release-10 ASCII DXF drawing into the binary encoding, and"
   "ospreys converts a binary drawing back into ASCII, group by group, in constant"
-  "memory. The package also holds the static drawing-writer library, with its"
-  "headers, CMake package and pkg-config file, for programs that compose binary"
-  "drawings of their own.")
+  "memory. The package also holds the static conversion and drawing-writer"
+  "libraries, with their headers, CMake package and pkg-config file, for programs"
+  "that convert drawings in their own process or compose binary drawings.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)

@@ -6,32 +6,58 @@
 #include "frontend/console.h"
 #include "frontend/system_error.h"
 
-thread_local constinit std::int64_t ErrorPosition = 0;
+FailureRecord::~FailureRecord() {
+  // Outputs that outlive their record report nowhere from here on.
+  while (outputs != nullptr) unlink(*outputs);
+}
+
+void FailureRecord::link(PendingOutput& output) {
+  if (output.linked_to_ != nullptr) output.linked_to_->unlink(output);
+  output.next_pending_ = outputs;
+  output.prev_pending_ = nullptr;
+  if (outputs != nullptr) outputs->prev_pending_ = &output;
+  outputs = &output;
+  output.linked_to_ = this;
+}
+
+void FailureRecord::unlink(PendingOutput& output) {
+  if (output.linked_to_ != this) return;
+  if (output.prev_pending_ != nullptr) output.prev_pending_->next_pending_ = output.next_pending_;
+  else outputs = output.next_pending_;
+  if (output.next_pending_ != nullptr) output.next_pending_->prev_pending_ = output.prev_pending_;
+  output.next_pending_ = output.prev_pending_ = nullptr;
+  output.linked_to_ = nullptr;
+}
+
+void settle_pending_outputs(FailureRecord& failures) {
+  // The list is taken off the record first: a write that fails reports through the record
+  // again, and that nested report must not write the outputs out a second time.
+  PendingOutput* list = std::exchange(failures.outputs, nullptr);
+  for (PendingOutput* out = list; out != nullptr; out = out->next_pending_) out->linked_to_ = nullptr;
+  auto release = [&] {
+    while (list != nullptr) {
+      PendingOutput* out = list;
+      list = std::exchange(out->next_pending_, nullptr);
+      out->prev_pending_ = nullptr;
+      if (failures.mode == FailureMode::Throw) out->abandon_(*out);
+    }
+  };
+  try {
+    for (PendingOutput* out = list; out != nullptr; out = out->next_pending_) out->write_out_(*out);
+  } catch (...) {
+    release();
+    throw;
+  }
+  release();
+}
 
 namespace {
 
-void print_and_exit(const FatalReport& report) {
-  console_out(report_stdout_text(report));
-  console_err(report_stderr_text(report));
-  std::_Exit(1);
-}
-
-thread_local FatalHandler fatal_handler = print_and_exit;
-thread_local PendingOutputFlush pending_output_flush = nullptr;
-
-// A flush that fails reports through fatal_error itself; clearing the hook first keeps that
-// nested report from flushing again.
-void flush_pending_output() {
-  PendingOutputFlush flush = std::exchange(pending_output_flush, nullptr);
-  if (flush != nullptr) {
-    flush();
-    pending_output_flush = flush;
-  }
-}
-
-[[noreturn]] void deliver(FatalReport report) {
-  fatal_handler(report);
-  std::abort();  // a handler that returns breaks the contract of the fatal routines
+[[noreturn]] void deliver(FailureRecord& failures, FatalReport report) {
+  if (failures.mode == FailureMode::EndProcess) end_process_with_report(report);
+  // The report has taken the position; whatever the record is used for next starts without it.
+  failures.position = 0;
+  throw ReportedFailure(std::move(report));
 }
 
 }  // namespace
@@ -69,20 +95,20 @@ std::string report_stderr_text(const FatalReport& report) {
   return "Dos error : " + system_error_text(report.system_error) + "\n";
 }
 
-FatalHandler set_fatal_handler(FatalHandler handler) {
-  return std::exchange(fatal_handler, handler != nullptr ? handler : print_and_exit);
+void end_process_with_report(const FatalReport& report) {
+  console_out(report_stdout_text(report));
+  console_err(report_stderr_text(report));
+  std::_Exit(1);
 }
 
-void set_pending_output_flush(PendingOutputFlush flush) { pending_output_flush = flush; }
-
-void fatal_error(std::string_view message, std::int16_t code) {
+void fatal_error(FailureRecord& failures, std::string_view message, std::int16_t code) {
   std::string kept(message);  // the caller's text may live in a buffer the flush reuses
-  flush_pending_output();
-  deliver(FatalReport{false, std::move(kept), code, ErrorPosition, recorded_system_error()});
+  settle_pending_outputs(failures);
+  deliver(failures, FatalReport{false, std::move(kept), code, failures.position, failures.condition});
 }
 
-void fatal_error_plain(std::string_view message, std::int16_t code) {
+void fatal_error_plain(FailureRecord& failures, std::string_view message, std::int16_t code) {
   std::string kept(message);
-  flush_pending_output();
-  deliver(FatalReport{true, std::move(kept), code, 0, 0});
+  settle_pending_outputs(failures);
+  deliver(failures, FatalReport{true, std::move(kept), code, 0, 0});
 }

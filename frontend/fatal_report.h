@@ -1,48 +1,55 @@
 #pragma once
-// Fatal failure reports: every failure of the programs and of the drawing writer ends here.
+// Fatal failure reports: every failure of the conversions and of the drawing writer ends here.
 //
-// The operation that meets a failure sets ErrorPosition (where it has a position) and calls
-// fatal_error or fatal_error_plain, which never return. Before anything is printed, output that
-// is still waiting in a buffer is written out, so that the file holds exactly what writing each
-// item at once would have left; if that write fails, its own report is printed instead, since
-// unbuffered writing would have failed there first.
+// The operation that meets a failure sets its record's position (where it has one) and calls
+// fatal_error or fatal_error_plain with that record; neither returns. Before the report is
+// made, the output still waiting in the record's buffers is written out, so that each file
+// holds exactly what writing every item at once would have left; if that write fails, its own
+// report is made instead, since unbuffered writing would have failed there first. The record's
+// mode then decides whether the report ends the process or is thrown to the caller.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
-// Where in a file the failure happened: negative, a writing position (its magnitude is printed);
-// positive, a reading position; 0, none. Each thread has its own, as it has its own handler and
-// pending-output flush below: a conversion that runs on several threads lets its workers meet
-// failures as candidates, which only the writing thread reports.
-extern thread_local constinit std::int64_t ErrorPosition;
+#include "frontend/failure_record.h"
 
 // One report as it is printed.
 struct FatalReport {
-  bool plain;                 // fatal_error_plain: no position line and no system error line
+  bool plain = false;         // fatal_error_plain: no position line and no system error line
   std::string message;
-  std::int16_t code;
-  std::int64_t position;      // ErrorPosition at the time of the report
-  int system_error;           // the program's record of its last failing condition
+  std::int16_t code = 0;
+  std::int64_t position = 0;  // the record's position at the time of the report
+  int system_error = 0;       // the record's last failing condition
+};
+
+// The one exception that a report in FailureMode::Throw raises. The outputs of its record are
+// written out and closed by then. It is a plain value, not a std::exception: catch it by its
+// own name. (Nothing about it is looked up at run time, so taking it needs no resource, not even
+// a free descriptor, which a report of "Too many open files" may not have; the dynamic-type
+// checks of the undefined-behaviour sanitizer need one.)
+class ReportedFailure {
+ public:
+  explicit ReportedFailure(FatalReport report) : report_(std::move(report)) {}
+  const FatalReport& report() const noexcept { return report_; }
+  // The message, as std::exception::what would give it.
+  const char* what() const noexcept { return report_.message.c_str(); }
+
+ private:
+  FatalReport report_;
 };
 
 // The bytes a report writes to standard output, and to standard error (empty when plain).
 std::string report_stdout_text(const FatalReport& report);
 std::string report_stderr_text(const FatalReport& report);
 
-// What happens to a report on the calling thread. The default prints it and ends the process
-// with status 1. Tests, fuzzers and the workers of a parallel conversion install a handler of
-// their own, which must not return (it throws, say).
-using FatalHandler = void (*)(const FatalReport& report);
-FatalHandler set_fatal_handler(FatalHandler handler);
+// Prints the report as the programs do and ends the process with status 1.
+[[noreturn]] void end_process_with_report(const FatalReport& report);
 
-// Writes out the calling thread's pending output before a report; installed by the output layer.
-using PendingOutputFlush = void (*)();
-void set_pending_output_flush(PendingOutputFlush flush);
-
-// "\n%s  %d\n", the position line when ErrorPosition is not 0, then "Dos error : %s\n" on
-// standard error.
-[[noreturn]] void fatal_error(std::string_view message, std::int16_t code);
+// "\n%s  %d\n", the position line when the record's position is not 0, then
+// "Dos error : %s\n" on standard error.
+[[noreturn]] void fatal_error(FailureRecord& failures, std::string_view message, std::int16_t code);
 
 // " %s  %d\n" and nothing else.
-[[noreturn]] void fatal_error_plain(std::string_view message, std::int16_t code);
+[[noreturn]] void fatal_error_plain(FailureRecord& failures, std::string_view message, std::int16_t code);

@@ -23,7 +23,8 @@ int run_front_end(int argc, char** argv, const ProgramTexts& texts, Conversion c
   start += START_END;
   start += WAIT;
   console_out(start);
-  conversion(input_name, output_name);
+  FatalReport report;
+  if (!conversion(input_name, output_name, report)) end_process_with_report(report);
   console_out(COMPLETION);
   return 0;
 }

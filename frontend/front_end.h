@@ -1,11 +1,13 @@
 #pragma once
 // The command line shared by both programs: usage, refusal, progress messages, exit status.
 
+#include "frontend/fatal_report.h"
 #include "frontend/program_texts.h"
 
-// A conversion returns only when it has completed; a failure ends the process in a fatal report.
-using Conversion = void (*)(const char* input_name, const char* output_name);
+// A conversion gives true when it has completed, false with its failure in `report`.
+using Conversion = bool (*)(const char* input_name, const char* output_name, FatalReport& report);
 
 // Runs one program and gives its exit status: 0 after a completed conversion, 1 after the usage
-// text or the refusal. Arguments after the second are ignored.
+// text or the refusal; a failed conversion prints its report and ends the process with status 1.
+// Arguments after the second are ignored.
 int run_front_end(int argc, char** argv, const ProgramTexts& texts, Conversion conversion);

@@ -3,20 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-namespace {
-// Each thread keeps its own: a worker of a parallel conversion records conditions that only
-// count once the writing thread reaches its part of the drawing.
-thread_local int last_recorded = 0;
-}
-
-void record_system_error(int errno_value) {
-  if (errno_value != 0) last_recorded = errno_value;
-}
-
-int recorded_system_error() { return last_recorded; }
-
-void reset_recorded_system_error() { last_recorded = 0; }
-
 std::string system_error_text(int errno_value) {
   switch (errno_value) {
     case 0: return "Error 0";

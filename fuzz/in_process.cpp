@@ -6,15 +6,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "frontend/system_error.h"
 
 namespace {
-
-struct Reported {
-  FatalReport report;
-};
-
-void throw_report(const FatalReport& report) { throw Reported{report}; }
 
 std::string escaped(std::string_view bytes) {
   std::string text;
@@ -64,16 +57,13 @@ std::string MemoryFile::contents() const {
 }
 
 ConversionOutcome run_conversion(ConversionFunction conversion, const MemoryFile& input, const MemoryFile& output) {
-  static const bool handler_installed = (set_fatal_handler(throw_report), true);
-  (void)handler_installed;
-  ErrorPosition = 0;
-  record_system_error(CONDITION_BEFORE_THE_RUN);
+  FailureRecord failures(FailureMode::Throw);
   ConversionOutcome outcome;
   try {
-    conversion(input.name(), output.name());
+    conversion(input.name(), output.name(), failures);
     outcome.completed = true;
-  } catch (const Reported& reported) {
-    outcome.report = reported.report;
+  } catch (const ReportedFailure& reported) {
+    outcome.report = reported.report();
   }
   return outcome;
 }

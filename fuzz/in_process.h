@@ -33,14 +33,13 @@ struct ConversionOutcome {
   FatalReport report{};  // when not completed
 };
 
-using ConversionFunction = void (*)(const char* input_name, const char* output_name);
+using ConversionFunction = void (*)(const char* input_name, const char* output_name, FailureRecord& failures);
 
-// The condition a run starts with on record, so that a report can be seen to name the
-// condition of this run and not one left over from an earlier run.
-inline constexpr int CONDITION_BEFORE_THE_RUN = EDOM;  // nothing in a conversion records it
+// The condition a run starts with: none, as every conversion has a failure record of its own,
+// so that no condition of an earlier run can be named in its report.
+inline constexpr int CONDITION_BEFORE_THE_RUN = 0;
 
-// Runs one conversion from a clean start: ErrorPosition 0, the recorded condition reset to
-// CONDITION_BEFORE_THE_RUN, reports caught.
+// Runs one conversion on a new failure record that throws, reports caught.
 ConversionOutcome run_conversion(ConversionFunction conversion, const MemoryFile& input, const MemoryFile& output);
 
 // Writes what was expected and what happened to standard error and aborts, so that the fuzzer

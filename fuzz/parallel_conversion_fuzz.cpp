@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string bytes((data[0] & 2) != 0 ? std::string(BINARY_SENTINEL, BINARY_SENTINEL_SIZE) : std::string());
   bytes.append(reinterpret_cast<const char*>(data + 2), size - 2);
   input.assign(bytes);
-  const ConversionFunction conversion = to_ascii ? convert_binary_to_ascii : convert_ascii_to_binary;
+  const ConversionFunction conversion = to_ascii ? ConversionFunction{convert_binary_to_ascii} : ConversionFunction{convert_ascii_to_binary};
 
   PipelineSettings settings;
   settings.min_input = INT64_MAX;

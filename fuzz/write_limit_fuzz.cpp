@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   input.assign(bytes);
   output.assign("");
-  const ChildOutcome got = run_limited(to_ascii ? convert_binary_to_ascii : convert_ascii_to_binary, input, output, limit);
+  const ChildOutcome got = run_limited(to_ascii ? ConversionFunction{convert_binary_to_ascii} : ConversionFunction{convert_ascii_to_binary}, input, output, limit);
   // Once a write has failed, even the sentinel's that is not reported by itself, a report shows
   // "File too large": a real that is read (one of the groups held back while the release is
   // recognised included) is written before any report, and that write fails after it.

@@ -23,10 +23,6 @@
 
 namespace {
 
-struct Reported {
-  FatalReport report;
-};
-void throw_report(const FatalReport& report) { throw Reported{report}; }
 
 // A group's bytes as the binary encoding holds them: a release-10 drawing's code byte, or an
 // R2000 drawing's 16-bit code. Either way write_group's values are Strings, Reals and
@@ -78,9 +74,9 @@ template <typename Action>
 int report_code_of(Action action) {
   try {
     action();
-  } catch (const Reported& reported) {
-    if (!reported.report.plain) report_mismatch("writer report", "a plain report", reported.report.message);
-    return reported.report.code;
+  } catch (const ReportedFailure& reported) {
+    if (!reported.report().plain) report_mismatch("writer report", "a plain report", reported.report().message);
+    return reported.report().code;
   }
   return 0;
 }
@@ -272,10 +268,8 @@ void reset_writer() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static MemoryFile drawing("drawing");
   static MemoryFile ascii("ascii");
-  static const bool handler_installed = (set_fatal_handler(throw_report), true);
-  (void)handler_installed;
   reset_writer();
-  ErrorPosition = 0;
+  set_writer_failure_mode(FailureMode::Throw);
 
   FuzzedDataProvider in(data, size);
   const bool r2000 = size > 0 && data[0] == 'R';  // an R2000 drawing
@@ -288,8 +282,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (in.remaining_bytes() > 0 && (r2000 ? composer.r2000_step() : composer.step()) == 0) {
     }
     close_output();
-  } catch (const Reported& reported) {
-    report_mismatch("writer", "no report", std::to_string(reported.report.code) + " " + reported.report.message);
+  } catch (const ReportedFailure& reported) {
+    report_mismatch("writer", "no report", std::to_string(reported.report().code) + " " + reported.report().message);
   }
 
   const std::string bytes = drawing.contents();

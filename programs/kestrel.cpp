@@ -1,8 +1,18 @@
 // kestrel: converts an ASCII drawing into the binary encoding.
 
-#include "convert/ascii_to_binary/ascii_to_binary.h"
+#include "dxfconvert/conversion.h"
 #include "frontend/front_end.h"
+#include "library/public_report.h"
 
-int main(int argc, char** argv) {
-  return run_front_end(argc, argv, KESTREL_TEXTS, convert_ascii_to_binary);
+namespace {
+
+bool convert(const char* input_name, const char* output_name, FatalReport& report) {
+  const dxfconvert::ConversionResult result =
+      dxfconvert::convert_file(input_name, output_name, {.direction = dxfconvert::Direction::AsciiToBinary});
+  if (!result) report = internal_report(result.report);
+  return result.completed();
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return run_front_end(argc, argv, KESTREL_TEXTS, convert); }

@@ -1,8 +1,18 @@
 // ospreys: converts a binary drawing into the ASCII encoding.
 
-#include "convert/binary_to_ascii/binary_to_ascii.h"
+#include "dxfconvert/conversion.h"
 #include "frontend/front_end.h"
+#include "library/public_report.h"
 
-int main(int argc, char** argv) {
-  return run_front_end(argc, argv, OSPREYS_TEXTS, convert_binary_to_ascii);
+namespace {
+
+bool convert(const char* input_name, const char* output_name, FatalReport& report) {
+  const dxfconvert::ConversionResult result =
+      dxfconvert::convert_file(input_name, output_name, {.direction = dxfconvert::Direction::BinaryToAscii});
+  if (!result) report = internal_report(result.report);
+  return result.completed();
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return run_front_end(argc, argv, OSPREYS_TEXTS, convert); }

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "frontend/fatal_report.h"
+#include "writer/writer_failures.h"
 
 std::vector<BlockEntry> block_list;
 
@@ -32,6 +33,6 @@ void add_block(std::string_view name) {
   try {
     block_list.push_back(BlockEntry{std::string(name), 0, false});
   } catch (const std::bad_alloc&) {
-    fatal_error_plain("Can't make block node", 7);
+    fatal_error_plain(writer_failures(), "Can't make block node", 7);
   }
 }

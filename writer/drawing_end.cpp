@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frontend/fatal_report.h"
+#include "writer/writer_failures.h"
 #include "writer/drawing_output.h"
 #include "writer/drawing_structure.h"
 #include "writer/later_groups.h"
@@ -28,10 +29,10 @@ void end_drawing() {
     return;
   }
   if (s.section != DrawingSection::None) {
-    fatal_error_plain("end_drawing inside a section (ENDSEC ends it)", SECTIONS_OUT_OF_ORDER);
+    fatal_error_plain(writer_failures(), "end_drawing inside a section (ENDSEC ends it)", SECTIONS_OUT_OF_ORDER);
   }
   if (!s.blocks_written) {
-    fatal_error_plain("end_drawing before the BLOCKS section, which an R2000 drawing always holds",
+    fatal_error_plain(writer_failures(), "end_drawing before the BLOCKS section, which an R2000 drawing always holds",
                       SECTIONS_OUT_OF_ORDER);
   }
   s.ending = true;

@@ -11,11 +11,24 @@
 //
 // With no output open (before open_output, or after close_output) write_sentinel fails at once
 // with code 2 and write_group with code 3, both showing "Bad file number" and no position.
+//
+// A failure ends the process, as above, unless the program asks for it to come back: then
+// every writer operation that fails throws ReportedFailure (frontend/fatal_report.h), which
+// carries the same report (message, code, position and last condition) that would have been
+// printed; the output holds every byte written before the failure and is closed, and a new
+// drawing may be opened afterwards.
 
 #include <cstdint>
 #include <string_view>
 
 #include "convert/release_forms/group_encoding.h"
+
+#include "frontend/failure_record.h"
+#include "frontend/fatal_report.h"  // ReportedFailure
+
+// How failures end for every drawing from here on, and for the writer's operations outside a
+// drawing: FailureMode::EndProcess (the default) or FailureMode::Throw.
+void set_writer_failure_mode(FailureMode mode);
 
 // Opens the drawing: created (readable and writable by its owner) or emptied when `append` is
 // 0; when `append` is not 0, an existing file that is neither created nor emptied, every write
@@ -23,6 +36,10 @@
 // is still open is first written out and closed, as by close_output.
 // Failure: code 1, "Can't open file for writing : " followed by the whole name.
 void open_output(const char* name, int append);
+
+// The same, with failures ending as `mode` says until this drawing is closed or fails,
+// whatever set_writer_failure_mode chose (which holds again afterwards).
+void open_output(const char* name, int append, FailureMode mode);
 
 // The 22-byte binary sentinel at the current end of the output; nothing checks whether the file
 // already holds one. Failure: code 2, "Unable to write header to file".

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "frontend/fatal_report.h"
+#include "writer/writer_failures.h"
 #include "writer/block_list.h"
 #include "writer/blocks.h"
 #include "writer/later_groups.h"
@@ -18,11 +19,11 @@ constexpr std::int16_t SEQUENCE_OUT_OF_ORDER = 45;
 constexpr std::int16_t SECTIONS_OUT_OF_ORDER = 46;
 
 [[noreturn]] void report_sequence(const std::string& message) {
-  fatal_error_plain(message, SEQUENCE_OUT_OF_ORDER);
+  fatal_error_plain(writer_failures(), message, SEQUENCE_OUT_OF_ORDER);
 }
 
 [[noreturn]] void report_sections(const std::string& message) {
-  fatal_error_plain(message, SECTIONS_OUT_OF_ORDER);
+  fatal_error_plain(writer_failures(), message, SECTIONS_OUT_OF_ORDER);
 }
 
 std::string open_block_name() {
@@ -115,7 +116,7 @@ std::uint64_t entity_owner(std::string_view type) {
   const DrawingStructureState& s = DrawingStructure;
   const bool in_block = s.section == DrawingSection::Blocks && s.block_record != 0;
   if (!in_block && s.section != DrawingSection::Entities) {
-    fatal_error_plain(std::string(type) + " outside a block and the ENTITIES section", ENTITY_OUTSIDE_SECTION);
+    fatal_error_plain(writer_failures(), std::string(type) + " outside a block and the ENTITIES section", ENTITY_OUTSIDE_SECTION);
   }
   if (s.sequence == OpenSequence::Vertices) {
     if (type != "VERTEX") report_sequence(std::string(type) + " among the vertices of a POLYLINE (SEQEND ends them)");
@@ -151,11 +152,11 @@ std::uint64_t close_sequence() {
 std::uint64_t begin_block_definition(std::string_view name) {
   DrawingStructureState& s = DrawingStructure;
   if (s.section != DrawingSection::Blocks) {
-    fatal_error_plain("BLOCK outside the BLOCKS section", ENTITY_OUTSIDE_SECTION);
+    fatal_error_plain(writer_failures(), "BLOCK outside the BLOCKS section", ENTITY_OUTSIDE_SECTION);
   }
   check_nothing_open("BLOCK " + std::string(name));
   BlockEntry* block = find_block(name);
-  if (block == nullptr || block->record_handle == 0) fatal_error_plain("Block not named before the tables : " + std::string(name), BLOCK_NOT_NAMED);
+  if (block == nullptr || block->record_handle == 0) fatal_error_plain(writer_failures(), "Block not named before the tables : " + std::string(name), BLOCK_NOT_NAMED);
   if (block->defined) report_sequence("Block defined twice : " + block->name);
   block->defined = true;
   s.block_record = block->record_handle;
@@ -172,7 +173,7 @@ std::uint64_t end_block_definition() {
 void check_block_named(std::string_view name) {
   const BlockEntry* block = find_block(name);
   if (block == nullptr || block->record_handle == 0) {
-    fatal_error_plain("Block not named before the tables : " + std::string(name), BLOCK_NOT_NAMED);
+    fatal_error_plain(writer_failures(), "Block not named before the tables : " + std::string(name), BLOCK_NOT_NAMED);
   }
 }
 

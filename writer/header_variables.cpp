@@ -4,6 +4,7 @@
 
 #include "convert/release_forms/group_encoding.h"
 #include "frontend/fatal_report.h"
+#include "writer/writer_failures.h"
 #include "writer/drawing_output.h"
 #include "writer/drawing_structure.h"
 #include "writer/group_values.h"
@@ -187,7 +188,7 @@ NamedVariable find_variable(std::string_view name) {
     while (end < HEADER_VARIABLE_TABLE.size() && HEADER_VARIABLE_TABLE[end].name == nullptr) ++end;
     return {i, end - i};
   }
-  fatal_error_plain("Unknown header variable : " + std::string(name), UNKNOWN_HEADER_VARIABLE);
+  fatal_error_plain(writer_failures(), "Unknown header variable : " + std::string(name), UNKNOWN_HEADER_VARIABLE);
 }
 
 std::string kind_text(const NamedVariable& variable) {
@@ -206,7 +207,7 @@ template <typename Storage>
 std::size_t checked_variable(std::string_view name, std::size_t values, const char* wanted) {
   NamedVariable variable = find_variable(name);
   if (!std::holds_alternative<Storage*>(HEADER_VARIABLE_TABLE[variable.first_row].value) || variable.values != values) {
-    fatal_error_plain("Header variable " + std::string(name) + " holds " + kind_text(variable) + ", not " + wanted,
+    fatal_error_plain(writer_failures(), "Header variable " + std::string(name) + " holds " + kind_text(variable) + ", not " + wanted,
                       WRONG_HEADER_VARIABLE_KIND);
   }
   return variable.first_row;
@@ -268,7 +269,7 @@ void write_header_section() {
     return;
   }
   if (release != "AC1006") {
-    fatal_error_plain("Can't compose a drawing of release " + release + " ($ACADVER AC1006 or AC1015)",
+    fatal_error_plain(writer_failures(), "Can't compose a drawing of release " + release + " ($ACADVER AC1006 or AC1015)",
                       RELEASE_NOT_COMPOSED);
   }
   write_group(0, "SECTION");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frontend/fatal_report.h"
+#include "writer/writer_failures.h"
 
 std::vector<LayerEntry> layer_list;
 std::vector<LinetypeEntry> linetype_list;
@@ -34,18 +35,18 @@ void add_layer(std::string_view name, std::int16_t flags, std::int16_t color,
   try {
     layer_list.push_back(LayerEntry{std::string(name), flags, color, std::string(linetype)});
   } catch (const std::bad_alloc&) {
-    fatal_error_plain("Can't make layer node", 1);
+    fatal_error_plain(writer_failures(), "Can't make layer node", 1);
   }
 }
 
 void add_linetype(const LinetypeDefinition& definition) {
   if (definition.count > MAX_DASH_ELEMENTS) {
-    fatal_error_plain("Too many dash elements in linetype : " + definition.name, 5);
+    fatal_error_plain(writer_failures(), "Too many dash elements in linetype : " + definition.name, 5);
   }
   try {
     linetype_list.push_back(LinetypeEntry{definition});
   } catch (const std::bad_alloc&) {
-    fatal_error_plain("Can't make linetype node", 2);
+    fatal_error_plain(writer_failures(), "Can't make linetype node", 2);
   }
 }
 
@@ -53,6 +54,6 @@ void add_style(const StyleDefinition& definition) {
   try {
     style_list.push_back(StyleEntry{definition});
   } catch (const std::bad_alloc&) {
-    fatal_error_plain("Can't make style node", 3);
+    fatal_error_plain(writer_failures(), "Can't make style node", 3);
   }
 }

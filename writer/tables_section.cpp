@@ -5,6 +5,7 @@
 
 #include "frontend/fatal_report.h"
 #include "writer/drawing_structure.h"
+#include "writer/writer_failures.h"
 #include "writer/group_values.h"
 #include "writer/r2000_tables.h"
 #include "writer/table_records.h"
@@ -16,7 +17,7 @@ void add_view(const ViewEntry& view) {
   try {
     view_list.push_back(view);
   } catch (const std::bad_alloc&) {
-    fatal_error_plain("Can't make view node", 6);
+    fatal_error_plain(writer_failures(), "Can't make view node", 6);
   }
 }
 

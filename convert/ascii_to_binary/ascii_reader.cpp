@@ -42,7 +42,7 @@ std::int16_t value_line_failure_code(ReleaseForm form, std::uint16_t code) {
     return true;
   }
   if (!reader.input.read_line(text, size)) {
-    if (reader.held_failure != 0) record_system_error(reader.held_failure);
+    record_system_error(reader.file.failures(), reader.held_failure);
     return false;
   }
   return true;
@@ -57,8 +57,8 @@ char* read_trimmed_line(AsciiReader& reader, std::size_t& size) {
 }
 
 [[noreturn]] void report_missing_line(const AsciiReader& reader, std::int16_t failure_code) {
-  ErrorPosition = reader.line_counter;
-  fatal_error(ASCII_READ_FAILURE, failure_code);
+  reader.file.failures().position = reader.line_counter;
+  fatal_error(reader.file.failures(), ASCII_READ_FAILURE, failure_code);
 }
 
 // The integer rule for a text of at most three characters that starts with a digit, as every
@@ -124,7 +124,7 @@ bool decode_hex(const char* text, std::size_t size, std::string& bytes) {
 
 void read_real(GroupRecord& record, AsciiReader& reader, const char* text, std::size_t size) {
   RealRuleResult real = parse_real_rule(text, text + size);
-  if (real.out_of_range) record_system_error(ERANGE);
+  if (real.out_of_range) record_system_error(reader.file.failures(), ERANGE);
   reader.real_value = real.value;
   record.value = &reader.real_value;
 }
@@ -179,8 +179,8 @@ void read_later_value(GroupRecord& record, AsciiReader& reader, char* line, std:
       break;
     case ValueKind::Chunk:
       if (!decode_hex(text, size, reader.chunk)) {
-        ErrorPosition = reader.line_counter;
-        fatal_error(ASCII_HEX_FAILURE, 14);
+        reader.file.failures().position = reader.line_counter;
+        fatal_error(reader.file.failures(), ASCII_HEX_FAILURE, 14);
       }
       record.value = reader.chunk.data();
       record.size = reader.chunk.size();
@@ -201,7 +201,7 @@ bool hold_line(AsciiReader& reader) {
   std::size_t size = 0;
   if (!reader.input.read_line(text, size)) {
     reader.held_read_failed = true;
-    if (reader.input.failed()) reader.held_failure = recorded_system_error();
+    if (reader.input.failed()) reader.held_failure = reader.file.failures().condition;
     return false;
   }
   reader.held_lines.emplace_back(text, size);

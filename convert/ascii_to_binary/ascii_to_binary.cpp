@@ -19,36 +19,49 @@ constexpr const char* OPEN_FAILURE = "Unable to open file : ";
 // The opening groups read ahead are converted first; the rest of a large regular file goes
 // through the parallel pipeline, anything else on this thread.
 template <ReleaseForm Form>
-void convert_groups(AsciiReader& reader, OutputFile& out) {
+void convert_groups(AsciiReader& reader, OutputFile& out, const PipelineSettings& settings) {
   if (convert_ascii_groups<Form>(reader, out, GroupsUntil::HeldLinesRead)) return;
   if (ascii_input_ended(reader)) return;
-  if (convert_rest_in_parallel(reader, out)) return;
+  if (convert_rest_in_parallel(reader, out, settings)) return;
   convert_ascii_groups<Form>(reader, out, GroupsUntil::InputEnd);
 }
 
 }  // namespace
 
-void convert_ascii_to_binary(const char* input_name, const char* output_name) {
-  // The reader and the output hold the conversion's only storage: their buffers.
-  std::unique_ptr<AsciiReader> reader(new (std::nothrow) AsciiReader);
-  std::unique_ptr<OutputFile> out(new (std::nothrow) OutputFile(BINARY_WRITE_FAILURE));
-  if (!reader || !out || !reader->file.allocated() || !out->allocated()) fatal_error_plain("", 4);
+void convert_ascii_to_binary(InputEnd input, const OutputEnd& output, FailureRecord& failures,
+                             const PipelineSettings& settings) {
+  // The reader and the output hold the conversion's only storage: their buffers (the reader's
+  // are the input's).
+  std::unique_ptr<AsciiReader> reader(new (std::nothrow) AsciiReader(0));
+  std::unique_ptr<OutputFile> out(new (std::nothrow) OutputFile(failures, BINARY_WRITE_FAILURE));
+  if (!reader || !out || !reader->file.allocated() || !input.file.allocated() || !out->allocated()) {
+    fatal_error_plain(failures, "", 4);
+  }
+  reader->file = std::move(input.file);
+  reader->file.report_to(failures);
 
   // The input is opened first, so a missing input leaves an existing output untouched.
-  if (!reader->file.open(input_name)) {
-    ErrorPosition = -2;
-    fatal_error(std::string(OPEN_FAILURE) + input_name, 28);
+  if (!input.opened) {
+    failures.position = -2;
+    fatal_error(failures, std::string(OPEN_FAILURE) + std::string(input.name), 28);
   }
-  if (!out->open_truncate(output_name)) {
-    ErrorPosition = -1;
-    fatal_error(std::string(OPEN_FAILURE) + output_name, 27);
+  if (!open_output_end(*out, output)) {
+    failures.position = -1;
+    fatal_error(failures, std::string(OPEN_FAILURE) + std::string(output_end_name(output)), 27);
   }
   emit_binary_sentinel(*out);
   pass_over_byte_order_mark(reader->file);
   // Nothing is written before the form is known, so the output is as if it had been known
   // from the first byte.
   recognize_ascii_release(*reader);
-  with_release_form(reader->form, [&]<ReleaseForm Form>() { convert_groups<Form>(*reader, *out); });
+  with_release_form(reader->form, [&]<ReleaseForm Form>() { convert_groups<Form>(*reader, *out, settings); });
   reader->file.close();
   out->close();
+}
+
+void convert_ascii_to_binary(const char* input_name, const char* output_name, FailureRecord& failures) {
+  InputFile input;
+  input.report_to(failures);
+  const bool opened = input.allocated() && input.open(input_name);
+  convert_ascii_to_binary(InputEnd{input, opened, input_name}, OutputEnd{.name = output_name}, failures, pipeline_settings());
 }

@@ -10,8 +10,8 @@
 namespace {
 
 [[noreturn]] void report_read_failure(BinaryReader& reader, std::int16_t code) {
-  ErrorPosition = reader.file.consumed();
-  fatal_error(BINARY_READ_FAILURE, code);
+  reader.file.failures().position = reader.file.consumed();
+  fatal_error(reader.file.failures(), BINARY_READ_FAILURE, code);
 }
 
 // Copies the next `size` bytes of the input to `to`; false when the input ends first.
@@ -81,7 +81,7 @@ const char* read_long_string(BinaryReader& reader, std::size_t& size) {
       if (!file.refill()) report_read_failure(reader, 7);
     }
   } catch (const std::bad_alloc&) {
-    fatal_error_plain("", 1);
+    fatal_error_plain(reader.file.failures(), "", 1);
   }
 }
 
@@ -157,9 +157,9 @@ void check_binary_sentinel(BinaryReader& reader) {
     file.advance_to(file.cursor() + part);
     got += part;
   }
-  if (got == 0 || file.failed()) fatal_error(BINARY_READ_FAILURE, 5);
+  if (got == 0 || file.failed()) fatal_error(file.failures(), BINARY_READ_FAILURE, 5);
   if (got < sizeof head || std::memcmp(head, BINARY_SENTINEL, sizeof head) != 0) {
-    fatal_error("Not a valid binary dxf.", 6);
+    fatal_error(file.failures(), "Not a valid binary dxf.", 6);
   }
 }
 

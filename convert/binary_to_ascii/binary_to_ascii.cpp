@@ -16,31 +16,44 @@ constexpr const char* OPEN_FAILURE = "Unable to open file : ";
 
 // A large regular file goes through the parallel pipeline, anything else on this thread.
 template <ReleaseForm Form>
-void convert_groups(BinaryReader& reader, OutputFile& out) {
-  if (convert_rest_in_parallel(reader, out)) return;
+void convert_groups(BinaryReader& reader, OutputFile& out, const PipelineSettings& settings) {
+  if (convert_rest_in_parallel(reader, out, settings)) return;
   convert_binary_groups<Form>(reader, out);
 }
 
 }  // namespace
 
-void convert_binary_to_ascii(const char* input_name, const char* output_name) {
-  // The reader and the output hold the conversion's only storage: their buffers.
-  std::unique_ptr<BinaryReader> reader(new (std::nothrow) BinaryReader);
-  std::unique_ptr<OutputFile> out(new (std::nothrow) OutputFile(ASCII_WRITE_FAILURE));
-  if (!reader || !out || !reader->file.allocated() || !out->allocated()) fatal_error_plain("", 4);
-
-  if (!reader->file.open(input_name)) {
-    ErrorPosition = -1;
-    fatal_error(std::string(OPEN_FAILURE) + input_name, 14);
+void convert_binary_to_ascii(InputEnd input, const OutputEnd& output, FailureRecord& failures,
+                             const PipelineSettings& settings) {
+  // The reader and the output hold the conversion's only storage: their buffers (the reader's
+  // are the input's).
+  std::unique_ptr<BinaryReader> reader(new (std::nothrow) BinaryReader(0));
+  std::unique_ptr<OutputFile> out(new (std::nothrow) OutputFile(failures, ASCII_WRITE_FAILURE));
+  if (!reader || !out || !reader->file.allocated() || !input.file.allocated() || !out->allocated()) {
+    fatal_error_plain(failures, "", 4);
   }
-  if (!out->open_truncate(output_name)) {
-    ErrorPosition = -2;
+  reader->file = std::move(input.file);
+  reader->file.report_to(failures);
+
+  if (!input.opened) {
+    failures.position = -1;
+    fatal_error(failures, std::string(OPEN_FAILURE) + std::string(input.name), 14);
+  }
+  if (!open_output_end(*out, output)) {
+    failures.position = -2;
     reader->file.close();
-    fatal_error(std::string(OPEN_FAILURE) + output_name, 15);
+    fatal_error(failures, std::string(OPEN_FAILURE) + std::string(output_end_name(output)), 15);
   }
   check_binary_sentinel(*reader);
   recognize_binary_release(*reader);
-  with_release_form(reader->form, [&]<ReleaseForm Form>() { convert_groups<Form>(*reader, *out); });
+  with_release_form(reader->form, [&]<ReleaseForm Form>() { convert_groups<Form>(*reader, *out, settings); });
   out->close();
   reader->file.close();
+}
+
+void convert_binary_to_ascii(const char* input_name, const char* output_name, FailureRecord& failures) {
+  InputFile input;
+  input.report_to(failures);
+  const bool opened = input.allocated() && input.open(input_name);
+  convert_binary_to_ascii(InputEnd{input, opened, input_name}, OutputEnd{.name = output_name}, failures, pipeline_settings());
 }

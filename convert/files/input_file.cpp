@@ -6,8 +6,8 @@
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
-#include "frontend/system_error.h"
 
 // The buffer is zeroed, so that a word loaded across the stop mark never reads an unset byte.
 InputFile::InputFile(std::size_t capacity)
@@ -20,22 +20,48 @@ InputFile::~InputFile() { close(); }
 bool InputFile::open(const char* name) {
   int fd = ::open(name, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    record_system_error(errno);
+    record_system_error(*failures_, errno);
     return false;
   }
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
-    record_system_error(EISDIR);
+    record_system_error(*failures_, EISDIR);
     return false;
   }
+  close();
   fd_ = fd;
+  owns_fd_ = true;
   return true;
 }
 
+void InputFile::use_descriptor(int fd) {
+  close();
+  fd_ = fd;
+  owns_fd_ = false;
+}
+
 void InputFile::close() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0 && owns_fd_) ::close(fd_);
   fd_ = -1;
+}
+
+InputFile& InputFile::operator=(InputFile&& other) noexcept {
+  std::swap(failures_, other.failures_);
+  std::swap(fd_, other.fd_);
+  std::swap(owns_fd_, other.owns_fd_);
+  std::swap(buffer_, other.buffer_);
+  std::swap(capacity_, other.capacity_);
+  std::swap(base_, other.base_);
+  std::swap(cursor_, other.cursor_);
+  std::swap(limit_, other.limit_);
+  std::swap(window_start_, other.window_start_);
+  std::swap(at_end_, other.at_end_);
+  std::swap(failed_, other.failed_);
+  std::swap(viewing_, other.viewing_);
+  std::swap(view_end_, other.view_end_);
+  std::swap(view_failure_, other.view_failure_);
+  return *this;
 }
 
 std::int64_t InputFile::regular_file_size() const {
@@ -59,7 +85,7 @@ bool InputFile::refill() {
   if (viewing_) {
     if (view_end_ == ViewEnd::End) at_end_ = true;
     if (view_end_ == ViewEnd::Failure) {
-      record_system_error(view_failure_);
+      record_system_error(*failures_, view_failure_);
       failed_ = true;
     }
     return false;
@@ -81,7 +107,7 @@ bool InputFile::read_behind_window() {
       return false;
     }
     if (errno == EINTR) continue;
-    record_system_error(errno);
+    record_system_error(*failures_, errno);
     failed_ = true;
     return false;
   }

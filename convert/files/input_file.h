@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "frontend/failure_record.h"
+
 class InputFile {
  public:
   static constexpr std::size_t DEFAULT_CAPACITY = 256 * 1024;
@@ -20,12 +22,21 @@ class InputFile {
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
+  // Takes over `other`'s file, buffer and window (bytes read and not yet taken included);
+  // `other` is left with this input's.
+  InputFile& operator=(InputFile&& other) noexcept;
+
+  // The record that the input's failures are recorded on; set before the input is used.
+  void report_to(FailureRecord& failures) { failures_ = &failures; }
+  FailureRecord& failures() const { return *failures_; }
 
   // False when there was no memory for the buffer.
   bool allocated() const { return buffer_ != nullptr; }
 
   // Read-only; false (with the failure recorded) when it cannot be opened or is a directory.
   bool open(const char* name);
+  // Reads from `fd`, which stays the caller's: it is never closed here.
+  void use_descriptor(int fd);
   void close();
 
   // The open file's length when it is a regular file, whose bytes are all there to be read;
@@ -68,7 +79,9 @@ class InputFile {
   // One read into the buffer's room after the window; false at the end or on a failure.
   bool read_behind_window();
 
+  FailureRecord* failures_ = nullptr;
   int fd_ = -1;
+  bool owns_fd_ = true;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_;
   char* base_ = nullptr;  // where window_start_ lies: the buffer, or a view's first byte

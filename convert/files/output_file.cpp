@@ -9,12 +9,8 @@
 #include <utility>
 
 #include "frontend/fatal_report.h"
-#include "frontend/system_error.h"
 
 namespace {
-
-// The open outputs of each thread; a report writes out the calling thread's.
-thread_local OutputFile* live_outputs = nullptr;
 
 // Items are at least one byte long, so a quarter of the buffer's bytes is enough item starts
 // for the usual groups; a buffer full of one-byte items is written out early instead.
@@ -22,43 +18,61 @@ std::size_t item_capacity_for(std::size_t capacity) { return capacity / 4 + 1; }
 
 }  // namespace
 
-OutputFile::OutputFile(const WriteFailureReport& report, std::size_t capacity)
-    : report_(report),
+OutputFile::OutputFile(FailureRecord& failures, const WriteFailureReport& report, std::size_t capacity)
+    : PendingOutput([](PendingOutput& out) { static_cast<OutputFile&>(out).flush(); },
+                    [](PendingOutput& out) { static_cast<OutputFile&>(out).abandon(); }),
+      failures_(failures),
+      report_(report),
       buffer_(new (std::nothrow) char[capacity]),
       capacity_(capacity),
       items_(new (std::nothrow) std::uint32_t[item_capacity_for(capacity)]),
-      item_capacity_(item_capacity_for(capacity)) {
-  set_pending_output_flush(flush_live_outputs);
-}
+      item_capacity_(item_capacity_for(capacity)) {}
 
 OutputFile::~OutputFile() {
-  unlink();
-  if (fd_ >= 0) ::close(fd_);
+  failures_.unlink(*this);
+  release_descriptor();
+}
+
+void OutputFile::release_descriptor() {
+  const int fd = std::exchange(fd_, -1);
+  if (fd >= 0 && owns_fd_) ::close(fd);
 }
 
 bool OutputFile::open_truncate(const char* name) {
   int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
-    record_system_error(errno);
+    record_system_error(failures_, errno);
     return false;
   }
+  release_descriptor();
   fd_ = fd;
+  owns_fd_ = true;
   stored_ = 0;
-  link();
+  failures_.link(*this);
   return true;
 }
 
 bool OutputFile::open_append(const char* name) {
   int fd = ::open(name, O_WRONLY | O_APPEND | O_CLOEXEC);
   if (fd < 0) {
-    record_system_error(errno);
+    record_system_error(failures_, errno);
     return false;
   }
   off_t end = ::lseek(fd, 0, SEEK_END);
+  release_descriptor();
   fd_ = fd;
+  owns_fd_ = true;
   stored_ = end > 0 ? end : 0;
-  link();
+  failures_.link(*this);
   return true;
+}
+
+void OutputFile::use_descriptor(int fd) {
+  release_descriptor();
+  fd_ = fd;
+  owns_fd_ = false;
+  stored_ = 0;
+  failures_.link(*this);
 }
 
 void OutputFile::append_slow(const char* data, std::size_t size) {
@@ -100,6 +114,7 @@ void OutputFile::collect_into(std::string* sink, std::size_t watched) {
   used_ = 0;
   item_count_ = 0;
   carried_kind_ = OutputItem::Header;
+  failures_.link(*this);
 }
 
 std::size_t OutputFile::store(const char* data, std::size_t size) {
@@ -112,7 +127,7 @@ std::size_t OutputFile::store(const char* data, std::size_t size) {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) record_system_error(errno);
+    if (n < 0) record_system_error(failures_, errno);
     break;
   }
   return done;
@@ -120,6 +135,10 @@ std::size_t OutputFile::store(const char* data, std::size_t size) {
 
 void OutputFile::write_through(const char* data, std::size_t size, ItemLookup item_at, const void* context) {
   flush();
+  if (sink_ != nullptr) {
+    sink_->append(data, size);
+    return;
+  }
   const std::size_t done = store(data, size);
   if (done < size) report_failure(item_at(context, done));
 }
@@ -181,13 +200,13 @@ void OutputFile::rewrite_stored(std::int64_t at, const char* data, std::size_t s
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) record_system_error(errno);
+    if (n < 0) record_system_error(failures_, errno);
     break;
   }
   if (appending) ::fcntl(fd_, F_SETFL, flags);
   if (done < size) {
-    ErrorPosition = -(at + static_cast<std::int64_t>(done));
-    fatal_error(report_.message, report_.value_code);
+    failures_.position = -(at + static_cast<std::int64_t>(done));
+    fatal_error(failures_, report_.message, report_.value_code);
   }
 }
 
@@ -195,36 +214,27 @@ void OutputFile::report_failure(OutputItem kind) {
   // Nothing pending survives the report: the bytes after the failed one never reached the file.
   used_ = 0;
   item_count_ = 0;
-  if (kind == OutputItem::Header) fatal_error(report_.header_message, report_.header_code);
-  ErrorPosition = -stored_;
-  fatal_error(report_.message, kind == OutputItem::Code ? report_.code_code : report_.value_code);
+  if (kind == OutputItem::Header) fatal_error(failures_, report_.header_message, report_.header_code);
+  failures_.position = -stored_;
+  fatal_error(failures_, report_.message, kind == OutputItem::Code ? report_.code_code : report_.value_code);
 }
 
 void OutputFile::close() {
   flush();
-  unlink();
-  int fd = std::exchange(fd_, -1);
-  if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) {
-    record_system_error(errno);
-    ErrorPosition = -stored_;
-    fatal_error(report_.message, report_.value_code);
+  failures_.unlink(*this);
+  const int fd = std::exchange(fd_, -1);
+  if (fd >= 0 && owns_fd_ && ::close(fd) != 0 && errno != EINTR) {
+    record_system_error(failures_, errno);
+    failures_.position = -stored_;
+    fatal_error(failures_, report_.message, report_.value_code);
   }
+  sink_ = nullptr;
 }
 
-void OutputFile::link() {
-  unlink();
-  next_live_ = live_outputs;
-  if (live_outputs != nullptr) live_outputs->prev_live_ = this;
-  live_outputs = this;
-}
-
-void OutputFile::unlink() {
-  if (prev_live_ != nullptr) prev_live_->next_live_ = next_live_;
-  else if (live_outputs == this) live_outputs = next_live_;
-  if (next_live_ != nullptr) next_live_->prev_live_ = prev_live_;
-  next_live_ = prev_live_ = nullptr;
-}
-
-void flush_live_outputs() {
-  for (OutputFile* out = live_outputs; out != nullptr; out = out->next_live_) out->flush();
+void OutputFile::abandon() {
+  used_ = 0;
+  item_count_ = 0;
+  failures_.unlink(*this);
+  release_descriptor();
+  sink_ = nullptr;
 }

@@ -5,7 +5,8 @@
 // stores nothing, the item holding the first byte that did not reach the file decides the
 // report's code, and the bytes that did reach it are the writing position. A short write is
 // continued; only a write that stores nothing fails. Whatever is pending is written out before
-// any fatal report, so a failed read leaves the file as item-by-item writing would.
+// any fatal report on the output's record, so a failed read leaves the file as item-by-item
+// writing would; a report that is thrown leaves the output closed.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "frontend/failure_record.h"
 
 enum class OutputItem : std::uint8_t {
   Header = 0,  // the sentinel
@@ -29,10 +32,11 @@ struct WriteFailureReport {
   std::int16_t header_code;         // 0: a failed header write is not reported by itself
 };
 
-class OutputFile {
+class OutputFile final : public PendingOutput {
  public:
   static constexpr std::size_t DEFAULT_CAPACITY = 256 * 1024;
-  explicit OutputFile(const WriteFailureReport& report, std::size_t capacity = DEFAULT_CAPACITY);
+  // Failures are reported on `failures`, which must outlive the output.
+  OutputFile(FailureRecord& failures, const WriteFailureReport& report, std::size_t capacity = DEFAULT_CAPACITY);
   ~OutputFile();  // closes without writing out: a conversion closes explicitly
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -44,7 +48,10 @@ class OutputFile {
   bool open_truncate(const char* name);
   // An existing file, every write at its end; positions count from its current length.
   bool open_append(const char* name);
+  // Writes to `fd`, which stays the caller's: it is never closed here. Positions count from 0.
+  void use_descriptor(int fd);
   bool is_open() const { return fd_ >= 0; }
+  FailureRecord& failures() const { return failures_; }
 
   // Collects every byte written from here on at the end of `sink` instead of a file; nothing
   // can fail then. The item that holds the byte `watched` bytes into what is collected from
@@ -108,6 +115,8 @@ class OutputFile {
   // sink). Nothing moves and no item changes its kind. A rewrite of the file that stores
   // nothing is reported as a failed value write at `at`.
   void rewrite(std::int64_t at, const char* data, std::size_t size);
+  // Closes without writing anything more (what a thrown report does to the output).
+  void abandon();
 
  private:
   void append_slow(const char* data, std::size_t size);
@@ -118,11 +127,12 @@ class OutputFile {
   OutputItem item_at(std::size_t offset) const;
   std::size_t next_item_start(std::size_t offset) const;
   [[noreturn]] void report_failure(OutputItem kind);
-  void link();
-  void unlink();
+  void release_descriptor();
 
+  FailureRecord& failures_;
   WriteFailureReport report_;
   int fd_ = -1;
+  bool owns_fd_ = true;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;
   std::size_t used_ = 0;
@@ -135,11 +145,4 @@ class OutputFile {
   std::size_t sink_start_ = 0;   // the sink's size when collecting began
   std::size_t watched_ = static_cast<std::size_t>(-1);
   OutputItem watched_kind_ = OutputItem::Header;
-  OutputFile* next_live_ = nullptr;  // open outputs, written out before any report
-  OutputFile* prev_live_ = nullptr;
-
-  friend void flush_live_outputs();
 };
-
-// Writes out every open output; the fatal routines call it before they print.
-void flush_live_outputs();

@@ -115,12 +115,13 @@ class AsciiToBinaryJobs : public PipelineDirection {
     }
   }
 
-  bool convert(ConversionJob& job) const override {
+  bool convert(ConversionJob& job, FailureRecord& failures) const override {
     AsciiReader reader(0);
     reader.form = form_;
     reader.line_counter = job.first_line;
+    reader.file.report_to(failures);
     reader.file.view(job.input.data(), job.input_size, job.offset, job.end, job.read_failure);
-    OutputFile out(BINARY_WRITE_FAILURE, JOB_OUTPUT_BUFFER);
+    OutputFile out(failures, BINARY_WRITE_FAILURE, JOB_OUTPUT_BUFFER);
     CollectedOutput collected(out, job, BINARY_PER_ASCII_BYTE);
     const GroupsUntil until = job.end == InputFile::ViewEnd::More ? GroupsUntil::WindowEnd : GroupsUntil::InputEnd;
     return with_release_form(form_, [&]<ReleaseForm Form>() { return convert_ascii_groups<Form>(reader, out, until); });
@@ -161,8 +162,8 @@ class AsciiToBinaryJobs : public PipelineDirection {
 
 }  // namespace
 
-bool convert_rest_in_parallel(AsciiReader& reader, OutputFile& out) {
-  if (reader.held_read_failed || !parallel_conversion_worthwhile(reader.file)) return false;
-  AsciiToBinaryJobs jobs(reader, pipeline_settings().job_bytes);
-  return run_pipeline(jobs, out);
+bool convert_rest_in_parallel(AsciiReader& reader, OutputFile& out, const PipelineSettings& settings) {
+  if (reader.held_read_failed || !parallel_conversion_worthwhile(reader.file, settings)) return false;
+  AsciiToBinaryJobs jobs(reader, settings.job_bytes);
+  return run_pipeline(jobs, out, settings);
 }

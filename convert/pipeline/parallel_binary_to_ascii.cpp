@@ -77,11 +77,12 @@ class BinaryToAsciiJobs : public PipelineDirection {
     return with_release_form(form_, [&]<ReleaseForm Form>() { return fill_job<Form>(job); });
   }
 
-  bool convert(ConversionJob& job) const override {
+  bool convert(ConversionJob& job, FailureRecord& failures) const override {
     BinaryReader reader(0);
     reader.form = form_;
+    reader.file.report_to(failures);
     reader.file.view(job.input.data(), job.input_size, job.offset, job.end, job.read_failure);
-    OutputFile out(ASCII_WRITE_FAILURE, JOB_OUTPUT_BUFFER);
+    OutputFile out(failures, ASCII_WRITE_FAILURE, JOB_OUTPUT_BUFFER);
     CollectedOutput collected(out, job, ASCII_PER_BINARY_BYTE);
     return with_release_form(form_, [&]<ReleaseForm Form>() { return convert_binary_groups<Form>(reader, out); });
   }
@@ -128,8 +129,8 @@ class BinaryToAsciiJobs : public PipelineDirection {
 
 }  // namespace
 
-bool convert_rest_in_parallel(BinaryReader& reader, OutputFile& out) {
-  if (!parallel_conversion_worthwhile(reader.file)) return false;
-  BinaryToAsciiJobs jobs(reader, pipeline_settings().job_bytes);
-  return run_pipeline(jobs, out);
+bool convert_rest_in_parallel(BinaryReader& reader, OutputFile& out, const PipelineSettings& settings) {
+  if (!parallel_conversion_worthwhile(reader.file, settings)) return false;
+  BinaryToAsciiJobs jobs(reader, settings.job_bytes);
+  return run_pipeline(jobs, out, settings);
 }

@@ -3,8 +3,9 @@
 
 #include "convert/binary_to_ascii/binary_reader.h"
 #include "convert/files/output_file.h"
+#include "convert/pipeline/parallel_pipeline.h"
 
 // Converts the rest of the drawing from where `reader` stands (between two groups) through the
 // parallel pipeline, when the input is a regular file with enough of it left and more than one
 // worker would run. False, with nothing read or written, otherwise.
-bool convert_rest_in_parallel(BinaryReader& reader, OutputFile& out);
+bool convert_rest_in_parallel(BinaryReader& reader, OutputFile& out, const PipelineSettings& settings);

@@ -10,8 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "frontend/system_error.h"
-
 void JobBytes::reserve_keeping(std::size_t kept, std::size_t size) {
   const std::size_t needed = size + InputFile::WINDOW_PADDING;
   if (needed <= capacity_) return;
@@ -41,33 +39,25 @@ namespace {
 
 constexpr std::size_t NO_JOB = static_cast<std::size_t>(-1);
 
-// How a worker's fatal routines hand a report back: it becomes the job's candidate.
-struct JobFailure {
-  FatalReport report;
-};
-
-[[noreturn]] void hand_back(const FatalReport& report) { throw JobFailure{report}; }
-
-// Converts one job on the calling thread, which must be a worker's: its handler, its pending
-// output (none) and its record of conditions are its own.
-void convert_on_this_thread(const PipelineDirection& direction, ConversionJob& job) {
-  set_fatal_handler(hand_back);
-  reset_recorded_system_error();
+// Converts one job with a failure record of its own, which hands a report back as the job's
+// candidate.
+void convert_job(const PipelineDirection& direction, ConversionJob& job) {
+  FailureRecord failures(FailureMode::Throw);
   job.output.clear();
   job.ends_drawing = false;
   job.failed = false;
   job.watched_item = OutputItem::Header;
   try {
-    job.ends_drawing = direction.convert(job);
-  } catch (const JobFailure& failure) {
+    job.ends_drawing = direction.convert(job, failures);
+  } catch (const ReportedFailure& failure) {
     job.failed = true;
-    job.failure = failure.report;
+    job.failure = failure.report();
   } catch (const std::bad_alloc&) {
     // No storage for the job's output: reported as the conversion's storage failure.
     job.failed = true;
     job.failure = FatalReport{true, "", 4, 0, 0};
   }
-  job.condition = recorded_system_error();
+  job.condition = failures.condition;
 }
 
 class Pipeline {
@@ -98,12 +88,12 @@ class Pipeline {
         done_.wait(lock, [&] { return converted_[k % jobs_.size()] == k || k >= total_; });
         if (converted_[k % jobs_.size()] != k) return;  // no job k: the input is all written
       }
-      record_system_error(job.condition);
+      record_system_error(out.failures(), job.condition);
       if (!job.output.empty()) {
         const Lookup lookup{&direction_, &job};
         out.write_through(job.output.data(), job.output.size(), look_up_item, &lookup);
       }
-      if (job.failed) report(job);
+      if (job.failed) report(job, out.failures());
       if (job.ends_drawing) return;
       {
         std::lock_guard lock(mutex_);
@@ -136,10 +126,10 @@ class Pipeline {
     return lookup->direction->item_at(*lookup->job, offset);
   }
 
-  [[noreturn]] static void report(const ConversionJob& job) {
-    ErrorPosition = job.failure.position;
-    if (job.failure.plain) fatal_error_plain(job.failure.message, job.failure.code);
-    fatal_error(job.failure.message, job.failure.code);
+  [[noreturn]] static void report(const ConversionJob& job, FailureRecord& failures) {
+    failures.position = job.failure.position;
+    if (job.failure.plain) fatal_error_plain(failures, job.failure.message, job.failure.code);
+    fatal_error(failures, job.failure.message, job.failure.code);
   }
 
   // The splitting thread: the next job goes into the slot the writer has finished with.
@@ -187,7 +177,7 @@ class Pipeline {
         k = queue_.front();
         queue_.pop_front();
       }
-      convert_on_this_thread(direction_, jobs_[k % jobs_.size()]);
+      convert_job(direction_, jobs_[k % jobs_.size()]);
       {
         std::lock_guard lock(mutex_);
         converted_[k % jobs_.size()] = k;
@@ -213,8 +203,7 @@ class Pipeline {
 
 }  // namespace
 
-bool run_pipeline(PipelineDirection& direction, OutputFile& out) {
-  const PipelineSettings& settings = pipeline_settings();
+bool run_pipeline(PipelineDirection& direction, OutputFile& out, const PipelineSettings& settings) {
   const std::size_t workers = settings.workers != 0 ? settings.workers : usable_cores();
   const std::size_t slots = std::max<std::size_t>(2, std::min(2 * workers + 2, settings.max_jobs_in_flight));
   Pipeline pipeline(direction, workers, slots);
@@ -234,6 +223,6 @@ OutputItem item_by_converting_again(const PipelineDirection& direction, const Co
   again.end = job.end;
   again.read_failure = job.read_failure;
   again.watched = watched;
-  std::thread([&] { convert_on_this_thread(direction, again); }).join();
+  convert_job(direction, again);
   return again.watched_item;
 }

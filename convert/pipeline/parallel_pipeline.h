@@ -30,7 +30,7 @@ struct PipelineSettings {
   std::size_t max_jobs_in_flight = 24;        // bounds the memory
 };
 
-// The settings of this process (set before a conversion starts).
+// The settings a conversion starts from unless its caller gives its own (tests change them).
 PipelineSettings& pipeline_settings();
 
 // The cores this process may run on (its CPU affinity), at least 1.
@@ -87,18 +87,20 @@ class PipelineDirection {
   // On a worker: converts `job.input` into `job.output`, which it collects with
   // OutputFile::collect_into(&job.output, job.watched), keeping the watched item in
   // `job.watched_item`, until the end of the job or the group that ends the drawing (true). A
-  // failure ends it through the fatal routines, which on a worker hand the report back.
-  virtual bool convert(ConversionJob& job) const = 0;
+  // failure ends it through the fatal routines on `failures`, the job's own record, which hands
+  // the report back as a ReportedFailure.
+  virtual bool convert(ConversionJob& job, FailureRecord& failures) const = 0;
   // On the writer, after a failed write: the item of the byte `offset` into `job.output`.
   virtual OutputItem item_at(const ConversionJob& job, std::size_t offset) const = 0;
 };
 
 // Runs the jobs of `direction` and writes them to `out` in order; returns once the drawing is
 // converted, or ends in the report the sequential conversion would give. False, with nothing
-// done, when the threads cannot be started: the caller goes on sequentially.
-bool run_pipeline(PipelineDirection& direction, OutputFile& out);
+// done, when the threads cannot be started: the caller goes on sequentially. Reports are made on
+// the output's record.
+bool run_pipeline(PipelineDirection& direction, OutputFile& out, const PipelineSettings& settings);
 
-// Converts `job` again on a thread of its own, as a worker does, watching the byte `watched`
-// of its output; gives the item that holds it.
+// Converts `job` again, as a worker does, watching the byte `watched` of its output; gives the
+// item that holds it.
 OutputItem item_by_converting_again(const PipelineDirection& direction, const ConversionJob& job,
                                     std::size_t watched);

@@ -14,11 +14,6 @@
 
 namespace {
 
-struct Reported {
-  FatalReport report;
-};
-void throw_report(const FatalReport& report) { throw Reported{report}; }
-
 // Sets a file-size limit for the test's duration.
 class FileSizeLimit {
  public:
@@ -69,7 +64,6 @@ std::int16_t expected_code(const std::vector<Item>& items, std::size_t limit, co
 
 TEST(OutputFile, FailureReportedByTheItemThatDidNotFit) {
   std::mt19937 random(7);
-  FatalHandler previous = set_fatal_handler(throw_report);
   TempDir dir;
   const std::string path = dir.file("out");
   for (const WriteFailureReport& report : {REPORTED_HEADER, SILENT_HEADER}) {
@@ -84,7 +78,8 @@ TEST(OutputFile, FailureReportedByTheItemThatDidNotFit) {
         std::int64_t position = 0;
         {
           FileSizeLimit file_size(limit);
-          OutputFile out(report, capacity);
+          FailureRecord failures(FailureMode::Throw);
+          OutputFile out(failures, report, capacity);
           ASSERT_TRUE(out.open_truncate(path.c_str()));
           try {
             for (const Item& item : items) {
@@ -92,9 +87,10 @@ TEST(OutputFile, FailureReportedByTheItemThatDidNotFit) {
               out.append(item.bytes.data(), item.bytes.size());
             }
             out.close();
-          } catch (const Reported& r) {
-            got = r.report.code;
-            position = r.report.position;
+          } catch (const ReportedFailure& r) {
+            got = r.report().code;
+            position = r.report().position;
+            EXPECT_FALSE(out.is_open());  // a thrown report leaves the output closed
           }
         }
         EXPECT_EQ(got, code);
@@ -102,20 +98,18 @@ TEST(OutputFile, FailureReportedByTheItemThatDidNotFit) {
           EXPECT_EQ(position, -static_cast<std::int64_t>(limit));
         }
         EXPECT_EQ(read_file(path), all.substr(0, code == 0 ? all.size() : limit));
-        ErrorPosition = 0;
       }
     }
   }
-  set_fatal_handler(previous);
 }
 
 TEST(OutputFile, AppendCountsPositionsFromTheFileEnd) {
-  FatalHandler previous = set_fatal_handler(throw_report);
   TempDir dir;
   const std::string path = dir.file("out");
   write_file(path, "0123456789");
   FileSizeLimit file_size(12);
-  OutputFile out(REPORTED_HEADER, 64);
+  FailureRecord failures(FailureMode::Throw);
+  OutputFile out(failures, REPORTED_HEADER, 64);
   ASSERT_TRUE(out.open_append(path.c_str()));
   EXPECT_EQ(out.position(), 10);
   out.begin_item(OutputItem::Code);
@@ -125,13 +119,11 @@ TEST(OutputFile, AppendCountsPositionsFromTheFileEnd) {
   try {
     out.close();
     ADD_FAILURE() << "the limit was not reached";
-  } catch (const Reported& r) {
-    EXPECT_EQ(r.report.code, 4);
-    EXPECT_EQ(r.report.position, -12);
+  } catch (const ReportedFailure& r) {
+    EXPECT_EQ(r.report().code, 4);
+    EXPECT_EQ(r.report().position, -12);
   }
   EXPECT_EQ(read_file(path), "0123456789ab");
-  ErrorPosition = 0;
-  set_fatal_handler(previous);
 }
 
 // A rewrite lands on the bytes it names wherever they are by then: in the buffer, in the file
@@ -144,7 +136,8 @@ TEST(OutputFile, RewriteReplacesBytesInTheBufferTheFileOrBoth) {
     for (std::int64_t at : {0, 3, 14, 17}) {  // in the file, across the buffer's start, in it
       SCOPED_TRACE(std::to_string(at) + (append ? " appending" : ""));
       write_file(path, "0123");
-      OutputFile out(REPORTED_HEADER, 16);
+      FailureRecord failures(FailureMode::Throw);
+      OutputFile out(failures, REPORTED_HEADER, 16);
       ASSERT_TRUE(append ? out.open_append(path.c_str()) : out.open_truncate(path.c_str()));
       const std::string before = append ? "0123" : "";
       std::string expected = before;
@@ -163,7 +156,8 @@ TEST(OutputFile, RewriteReplacesBytesInTheBufferTheFileOrBoth) {
     }
   }
   std::string sink = "kept";
-  OutputFile out(REPORTED_HEADER, 8);
+  FailureRecord failures(FailureMode::Throw);
+  OutputFile out(failures, REPORTED_HEADER, 8);
   out.collect_into(&sink);
   for (int i = 0; i < 3; ++i) {
     out.begin_item(OutputItem::Value);

@@ -70,6 +70,21 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o) {
             << o.output.size() << " output bytes";
 }
 
+// A conversion by name as the front end runs it: its report handed back.
+template <void (*Convert)(const char*, const char*, FailureRecord&)>
+bool reported(const char* input_name, const char* output_name, FatalReport& report) {
+  FailureRecord failures(FailureMode::Throw);
+  try {
+    Convert(input_name, output_name, failures);
+    return true;
+  } catch (const ReportedFailure& failure) {
+    report = failure.report();
+    return false;
+  }
+}
+constexpr Conversion TO_BINARY = reported<convert_ascii_to_binary>;
+constexpr Conversion TO_ASCII = reported<convert_binary_to_ascii>;
+
 // Runs the front end with `conversion` in a child, with the given pipeline settings and, when
 // `limit` is not negative, a file-size limit of that many bytes; when `read_failure_at` is not
 // negative, reads of the input fail from that offset on.
@@ -195,7 +210,8 @@ std::string binary_of(const TempDir& dir, const std::string& ascii) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(STDOUT_FILENO);
-    convert_ascii_to_binary(in.c_str(), out.c_str());
+    FailureRecord failures(FailureMode::EndProcess);
+    convert_ascii_to_binary(in.c_str(), out.c_str(), failures);
     ::_exit(0);
   }
   int status = 0;
@@ -207,7 +223,7 @@ TEST(ParallelKestrel, EveryVariantAsSequential) {
   TempDir dir;
   for (const std::string& drawing : {sample(), later_drawing()}) {
     for (const std::string& input : variants(drawing, 233)) {
-      expect_same(dir, convert_ascii_to_binary, KESTREL_TEXTS, input, {2, 61});
+      expect_same(dir, TO_BINARY, KESTREL_TEXTS, input, {2, 61});
     }
   }
 }
@@ -218,8 +234,8 @@ TEST(ParallelKestrel, DenseLinesInLargeJobs) {
   TempDir dir;
   std::string drawing;
   for (int i = 0; i < 20000; ++i) drawing += i % 3 == 0 ? "8\n\n" : "70\n1\n";
-  expect_same(dir, convert_ascii_to_binary, KESTREL_TEXTS, drawing, {3000, 40000});
-  expect_same(dir, convert_ascii_to_binary, KESTREL_TEXTS, drawing + "0\nEOF\n", {3000, 40000});
+  expect_same(dir, TO_BINARY, KESTREL_TEXTS, drawing, {3000, 40000});
+  expect_same(dir, TO_BINARY, KESTREL_TEXTS, drawing + "0\nEOF\n", {3000, 40000});
 }
 
 TEST(ParallelKestrel, WriteFailureAtEveryOffsetAsSequential) {
@@ -227,7 +243,7 @@ TEST(ParallelKestrel, WriteFailureAtEveryOffsetAsSequential) {
   for (const std::string& drawing : {sample(), later_drawing()}) {
     const std::size_t binary_size = binary_of(dir, drawing).size();
     for (std::size_t limit = 0; limit <= binary_size; limit += 37) {
-      expect_same(dir, convert_ascii_to_binary, KESTREL_TEXTS, drawing, {9, 300}, static_cast<long>(limit));
+      expect_same(dir, TO_BINARY, KESTREL_TEXTS, drawing, {9, 300}, static_cast<long>(limit));
     }
   }
 }
@@ -236,9 +252,9 @@ TEST(ParallelKestrel, ReadFailureAtEveryOffsetAsSequential) {
   TempDir dir;
   for (const std::string& drawing : {sample(), later_drawing()}) {
     for (std::size_t at = 0; at < drawing.size(); at += 97) {
-      expect_same(dir, convert_ascii_to_binary, KESTREL_TEXTS, drawing, {9, 300}, -1, static_cast<long>(at));
+      expect_same(dir, TO_BINARY, KESTREL_TEXTS, drawing, {9, 300}, -1, static_cast<long>(at));
     }
-    EXPECT_TRUE(reports_read_failure(dir, convert_ascii_to_binary, KESTREL_TEXTS, static_cast<long>(drawing.size() / 2)));
+    EXPECT_TRUE(reports_read_failure(dir, TO_BINARY, KESTREL_TEXTS, static_cast<long>(drawing.size() / 2)));
   }
 }
 
@@ -254,7 +270,7 @@ TEST(ParallelOspreys, EveryVariantAsSequential) {
       corrupted[at] = static_cast<char>(random());
       inputs.push_back(corrupted);
     }
-    for (const std::string& input : inputs) expect_same(dir, convert_binary_to_ascii, OSPREYS_TEXTS, input, {2, 61});
+    for (const std::string& input : inputs) expect_same(dir, TO_ASCII, OSPREYS_TEXTS, input, {2, 61});
   }
 }
 
@@ -263,9 +279,9 @@ TEST(ParallelOspreys, ReadFailureAtEveryOffsetAsSequential) {
   for (const std::string& drawing : {sample(), later_drawing()}) {
     const std::string binary = binary_of(dir, drawing);
     for (std::size_t at = 0; at < binary.size(); at += 89) {
-      expect_same(dir, convert_binary_to_ascii, OSPREYS_TEXTS, binary, {9, 300}, -1, static_cast<long>(at));
+      expect_same(dir, TO_ASCII, OSPREYS_TEXTS, binary, {9, 300}, -1, static_cast<long>(at));
     }
-    EXPECT_TRUE(reports_read_failure(dir, convert_binary_to_ascii, OSPREYS_TEXTS, static_cast<long>(binary.size() / 2)));
+    EXPECT_TRUE(reports_read_failure(dir, TO_ASCII, OSPREYS_TEXTS, static_cast<long>(binary.size() / 2)));
   }
 }
 
@@ -274,7 +290,7 @@ TEST(ParallelOspreys, WriteFailureAtEveryOffsetAsSequential) {
   for (const std::string& drawing : {sample(), later_drawing()}) {
     const std::string binary = binary_of(dir, drawing);
     for (std::size_t limit = 0; limit <= drawing.size() + 2000; limit += 41) {
-      expect_same(dir, convert_binary_to_ascii, OSPREYS_TEXTS, binary, {9, 300}, static_cast<long>(limit));
+      expect_same(dir, TO_ASCII, OSPREYS_TEXTS, binary, {9, 300}, static_cast<long>(limit));
     }
   }
 }

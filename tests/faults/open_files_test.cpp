@@ -75,21 +75,10 @@ TEST(TooManyOpenFiles, RoomForTheTwoFilesIsEnough) {
 
 // In-process: the open-files limit set to the descriptors open now, so that no file can be
 // opened until it is restored; reports come back as exceptions.
-struct Reported {
-  FatalReport report;
-};
-void throw_report(const FatalReport& report) { throw Reported{report}; }
-
 class NoDescriptorLeft : public testing::Test {
  protected:
-  void SetUp() override {
-    previous_handler_ = set_fatal_handler(throw_report);
-    ErrorPosition = 0;
-  }
-  void TearDown() override {
-    ErrorPosition = 0;
-    set_fatal_handler(previous_handler_);
-  }
+  void SetUp() override { set_writer_failure_mode(FailureMode::Throw); }
+  void TearDown() override { set_writer_failure_mode(FailureMode::EndProcess); }
 
   // The report that `action` ends in while no descriptor is left.
   template <typename Action>
@@ -104,22 +93,19 @@ class NoDescriptorLeft : public testing::Test {
     try {
       action();
       ADD_FAILURE() << "no report";
-    } catch (const Reported& r) {
-      report = r.report;
+    } catch (const ReportedFailure& r) {
+      report = r.report();
     }
     ::setrlimit(RLIMIT_NOFILE, &saved);
     return report;
   }
 
   TempDir dir_;
-
- private:
-  FatalHandler previous_handler_ = nullptr;
 };
 
 TEST_F(NoDescriptorLeft, EachProgramReportsItsInputAndTouchesNoOutput) {
   struct Conversion {
-    void (*convert)(const char*, const char*);
+    void (*convert)(const char*, const char*, FailureRecord&);
     std::string input;
     int code;
     const char* position_line;
@@ -130,7 +116,8 @@ TEST_F(NoDescriptorLeft, EachProgramReportsItsInputAndTouchesNoOutput) {
                               Conversion{convert_binary_to_ascii, BINARY_DRAWING, 14, "Writing position 1\n"}}) {
     SCOPED_TRACE(c.code);
     write_file(in, c.input);
-    const FatalReport report = report_of([&] { c.convert(in.c_str(), out.c_str()); });
+    FailureRecord failures(FailureMode::Throw);
+    const FatalReport report = report_of([&] { c.convert(in.c_str(), out.c_str(), failures); });
     EXPECT_EQ(report_stdout_text(report), "\nUnable to open file : " + in + "  " + std::to_string(c.code) + "\n" + c.position_line);
     EXPECT_EQ(report_stderr_text(report), "Dos error : Too many open files\n");
     EXPECT_FALSE(file_exists(out));

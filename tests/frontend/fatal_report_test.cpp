@@ -48,33 +48,47 @@ TEST(SystemErrorText, LinuxConditionsMapToTheirTexts) {
   EXPECT_EQ(system_error_text(ENOSPC), std::strerror(ENOSPC));
 }
 
-// A handler that hands the report back to the test instead of ending the process.
-struct Reported {
-  FatalReport report;
-};
-void throw_report(const FatalReport& report) { throw Reported{report}; }
-
+// A record that throws hands the report back to the test instead of ending the process.
 TEST(FatalRoutines, ReadPositionAndRecordedConditionAtTheMomentOfTheReport) {
-  FatalHandler previous = set_fatal_handler(throw_report);
+  FailureRecord failures(FailureMode::Throw);
   errno = EACCES;  // errno alone is not the program's record
-  record_system_error(ENOENT);
-  ErrorPosition = 12;
+  record_system_error(failures, ENOENT);
+  record_system_error(failures, 0);  // nothing failed: the last condition stays
+  failures.position = 12;
   try {
-    fatal_error("Unable to read ascii dxf.", 9);
-  } catch (const Reported& r) {
-    EXPECT_FALSE(r.report.plain);
-    EXPECT_EQ(r.report.code, 9);
-    EXPECT_EQ(r.report.position, 12);
-    EXPECT_EQ(r.report.system_error, ENOENT);
+    fatal_error(failures, "Unable to read ascii dxf.", 9);
+    ADD_FAILURE() << "no report";
+  } catch (const ReportedFailure& r) {
+    EXPECT_FALSE(r.report().plain);
+    EXPECT_EQ(r.report().code, 9);
+    EXPECT_EQ(r.report().position, 12);
+    EXPECT_EQ(r.report().system_error, ENOENT);
+    EXPECT_STREQ(r.what(), "Unable to read ascii dxf.");
   }
+  EXPECT_EQ(failures.position, 0);  // taken by the report
   try {
-    fatal_error_plain("", 4);
-  } catch (const Reported& r) {
-    EXPECT_TRUE(r.report.plain);
-    EXPECT_EQ(report_stdout_text(r.report), "   4\n");
+    fatal_error_plain(failures, "", 4);
+    ADD_FAILURE() << "no report";
+  } catch (const ReportedFailure& r) {
+    EXPECT_TRUE(r.report().plain);
+    EXPECT_EQ(report_stdout_text(r.report()), "   4\n");
   }
-  ErrorPosition = 0;
-  set_fatal_handler(previous);
+}
+
+// Two records never see each other's position or condition.
+TEST(FatalRoutines, EachRecordKeepsItsOwnState) {
+  FailureRecord first(FailureMode::Throw);
+  FailureRecord second(FailureMode::Throw);
+  record_system_error(first, ENOENT);
+  first.position = -5;
+  try {
+    fatal_error(second, "second", 1);
+  } catch (const ReportedFailure& r) {
+    EXPECT_EQ(r.report().position, 0);
+    EXPECT_EQ(r.report().system_error, 0);
+  }
+  EXPECT_EQ(first.condition, ENOENT);
+  EXPECT_EQ(first.position, -5);
 }
 
 }  // namespace

@@ -32,6 +32,13 @@ dxf_run("${prefix}/bin/kestrel" "${SOURCE_DIR}/samples/floor_plan.dxf" "${WORK}/
 dxf_run("${prefix}/bin/ospreys" "${WORK}/floor_plan.dxb" "${WORK}/floor_plan.dxf")
 dxf_expect_file_end("${WORK}/floor_plan.dxf" "0\r\nEOF\r\n")
 
+# The installed conversion library, each way as the input's first bytes say, gives the
+# programs' bytes.
+dxf_run("${WORK}/build/convert_drawing" "${SOURCE_DIR}/samples/floor_plan.dxf" "${WORK}/by_library.dxb")
+dxf_run("${CMAKE_COMMAND}" -E compare_files "${WORK}/floor_plan.dxb" "${WORK}/by_library.dxb")
+dxf_run("${WORK}/build/convert_drawing" "${WORK}/by_library.dxb" "${WORK}/by_library.dxf")
+dxf_run("${CMAKE_COMMAND}" -E compare_files "${WORK}/floor_plan.dxf" "${WORK}/by_library.dxf")
+
 # The version file accepts the project's own major version and refuses any other: the next
 # one, and the one before.
 string(REGEX MATCH "^[0-9]+" major "${VERSION}")

@@ -25,6 +25,9 @@ foreach(path IN ITEMS
     usr/share/man/man1/kestrel.1.gz
     usr/share/man/man1/ospreys.1.gz
     usr/include/dxfconvert/writer/drawing_writer.h
+    usr/include/dxfconvert/dxfconvert/conversion.h
+    usr/include/dxfconvert/dxfconvert/dxfconvert.h
+    usr/${LIBDIR}/libdxfconvert_c.a
     usr/${LIBDIR}/libdxfwriter.a
     usr/${LIBDIR}/libdxfconvert.a
     usr/${LIBDIR}/libdxffrontend.a

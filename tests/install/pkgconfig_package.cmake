@@ -29,3 +29,8 @@ separate_arguments(flags UNIX_COMMAND "${flags}")
 dxf_run("${CXX}" -std=c++20 -Wall -Wextra -Wpedantic -Werror "${CONSUMER_DIR}/site_plan.cpp" ${flags}
   -o "${WORK}/site_plan")
 dxf_check_composed_drawing("${WORK}/site_plan" "${prefix}/bin" "${WORK}")
+dxf_run("${CXX}" -std=c++20 -Wall -Wextra -Wpedantic -Werror "${CONSUMER_DIR}/convert_drawing.cpp" ${flags}
+  -o "${WORK}/convert_drawing")
+dxf_run("${WORK}/convert_drawing" "${SOURCE_DIR}/samples/floor_plan.dxf" "${WORK}/by_library.dxb")
+dxf_run("${WORK}/convert_drawing" "${WORK}/by_library.dxb" "${WORK}/by_library.dxf")
+dxf_expect_file_end("${WORK}/by_library.dxf" "0\r\nEOF\r\n")

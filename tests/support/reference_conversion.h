@@ -45,7 +45,7 @@ struct ExpectedConversion {
   bool completed = true;       // false: a failure report ends it
   std::string message;         // the report's message
   std::int16_t code = 0;       // the report's code
-  std::int64_t position = 0;   // the report's ErrorPosition
+  std::int64_t position = 0;   // the report's position
   bool out_of_range = false;   // a Real was out of range before the end: "Result too large"
   ReleaseForm form = ReleaseForm::Release10;  // the form the input was read in
 };

@@ -198,7 +198,7 @@ TEST_F(DrawingOutput, AnyFatalReportWritesPendingGroupsFirst) {
   open_output(path.c_str(), 0);
   write_sentinel();
   write_group(0, "SECTION");
-  FatalReport report = report_of([] { fatal_error_plain("elsewhere", 99); });
+  FatalReport report = report_of([] { fatal_error_plain(writer_failures(), "elsewhere", 99); });
   EXPECT_EQ(report.code, 99);
   EXPECT_EQ(read_file(path), SENTINEL_BYTES + string_group(0, "SECTION"));
 }

@@ -1,5 +1,5 @@
 #pragma once
-// In-process writer tests: a fatal report throws instead of ending the process, every case
+// In-process writer tests: a fatal report throws (the writer's FailureMode::Throw), every case
 // starts from the writer's initial state and leaves no output open.
 
 #include <gtest/gtest.h>
@@ -12,19 +12,14 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/decoded_groups.h"
 #include "writer/drawing_writer.h"
-
-struct ReportThrown {
-  FatalReport report;
-};
-
-[[noreturn]] inline void throw_report(const FatalReport& report) { throw ReportThrown{report}; }
+#include "writer/writer_failures.h"
 
 // The report that `action` ends in; a failure when it ends in none.
 inline FatalReport report_of(const std::function<void()>& action) {
   try {
     action();
-  } catch (const ReportThrown& thrown) {
-    return thrown.report;
+  } catch (const ReportedFailure& thrown) {
+    return thrown.report();
   }
   ADD_FAILURE() << "no fatal report";
   return {};
@@ -33,8 +28,7 @@ inline FatalReport report_of(const std::function<void()>& action) {
 class WriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_handler_ = set_fatal_handler(throw_report);
-    ErrorPosition = 0;
+    set_writer_failure_mode(FailureMode::Throw);
     HeaderVariables = {};
     EntityProperties = {};
     TextDefaults = {};
@@ -44,10 +38,10 @@ class WriterTest : public ::testing::Test {
   void TearDown() override {
     try {
       close_output();
-    } catch (const ReportThrown& thrown) {
-      ADD_FAILURE() << "close_output reported code " << thrown.report.code;
+    } catch (const ReportedFailure& thrown) {
+      ADD_FAILURE() << "close_output reported code " << thrown.report().code;
     }
-    set_fatal_handler(previous_handler_);
+    set_writer_failure_mode(FailureMode::EndProcess);
   }
 
   // The bytes that `write` puts into a new drawing file of its own, with no sentinel.
@@ -66,6 +60,5 @@ class WriterTest : public ::testing::Test {
   TempDir dir_;
 
  private:
-  FatalHandler previous_handler_ = nullptr;
   int files_ = 0;
 };

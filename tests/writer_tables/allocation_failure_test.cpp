@@ -11,6 +11,7 @@
 #include <string>
 
 #include "frontend/fatal_report.h"
+#include "writer/drawing_output.h"
 #include "writer/table_records.h"
 #include "writer/tables_section.h"
 
@@ -42,11 +43,6 @@ void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
-struct FatalCaught {
-  FatalReport report;
-};
-
-[[noreturn]] void throw_report(const FatalReport& report) { throw FatalCaught{report}; }
 
 struct AddCase {
   const char* operation;
@@ -81,7 +77,7 @@ TEST(TableRecordsOutOfStorage, EveryFailedAllocationEndsInTheOperationsReport) {
       {"add_view", [] { add_view(VIEW); }, [] { return view_list.size(); },
        [] { std::vector<ViewEntry>().swap(view_list); }, "Can't make view node", 6},
   };
-  const FatalHandler previous = set_fatal_handler(throw_report);
+  set_writer_failure_mode(FailureMode::Throw);
   for (const AddCase& c : cases) {
     SCOPED_TRACE(c.operation);
     c.empty_list();
@@ -93,11 +89,11 @@ TEST(TableRecordsOutOfStorage, EveryFailedAllocationEndsInTheOperationsReport) {
       bool reported = false;
       try {
         c.add();
-      } catch (const FatalCaught& caught) {
+      } catch (const ReportedFailure& caught) {
         reported = true;
-        EXPECT_TRUE(caught.report.plain);
-        EXPECT_EQ(caught.report.message, c.message);
-        EXPECT_EQ(caught.report.code, c.code);
+        EXPECT_TRUE(caught.report().plain);
+        EXPECT_EQ(caught.report().message, c.message);
+        EXPECT_EQ(caught.report().code, c.code);
       }
       const bool failed_one = allocations_until_failure == -1 && allocations_made > failing;
       allocations_until_failure = -1;
@@ -115,7 +111,7 @@ TEST(TableRecordsOutOfStorage, EveryFailedAllocationEndsInTheOperationsReport) {
     // The entry's room in the list and the copies of its strings each need storage.
     EXPECT_GE(failures, 2);
   }
-  set_fatal_handler(previous);
+  set_writer_failure_mode(FailureMode::EndProcess);
 }
 
 }  // namespace

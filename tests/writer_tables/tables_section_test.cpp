@@ -16,11 +16,6 @@
 
 namespace {
 
-struct FatalCaught {
-  FatalReport report;
-};
-
-[[noreturn]] void throw_report(const FatalReport& report) { throw FatalCaught{report}; }
 
 // Each case starts from empty lists and default viewport settings, and reads back what the
 // writers it runs put into a file of its own.
@@ -32,9 +27,9 @@ class TablesTest : public ::testing::Test {
     style_list.clear();
     view_list.clear();
     ActiveViewportSettings = {};
-    previous_handler_ = set_fatal_handler(throw_report);
+    set_writer_failure_mode(FailureMode::Throw);
   }
-  void TearDown() override { set_fatal_handler(previous_handler_); }
+  void TearDown() override { set_writer_failure_mode(FailureMode::EndProcess); }
 
   std::vector<Group> written_by(const std::function<void()>& write) {
     const std::string path = dir_.file("tables.bin");
@@ -45,7 +40,6 @@ class TablesTest : public ::testing::Test {
   }
 
   TempDir dir_;
-  FatalHandler previous_handler_ = nullptr;
 };
 
 std::vector<Group> concat(std::initializer_list<std::vector<Group>> parts) {
@@ -345,10 +339,10 @@ TEST_F(TablesTest, LinetypeCountAboveTheMaximumIsRefused) {
     try {
       add_linetype(too_long);
       ADD_FAILURE() << "count " << count << " was accepted";
-    } catch (const FatalCaught& caught) {
-      EXPECT_TRUE(caught.report.plain);
-      EXPECT_EQ(caught.report.code, 5);
-      EXPECT_EQ(caught.report.message, "Too many dash elements in linetype : ZIGZAG");
+    } catch (const ReportedFailure& caught) {
+      EXPECT_TRUE(caught.report().plain);
+      EXPECT_EQ(caught.report().code, 5);
+      EXPECT_EQ(caught.report().message, "Too many dash elements in linetype : ZIGZAG");
     }
   }
   ASSERT_EQ(linetype_list.size(), 1u);

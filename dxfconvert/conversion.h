@@ -1,0 +1,74 @@
+#pragma once
+// Converting drawings between the ASCII and the binary encoding inside a program's own process.
+//
+// Every conversion runs as the programs run it (the same groups, the same release forms, the
+// same bytes out) but prints nothing and never ends the process: its result says whether it
+// completed and, when it did not, holds the report the program would have printed. No
+// exception leaves these functions. Each conversion keeps its state to itself, so conversions
+// may run at the same time on different threads, and one after another, without seeing each
+// other; after a failure every descriptor the conversion opened is closed and every allocation
+// freed. The output keeps what the conversion wrote before a failure, as the programs' does.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dxfconvert {
+
+enum class Direction : std::uint8_t {
+  Detect,         // binary to ASCII when the input begins with the binary sentinel, else ASCII to binary
+  AsciiToBinary,  // what kestrel does
+  BinaryToAscii,  // what ospreys does
+};
+
+struct ConversionOptions {
+  Direction direction = Direction::Detect;
+  // Threads for a large regular-file input: 0, one for each core the process may use; 1, the
+  // calling thread alone. Smaller inputs, pipes and memory are converted on the calling thread.
+  unsigned threads = 0;
+};
+
+// A failure, as the program prints it.
+struct Report {
+  bool plain = false;         // a report with no position line and no system error line
+  std::string message;        // "Unable to read ascii dxf.", "Unable to open file : in.dxf", ...
+  std::int16_t code = 0;      // the number printed after the message
+  std::int64_t position = 0;  // negative: writing position -position; positive: reading position; 0: none
+  int system_error = 0;       // the errno number of the last failing condition; 0 when none
+  std::string system_text;    // its text as the report shows it ("Error 0" for none)
+
+  // The bytes the program writes to standard output and to standard error for it.
+  std::string stdout_text() const;
+  std::string stderr_text() const;
+};
+
+enum class Status : std::uint8_t {
+  Completed,  // the drawing's "EOF" group or the end of the input was written
+  Failed,     // `report` says why; the output holds what was written before
+};
+
+struct ConversionResult {
+  Status status = Status::Completed;
+  Direction direction = Direction::AsciiToBinary;  // the direction converted (never Detect)
+  Report report;                                   // when Failed
+
+  bool completed() const { return status == Status::Completed; }
+  explicit operator bool() const { return completed(); }
+};
+
+// A file to a file, both by name: the input is opened first, then the output is created or
+// emptied (a missing input leaves the output untouched).
+ConversionResult convert_file(const char* input_name, const char* output_name, const ConversionOptions& options = {});
+
+// Bytes to bytes; `output` is replaced by what the conversion writes.
+ConversionResult convert_memory(std::string_view input, std::string& output, const ConversionOptions& options = {});
+
+// A descriptor to a descriptor (a file, a pipe, a socket), read and written from where they
+// stand; both stay open and the caller's. Writing positions count from 0.
+ConversionResult convert_descriptor(int input_fd, int output_fd, const ConversionOptions& options = {});
+
+// The direction Direction::Detect takes for an input that begins with `first_bytes` (the first
+// 22 bytes decide).
+Direction detect_direction(std::string_view first_bytes);
+
+}  // namespace dxfconvert

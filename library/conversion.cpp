@@ -1,0 +1,153 @@
+// The public conversions: each runs the direction's conversion on a failure record of its own
+// that throws, and turns what is thrown into the result.
+
+#include "dxfconvert/conversion.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include "convert/ascii_to_binary/ascii_to_binary.h"
+#include "convert/binary_to_ascii/binary_to_ascii.h"
+#include "convert/files/conversion_ends.h"
+#include "convert/release_forms/group_encoding.h"
+#include "frontend/fatal_report.h"
+#include "frontend/system_error.h"
+#include "library/public_report.h"
+
+namespace dxfconvert {
+
+namespace {
+
+// What an input in memory is called in a report of a failure to hold it as a file.
+constexpr const char* MEMORY_INPUT_NAME = "(memory)";
+
+PipelineSettings settings_for(const ConversionOptions& options) {
+  PipelineSettings settings = pipeline_settings();
+  if (options.threads == 1) {
+    settings.min_input = INT64_MAX;
+  } else if (options.threads > 1) {
+    settings.workers = options.threads;
+  }
+  return settings;
+}
+
+// Reads until the window holds the sentinel's bytes or the input ends; nothing is taken, so the
+// conversion reads the same bytes afterwards.
+Direction detect_in(InputFile& input) {
+  while (static_cast<std::size_t>(input.limit() - input.cursor()) < BINARY_SENTINEL_SIZE) {
+    const bool more = input.cursor() == input.limit() ? input.refill() : input.extend();
+    if (!more) break;
+  }
+  return detect_direction(std::string_view(input.cursor(), static_cast<std::size_t>(input.limit() - input.cursor())));
+}
+
+// The bytes of an input in memory as a file, so that the conversion reads them as it reads any
+// file; -1 with the condition recorded when there is no such file.
+int memory_file(std::string_view bytes, FailureRecord& failures) {
+  const int fd = ::memfd_create("dxfconvert-input", MFD_CLOEXEC);
+  if (fd < 0) {
+    record_system_error(failures, errno);
+    return -1;
+  }
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      record_system_error(failures, n < 0 ? errno : ENOSPC);
+      ::close(fd);
+      return -1;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  ::lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+// How the input is reached.
+struct InputSource {
+  const char* name = nullptr;      // a file by name
+  int fd = -1;                     // a descriptor of the caller's
+  const std::string_view* bytes = nullptr;
+};
+
+ConversionResult run(const InputSource& source, const OutputEnd& output, const ConversionOptions& options) {
+  FailureRecord failures(FailureMode::Throw);
+  ConversionResult result;
+  result.direction = options.direction == Direction::BinaryToAscii ? Direction::BinaryToAscii : Direction::AsciiToBinary;
+  int memory_fd = -1;
+  try {
+    InputFile input;
+    input.report_to(failures);
+    bool opened = false;
+    std::string_view shown;
+    if (source.bytes != nullptr) {
+      shown = MEMORY_INPUT_NAME;
+      memory_fd = memory_file(*source.bytes, failures);
+      if (memory_fd >= 0) input.use_descriptor(memory_fd);
+      opened = memory_fd >= 0;
+    } else if (source.fd >= 0) {
+      input.use_descriptor(source.fd);
+      opened = true;
+    } else {
+      shown = source.name != nullptr ? source.name : "";
+      opened = input.allocated() && input.open(source.name != nullptr ? source.name : "");
+    }
+    if (options.direction == Direction::Detect && opened && input.allocated()) result.direction = detect_in(input);
+    const PipelineSettings settings = settings_for(options);
+    const InputEnd end{input, opened, shown};
+    if (result.direction == Direction::BinaryToAscii) {
+      convert_binary_to_ascii(end, output, failures, settings);
+    } else {
+      convert_ascii_to_binary(end, output, failures, settings);
+    }
+  } catch (const ReportedFailure& failure) {
+    result.status = Status::Failed;
+    result.report = public_report(failure.report());
+  } catch (const std::bad_alloc&) {
+    // Storage that ran out where nothing reports it (a String grown past memory) is reported as
+    // the conversion's own storage failure.
+    result.status = Status::Failed;
+    result.report = public_report(FatalReport{true, "", 4, 0, 0});
+  }
+  if (memory_fd >= 0) ::close(memory_fd);
+  return result;
+}
+
+}  // namespace
+
+std::string Report::stdout_text() const { return report_stdout_text(internal_report(*this)); }
+std::string Report::stderr_text() const { return report_stderr_text(internal_report(*this)); }
+
+Direction detect_direction(std::string_view first_bytes) {
+  const bool binary = first_bytes.size() >= BINARY_SENTINEL_SIZE &&
+                      std::memcmp(first_bytes.data(), BINARY_SENTINEL, BINARY_SENTINEL_SIZE) == 0;
+  return binary ? Direction::BinaryToAscii : Direction::AsciiToBinary;
+}
+
+ConversionResult convert_file(const char* input_name, const char* output_name, const ConversionOptions& options) {
+  InputSource source;
+  source.name = input_name;
+  return run(source, OutputEnd{.name = output_name != nullptr ? output_name : ""}, options);
+}
+
+ConversionResult convert_memory(std::string_view input, std::string& output, const ConversionOptions& options) {
+  InputSource source;
+  source.bytes = &input;
+  return run(source, OutputEnd{.bytes = &output}, options);
+}
+
+ConversionResult convert_descriptor(int input_fd, int output_fd, const ConversionOptions& options) {
+  InputSource source;
+  source.fd = input_fd;
+  if (input_fd < 0) source.name = "";  // no input: reported as an input that cannot be opened
+  if (output_fd < 0) return run(source, OutputEnd{.name = ""}, options);
+  return run(source, OutputEnd{.fd = output_fd}, options);
+}
+
+}  // namespace dxfconvert

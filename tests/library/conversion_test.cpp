@@ -1,0 +1,365 @@
+// The public conversions against the programs: the same report (code, message, position and
+// system text) and the same output bytes for every kind of failure the programs' suites show,
+// and the programs' bytes from memory and from descriptors; detection; conversions on eight
+// threads at once; and many failing conversions that leave nothing behind.
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "convert/pipeline/parallel_pipeline.h"
+#include "dxfconvert/conversion.h"
+#include "tests/support/program_run.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using dxfconvert::ConversionOptions;
+using dxfconvert::ConversionResult;
+using dxfconvert::Direction;
+
+const std::string SAMPLE_ASCII = read_file(std::string(SAMPLES_DIR) + "/floor_plan.dxf");
+const std::string LATER_ASCII = read_file(std::string(SAMPLES_DIR) + "/bracket_r2000.dxf");
+
+// A drawing in the other encoding, made by the program (which completes, unless said).
+std::string converted_by(const char* program, const std::string& input, bool completes = true) {
+  TempDir dir;
+  write_file(dir.file("in"), input);
+  const ProgramRun run = run_program(program, {dir.file("in"), dir.file("out")});
+  EXPECT_EQ(run.status, completes ? 0 : 1) << run.out;
+  return read_file(dir.file("out"));
+}
+
+const std::string SAMPLE_BINARY = converted_by(KESTREL_PATH, SAMPLE_ASCII);
+
+// The first `count` lines of `text`, line ends included.
+std::string first_lines(const std::string& text, std::size_t count) {
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < count; ++i) end = text.find('\n', end) + 1;
+  return text.substr(0, end);
+}
+
+// Drawings that end in a report after many groups: a value line missing, and the same after a
+// real out of range.
+const std::string ASCII_VALUE_MISSING = first_lines(SAMPLE_ASCII, 200) + "10\n";
+const std::string ASCII_RANGE_THEN_MISSING = first_lines(SAMPLE_ASCII, 300) + "40\n1e400\n10\n";
+const std::string LATER_BINARY = converted_by(KESTREL_PATH, LATER_ASCII);
+
+// Sets a file-size limit for as long as it lives, as the programs' suites run them under one.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(long bytes) : active_(bytes >= 0) {
+    if (!active_) return;
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{static_cast<rlim_t>(bytes), saved_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    if (active_) ::setrlimit(RLIMIT_FSIZE, &saved_);
+  }
+
+ private:
+  bool active_;
+  rlimit saved_{};
+};
+
+// What the console shows after the start and wait messages for a result.
+std::string console_after_start(const ConversionResult& result) {
+  return result ? "\nConvertion complete." : result.report.stdout_text();
+}
+
+struct Case {
+  const char* name;
+  bool to_binary;
+  std::string input;          // written to the input file, unless `input_name` names another
+  const char* input_name;     // nullptr: the test's input file
+  const char* output_name;    // nullptr: the test's output file
+  long file_size_limit;       // -1: none
+};
+
+// The program and the library on the same files give the same console text, status and output.
+void expect_as_program(const Case& c) {
+  SCOPED_TRACE(c.name);
+  TempDir dir;
+  const std::string in = c.input_name != nullptr ? std::string(c.input_name) : dir.file("in");
+  const std::string out = c.output_name != nullptr ? std::string(c.output_name) : dir.file("out");
+  if (c.input_name == nullptr) write_file(in, c.input);
+  const char* program = c.to_binary ? KESTREL_PATH : OSPREYS_PATH;
+  RunConditions conditions;
+  conditions.file_size_limit = c.file_size_limit;
+  const ProgramRun run = run_program(program, {in, out}, conditions);
+  const bool wrote = c.output_name == nullptr && file_exists(out);
+  const std::string program_output = wrote ? read_file(out) : "";
+  if (wrote) ::unlink(out.c_str());
+
+  ConversionResult result;
+  {
+    FileSizeLimit limit(c.file_size_limit);
+    result = dxfconvert::convert_file(in.c_str(), out.c_str(),
+                                      {.direction = c.to_binary ? Direction::AsciiToBinary : Direction::BinaryToAscii});
+  }
+  const std::string start =
+      c.to_binary ? start_text("ascii", in, "binary", out) : start_text("binary", in, "ascii", out);
+  EXPECT_EQ(start + console_after_start(result), run.out);
+  EXPECT_EQ(result ? "" : result.report.stderr_text(), run.err);
+  EXPECT_EQ(result ? 0 : 1, run.status);
+  EXPECT_EQ(c.output_name == nullptr && file_exists(out), wrote);
+  if (wrote) {
+    EXPECT_EQ(read_file(out), program_output);
+  }
+  if (!result) {
+    EXPECT_EQ("Dos error : " + result.report.system_text + "\n", result.report.stderr_text());
+  }
+}
+
+TEST(LibraryAsProgram, EveryKindOfReport) {
+  const std::string later_hex = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n310\nABC\n  0\nEOF\n";
+  std::vector<Case> cases = {
+      {"completed", true, SAMPLE_ASCII, nullptr, nullptr, -1},
+      {"completed later release", false, LATER_BINARY, nullptr, nullptr, -1},
+      {"empty ascii", true, "", nullptr, nullptr, -1},
+      {"value line missing", true, "0\nLINE\n10\n", nullptr, nullptr, -1},
+      {"range condition shown", true, "40\n1e400\n", nullptr, nullptr, -1},
+      {"hex chunk corrupted", true, later_hex, nullptr, nullptr, -1},
+      {"empty binary", false, "", nullptr, nullptr, -1},
+      {"not a binary drawing", false, SAMPLE_ASCII, nullptr, nullptr, -1},
+      {"missing input", true, "", "/nonexistent/in.dxf", nullptr, -1},
+      {"missing binary input", false, "", "/nonexistent/in.bin", nullptr, -1},
+      {"input is a directory", true, "", "/", nullptr, -1},
+      {"output cannot be created", true, SAMPLE_ASCII, nullptr, "/nonexistent/out.bin", -1},
+      {"binary output cannot be created", false, SAMPLE_BINARY, nullptr, "/nonexistent/out.dxf", -1},
+      {"full disk", true, SAMPLE_ASCII, nullptr, "/dev/full", -1},
+      {"full disk ascii", false, SAMPLE_BINARY, nullptr, "/dev/full", -1},
+  };
+  // Cut drawings: each encoding cut inside a code, a String and a number.
+  for (std::size_t at : {1u, 7u, 30u, 500u, 2001u}) {
+    cases.push_back({"ascii cut", true, SAMPLE_ASCII.substr(0, at), nullptr, nullptr, -1});
+  }
+  for (std::size_t at : {23u, 24u, 40u, 501u, 3333u}) {
+    cases.push_back({"binary cut", false, SAMPLE_BINARY.substr(0, at), nullptr, nullptr, -1});
+  }
+  // Size limits: in the sentinel, on a code and in a value.
+  for (long limit : {0L, 10L, 22L, 23L, 100L, 1001L}) {
+    cases.push_back({"size limit", true, SAMPLE_ASCII, nullptr, nullptr, limit});
+    cases.push_back({"size limit ascii", false, SAMPLE_BINARY, nullptr, nullptr, limit});
+  }
+  for (const Case& c : cases) expect_as_program(c);
+}
+
+// A read that fails, as on a descriptor of a folder: the report the ASCII reader gives for the
+// line it could not read, with the condition's text, and nothing but the sentinel written.
+TEST(LibraryReports, ReadFailureOnADescriptor) {
+  TempDir dir;
+  const int folder = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folder, 0);
+  std::string output;
+  const int out = ::open(dir.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const ConversionResult result = dxfconvert::convert_descriptor(folder, out, {.direction = Direction::AsciiToBinary});
+  ::close(out);
+  ::close(folder);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.report.stdout_text(), "\nUnable to read ascii dxf.  9\nReading position 1\n");
+  EXPECT_EQ(result.report.stderr_text(), "Dos error : Permission denied\n");
+  EXPECT_EQ(read_file(dir.file("out")).size(), 22u);
+}
+
+TEST(LibraryEnds, MemoryToMemoryGivesTheProgramsBytes) {
+  struct Pair {
+    const std::string* input;
+    const std::string* expected;
+    Direction direction;
+  };
+  const std::string later_ascii = converted_by(OSPREYS_PATH, LATER_BINARY);
+  const std::string sample_back = converted_by(OSPREYS_PATH, SAMPLE_BINARY);
+  for (const Pair& p : {Pair{&SAMPLE_ASCII, &SAMPLE_BINARY, Direction::AsciiToBinary},
+                        Pair{&LATER_ASCII, &LATER_BINARY, Direction::AsciiToBinary},
+                        Pair{&SAMPLE_BINARY, &sample_back, Direction::BinaryToAscii},
+                        Pair{&LATER_BINARY, &later_ascii, Direction::BinaryToAscii}}) {
+    for (Direction direction : {p.direction, Direction::Detect}) {
+      std::string output = "left over";
+      const ConversionResult result = dxfconvert::convert_memory(*p.input, output, {.direction = direction});
+      EXPECT_TRUE(result) << result.report.stdout_text();
+      EXPECT_EQ(result.direction, p.direction);
+      EXPECT_EQ(output, *p.expected);
+    }
+  }
+  // Through the pipeline too (every input large enough, in small jobs), memory gets the same.
+  const PipelineSettings saved = pipeline_settings();
+  pipeline_settings().min_input = 0;
+  pipeline_settings().job_bytes = 500;
+  for (const Pair& p : {Pair{&SAMPLE_ASCII, &SAMPLE_BINARY, Direction::AsciiToBinary},
+                        Pair{&LATER_BINARY, &later_ascii, Direction::BinaryToAscii}}) {
+    std::string output;
+    EXPECT_TRUE(dxfconvert::convert_memory(*p.input, output, {.direction = p.direction, .threads = 3}));
+    EXPECT_EQ(output, *p.expected);
+  }
+  pipeline_settings() = saved;
+
+  // A failure keeps what was written before it.
+  std::string output;
+  const ConversionResult cut = dxfconvert::convert_memory(SAMPLE_BINARY.substr(0, 501), output);
+  ASSERT_FALSE(cut);
+  EXPECT_TRUE(cut.report.code == 7 || cut.report.code == 8) << cut.report.code;
+  EXPECT_EQ(cut.report.position, 501);
+  EXPECT_EQ(output, sample_back.substr(0, output.size()));
+  EXPECT_FALSE(output.empty());
+}
+
+// Bytes fed to a pipe by one thread and read from another pipe by another.
+ConversionResult through_pipes(const std::string& input, std::string& output, const ConversionOptions& options) {
+  int in[2];
+  int out[2];
+  if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("pipe");
+  std::thread feeder([&] {
+    for (std::size_t done = 0; done < input.size();) {
+      const std::size_t part = std::min<std::size_t>(4096, input.size() - done);  // small writes: short reads
+      const ssize_t n = ::write(in[1], input.data() + done, part);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    ::close(in[1]);
+  });
+  std::thread drain([&] {
+    char chunk[65536];
+    for (ssize_t n; (n = ::read(out[0], chunk, sizeof chunk)) > 0;) output.append(chunk, static_cast<std::size_t>(n));
+  });
+  const ConversionResult result = dxfconvert::convert_descriptor(in[0], out[1], options);
+  ::close(out[1]);
+  feeder.join();
+  drain.join();
+  ::close(in[0]);
+  ::close(out[0]);
+  return result;
+}
+
+TEST(LibraryEnds, DescriptorToDescriptorGivesTheProgramsBytes) {
+  const std::string sample_back = converted_by(OSPREYS_PATH, SAMPLE_BINARY);
+  std::string binary;
+  EXPECT_TRUE(through_pipes(SAMPLE_ASCII, binary, {.direction = Direction::AsciiToBinary}));
+  EXPECT_EQ(binary, SAMPLE_BINARY);
+  // Detection reads the pipe's first bytes, and the conversion still sees them.
+  std::string ascii;
+  const ConversionResult detected = through_pipes(SAMPLE_BINARY, ascii, {});
+  EXPECT_TRUE(detected);
+  EXPECT_EQ(detected.direction, Direction::BinaryToAscii);
+  EXPECT_EQ(ascii, sample_back);
+  std::string cut;
+  const ConversionResult failed = through_pipes(ASCII_VALUE_MISSING, cut, {});
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.direction, Direction::AsciiToBinary);
+  EXPECT_EQ(failed.report.stdout_text(), "\nUnable to read ascii dxf.  11\nReading position 202\n");
+  EXPECT_EQ(cut, converted_by(KESTREL_PATH, ASCII_VALUE_MISSING, false));
+}
+
+TEST(LibraryDetection, SentinelDecides) {
+  const std::string sentinel = SAMPLE_BINARY.substr(0, 22);
+  EXPECT_EQ(dxfconvert::detect_direction(sentinel), Direction::BinaryToAscii);
+  EXPECT_EQ(dxfconvert::detect_direction(SAMPLE_BINARY), Direction::BinaryToAscii);
+  EXPECT_EQ(dxfconvert::detect_direction(sentinel.substr(0, 21)), Direction::AsciiToBinary);
+  EXPECT_EQ(dxfconvert::detect_direction(""), Direction::AsciiToBinary);
+  EXPECT_EQ(dxfconvert::detect_direction(SAMPLE_ASCII), Direction::AsciiToBinary);
+  std::string wrong = sentinel;
+  wrong[21] = 'X';
+  EXPECT_EQ(dxfconvert::detect_direction(wrong), Direction::AsciiToBinary);
+  // A file too short to hold the sentinel is an ASCII drawing, and reported as one.
+  TempDir dir;
+  write_file(dir.file("short"), sentinel.substr(0, 5));
+  const ConversionResult result = dxfconvert::convert_file(dir.file("short").c_str(), dir.file("out").c_str());
+  EXPECT_EQ(result.direction, Direction::AsciiToBinary);
+  EXPECT_EQ(result.report.code, 10);
+}
+
+// Eight threads convert different drawings at once, each through the pipeline, and each gives
+// what it gives on one thread alone.
+TEST(LibraryThreads, EightConversionsAtOnceAsEachAlone) {
+  PipelineSettings saved = pipeline_settings();
+  pipeline_settings().min_input = 0;  // every file through the pipeline, in small jobs
+  pipeline_settings().job_bytes = 700;
+  std::vector<std::string> inputs = {SAMPLE_ASCII, SAMPLE_BINARY, LATER_ASCII, LATER_BINARY,
+                                     ASCII_VALUE_MISSING, SAMPLE_BINARY.substr(0, 501),
+                                     LATER_ASCII + "999\nafter\n", ASCII_RANGE_THEN_MISSING};
+  TempDir dir;
+  struct Outcome {
+    ConversionResult result;
+    std::string output;
+  };
+  auto convert = [&](std::size_t i, unsigned threads, const char* tag) {
+    const std::string in = dir.file("in" + std::to_string(i));
+    const std::string out = dir.file(std::string(tag) + std::to_string(i));
+    Outcome o;
+    o.result = dxfconvert::convert_file(in.c_str(), out.c_str(), {.threads = threads});
+    o.output = read_file(out);
+    return o;
+  };
+  std::vector<Outcome> alone;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    write_file(dir.file("in" + std::to_string(i)), inputs[i]);
+    alone.push_back(convert(i, 1, "alone"));
+  }
+  std::vector<Outcome> together(inputs.size());
+  for (int round = 0; round < 3; ++round) {
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      threads.emplace_back([&, i] { together[i] = convert(i, 3, "together"); });
+    }
+    for (std::thread& t : threads) t.join();
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(together[i].result.status, alone[i].result.status);
+      EXPECT_EQ(together[i].result.report.stdout_text(), alone[i].result.report.stdout_text());
+      EXPECT_EQ(together[i].result.report.stderr_text(), alone[i].result.report.stderr_text());
+      EXPECT_EQ(together[i].output, alone[i].output);
+    }
+  }
+  pipeline_settings() = saved;
+  // Some of them fail, with their own conditions, and those are not seen by the others.
+  EXPECT_FALSE(alone[4].result);
+  EXPECT_EQ(alone[7].result.report.system_text, "Result too large");
+  EXPECT_EQ(alone[4].result.report.system_text, "Error 0");
+}
+
+std::size_t open_descriptors() {
+  std::size_t count = 0;
+  DIR* fds = ::opendir("/proc/self/fd");
+  while (::readdir(fds) != nullptr) ++count;
+  ::closedir(fds);
+  return count;
+}
+
+// Many failing conversions, of every end, leave no descriptor open; the sanitizer build's leak
+// check at the end of the process finds any storage they kept.
+TEST(LibraryResources, TenThousandFailuresLeaveNothingBehind) {
+  TempDir dir;
+  const std::string missing = dir.file("missing");
+  const std::string out = dir.file("out");
+  const std::string& cut = ASCII_VALUE_MISSING;
+  const std::string cut_binary = SAMPLE_BINARY.substr(0, 501);
+  write_file(dir.file("cut"), cut);
+  const std::size_t before = open_descriptors();
+  int failures = 0;
+  for (int i = 0; i < 10000; ++i) {
+    std::string output;
+    ConversionResult result;
+    switch (i % 5) {
+      case 0: result = dxfconvert::convert_memory(cut, output); break;
+      case 1: result = dxfconvert::convert_memory(cut_binary, output); break;
+      case 2: result = dxfconvert::convert_file(missing.c_str(), out.c_str()); break;
+      case 3: result = dxfconvert::convert_file(dir.file("cut").c_str(), "/dev/full"); break;
+      case 4: result = dxfconvert::convert_file(dir.file("cut").c_str(), out.c_str()); break;
+    }
+    failures += result ? 0 : 1;
+  }
+  EXPECT_EQ(failures, 10000);
+  EXPECT_EQ(open_descriptors(), before);
+}
+
+}  // namespace

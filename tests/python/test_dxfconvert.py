@@ -1,0 +1,114 @@
+"""The Python module against the programs' rules: both directions in memory and by file, every
+failure raised with the program's report, the GIL released while converting, and the README's
+example run as it stands."""
+
+import faulthandler
+import os
+import pathlib
+import re
+import shutil
+import threading
+
+import pytest
+
+import dxfconvert
+
+SAMPLES = pathlib.Path(os.environ["DXF_SAMPLES_DIR"])
+README = pathlib.Path(os.environ["DXF_README"])
+SENTINEL = b"AutoCAD Binary DXF\r\n\x1a\x00"
+
+
+@pytest.fixture(scope="module")
+def sample():
+    return (SAMPLES / "floor_plan.dxf").read_bytes()
+
+
+def test_round_trip_in_memory(sample):
+    binary = dxfconvert.to_binary(sample)
+    assert binary.startswith(SENTINEL)
+    ascii_text = dxfconvert.to_ascii(binary)
+    assert ascii_text.endswith(b"0\r\nEOF\r\n")
+    # Through ASCII and back, the binary drawing is the same bytes.
+    assert dxfconvert.to_binary(ascii_text) == binary
+    # Any flat byte buffer will do.
+    assert dxfconvert.to_binary(bytearray(sample)) == binary
+    assert dxfconvert.to_binary(memoryview(sample), threads=1) == binary
+
+
+def test_convert_file_detects_and_takes_paths(sample, tmp_path):
+    source = tmp_path / "plan.dxf"
+    source.write_bytes(sample)
+    assert dxfconvert.convert_file(source, tmp_path / "plan.dxb") == "to_binary"
+    assert (tmp_path / "plan.dxb").read_bytes() == dxfconvert.to_binary(sample)
+    assert dxfconvert.convert_file(str(tmp_path / "plan.dxb"), str(tmp_path / "back.dxf")) == "to_ascii"
+    assert (tmp_path / "back.dxf").read_bytes() == dxfconvert.to_ascii(dxfconvert.to_binary(sample))
+
+
+@pytest.mark.parametrize(
+    "convert, data, code, message, position, system_text",
+    [
+        (dxfconvert.to_binary, b"", 9, "Unable to read ascii dxf.", 1, "Error 0"),
+        (dxfconvert.to_binary, b"0\nLINE\n10\n", 11, "Unable to read ascii dxf.", 4, "Error 0"),
+        (dxfconvert.to_binary, b"40\n1e400\n", 9, "Unable to read ascii dxf.", 3, "Result too large"),
+        (dxfconvert.to_ascii, b"", 5, "Unable to read binary dxf.", 0, "Error 0"),
+        (dxfconvert.to_ascii, b"0\nEOF\n", 6, "Not a valid binary dxf.", 0, "Error 0"),
+        (dxfconvert.to_ascii, SENTINEL + b"\x00EO", 7, "Unable to read binary dxf.", 25, "Error 0"),
+        (dxfconvert.to_ascii, SENTINEL + b"\x0a\x00\x00", 8, "Unable to read binary dxf.", 25, "Error 0"),
+    ],
+)
+def test_failures_carry_the_programs_report(convert, data, code, message, position, system_text):
+    with pytest.raises(dxfconvert.ConversionError) as raised:
+        convert(data)
+    error = raised.value
+    assert (error.code, error.message, error.position, error.system_text) == (code, message, position, system_text)
+    position_line = f"Reading position {position}\n" if position > 0 else ""
+    assert error.report == f"\n{message}  {code}\n{position_line}Dos error : {system_text}\n".encode()
+
+
+def test_file_failures(tmp_path):
+    with pytest.raises(dxfconvert.ConversionError) as raised:
+        dxfconvert.convert_file(tmp_path / "missing.dxf", tmp_path / "out.dxb")
+    assert raised.value.code == 28
+    assert raised.value.message == f"Unable to open file : {tmp_path / 'missing.dxf'}"
+    assert raised.value.position == -2
+    assert raised.value.system_text == "No such file or directory"
+    assert not (tmp_path / "out.dxb").exists()
+    (tmp_path / "in.dxf").write_bytes(b"0\nEOF\n")
+    with pytest.raises(dxfconvert.ConversionError) as full:
+        dxfconvert.convert_file(tmp_path / "in.dxf", "/dev/full")
+    assert (full.value.code, full.value.position, full.value.system_text) == (29, 0, "No space left on device")
+
+
+def test_gil_is_released_while_converting(sample, tmp_path):
+    # The conversion reads a FIFO that a Python thread feeds: it can only finish if the thread
+    # runs while the conversion waits for its input, that is, without the GIL. Were the GIL held,
+    # the two would wait for each other, and the bound below ends the test.
+    fifo = tmp_path / "in.fifo"
+    os.mkfifo(fifo)
+
+    def feed():
+        with open(fifo, "wb") as pipe:
+            for start in range(0, len(sample), 4096):
+                pipe.write(sample[start:start + 4096])
+                pipe.flush()
+
+    faulthandler.dump_traceback_later(60, exit=True)
+    feeder = threading.Thread(target=feed)
+    feeder.start()
+    try:
+        assert dxfconvert.convert_file(fifo, tmp_path / "out.dxb") == "to_binary"
+    finally:
+        feeder.join()
+        faulthandler.cancel_dump_traceback_later()
+    assert (tmp_path / "out.dxb").read_bytes() == dxfconvert.to_binary(sample)
+
+
+def test_readme_example(tmp_path, monkeypatch, capsys):
+    text = README.read_text()
+    section = text[text.index("## Python"):]
+    example = re.search(r"```python\n(.*?)```", section, re.S).group(1)
+    shutil.copy(SAMPLES / "floor_plan.dxf", tmp_path / "floor_plan.dxf")
+    monkeypatch.chdir(tmp_path)
+    exec(compile(example, "README.md", "exec"), {})
+    assert (tmp_path / "floor_plan.dxb").read_bytes().startswith(SENTINEL)
+    assert capsys.readouterr().out == "6 Not a valid binary dxf. 0\n"
