@@ -8,7 +8,7 @@
 // main or calls exit without close_output still has every byte written out.
 //
 // The release is HeaderVariables.acadver when the header is written: "AC1006" (the default) a
-// release-10 drawing, "AC1015" an R2000 drawing (writer/drawing_structure.h: its blocks named
+// release-10 drawing, "AC1015" an R2000 drawing (writer/structure/drawing_structure.h: its blocks named
 // with add_block before the tables, a BLOCKS section before ENTITIES, end_drawing at the end).
 //
 // The writer's state is plain records that the program assigns before it writes:
@@ -28,19 +28,19 @@
 //   41 "Header variable <name> holds <kind>, not ..."   set_header_* of the wrong kind
 //   42 "Can't compose a drawing of release ..."          $ACADVER names neither release
 //   47 "Group code <code> has another kind of value ..." write_group in an R2000 drawing
-// the table lists' own reports (writer/table_records.h), 7 "Can't make block node"
-// (writer/block_list.h), and the R2000 structure's 43 to 46 (writer/drawing_structure.h).
+// the table lists' own reports (writer/tables/table_records.h), 7 "Can't make block node"
+// (writer/tables/block_list.h), and the R2000 structure's 43 to 46 (writer/structure/drawing_structure.h).
 
-#include "writer/block_list.h"
-#include "writer/blocks.h"
-#include "writer/drawing_end.h"
-#include "writer/drawing_output.h"
-#include "writer/entity_properties.h"
-#include "writer/header_variables.h"
-#include "writer/inserts.h"
-#include "writer/polylines.h"
-#include "writer/simple_entities.h"
-#include "writer/table_records.h"
-#include "writer/tables_section.h"
-#include "writer/text_defaults.h"
-#include "writer/text_entities.h"
+#include "writer/tables/block_list.h"
+#include "writer/entities/blocks.h"
+#include "writer/structure/drawing_end.h"
+#include "writer/output/drawing_output.h"
+#include "writer/entities/entity_properties.h"
+#include "writer/header/header_variables.h"
+#include "writer/entities/inserts.h"
+#include "writer/entities/polylines.h"
+#include "writer/entities/simple_entities.h"
+#include "writer/tables/table_records.h"
+#include "writer/tables/tables_section.h"
+#include "writer/entities/text_defaults.h"
+#include "writer/entities/text_entities.h"

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "frontend/fatal_report.h"
-#include "writer/drawing_output.h"
-#include "writer/table_records.h"
-#include "writer/tables_section.h"
+#include "writer/output/drawing_output.h"
+#include "writer/tables/table_records.h"
+#include "writer/tables/tables_section.h"
 
 namespace {
 

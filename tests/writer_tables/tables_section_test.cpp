@@ -10,9 +10,9 @@
 #include "frontend/fatal_report.h"
 #include "tests/support/temp_dir.h"
 #include "tests/writer_tables/drawing_groups.h"
-#include "writer/drawing_output.h"
-#include "writer/table_records.h"
-#include "writer/tables_section.h"
+#include "writer/output/drawing_output.h"
+#include "writer/tables/table_records.h"
+#include "writer/tables/tables_section.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "writer/tables_section.h"
+#include "writer/tables/tables_section.h"
 
 #include <algorithm>
 #include <new>
 
 #include "frontend/fatal_report.h"
-#include "writer/drawing_structure.h"
-#include "writer/writer_failures.h"
-#include "writer/group_values.h"
-#include "writer/r2000_tables.h"
-#include "writer/table_records.h"
+#include "writer/structure/drawing_structure.h"
+#include "writer/output/writer_failures.h"
+#include "writer/output/group_values.h"
+#include "writer/tables/r2000_tables.h"
+#include "writer/tables/table_records.h"
 
 ActiveViewportSettingsState ActiveViewportSettings;
 std::vector<ViewEntry> view_list;

@@ -1,10 +1,10 @@
-#include "writer/table_records.h"
+#include "writer/tables/table_records.h"
 
 #include <new>
 #include <string>
 
 #include "frontend/fatal_report.h"
-#include "writer/writer_failures.h"
+#include "writer/output/writer_failures.h"
 
 std::vector<LayerEntry> layer_list;
 std::vector<LinetypeEntry> linetype_list;

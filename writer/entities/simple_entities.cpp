@@ -1,8 +1,8 @@
-#include "writer/simple_entities.h"
+#include "writer/entities/simple_entities.h"
 
-#include "writer/drawing_structure.h"
-#include "writer/entity_properties.h"
-#include "writer/group_values.h"
+#include "writer/structure/drawing_structure.h"
+#include "writer/entities/entity_properties.h"
+#include "writer/output/group_values.h"
 
 namespace {
 

@@ -15,5 +15,5 @@ void write_vertex(double x, double y, double start_width, double end_width, doub
 // AcDb3dPolyline, AcDbPolygonMesh, AcDbPolyFaceMesh for flags 8, 16, 64), each VERTEX and the
 // SEQEND are owned by the POLYLINE (or the INSERT), and the vertices of a polyline that is not
 // 2D carry 70 with their kind (32, 64 or 192). Out of order (a VERTEX with no polyline, a
-// SEQEND with nothing to end) is report 45 of writer/drawing_structure.h.
+// SEQEND with nothing to end) is report 45 of writer/structure/drawing_structure.h.
 void write_seqend();

@@ -1,4 +1,4 @@
-#include "writer/drawing_output.h"
+#include "writer/output/drawing_output.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -10,8 +10,8 @@
 #include "convert/ascii_to_binary/binary_emitter.h"
 #include "convert/files/output_file.h"
 #include "frontend/fatal_report.h"
-#include "writer/drawing_structure.h"
-#include "writer/writer_failures.h"
+#include "writer/structure/drawing_structure.h"
+#include "writer/output/writer_failures.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "writer/drawing_end.h"
+#include "writer/structure/drawing_end.h"
 
 #include <string>
 
 #include "frontend/fatal_report.h"
-#include "writer/writer_failures.h"
-#include "writer/drawing_output.h"
-#include "writer/drawing_structure.h"
-#include "writer/later_groups.h"
-#include "writer/objects_section.h"
+#include "writer/output/writer_failures.h"
+#include "writer/output/drawing_output.h"
+#include "writer/structure/drawing_structure.h"
+#include "writer/output/later_groups.h"
+#include "writer/structure/objects_section.h"
 
 namespace {
 

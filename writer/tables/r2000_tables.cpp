@@ -1,4 +1,4 @@
-#include "writer/r2000_tables.h"
+#include "writer/tables/r2000_tables.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "writer/block_list.h"
-#include "writer/drawing_output.h"
-#include "writer/drawing_structure.h"
-#include "writer/group_values.h"
-#include "writer/later_groups.h"
-#include "writer/table_records.h"
-#include "writer/tables_section.h"
+#include "writer/tables/block_list.h"
+#include "writer/output/drawing_output.h"
+#include "writer/structure/drawing_structure.h"
+#include "writer/output/group_values.h"
+#include "writer/output/later_groups.h"
+#include "writer/tables/table_records.h"
+#include "writer/tables/tables_section.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ struct Slot {
   std::size_t required = WRITER_OWN;
 };
 
-// The entries of a table in the order it holds them (see writer/r2000_tables.h).
+// The entries of a table in the order it holds them (see writer/tables/r2000_tables.h).
 template <typename Entry, typename NameOf>
 std::vector<Slot<Entry>> table_slots(std::vector<Entry>& list, const std::vector<std::string_view>& required,
                                      NameOf name_of) {

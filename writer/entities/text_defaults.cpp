@@ -1,4 +1,4 @@
-#include "writer/text_defaults.h"
+#include "writer/entities/text_defaults.h"
 
 TextDefaultsState TextDefaults;
 AttributeDefaultsState AttributeDefaults;

@@ -1,6 +1,6 @@
 #pragma once
 // The TABLES section: the VPORT table with the one active viewport "*ACTIVE", then the STYLE,
-// LTYPE and LAYER tables from the lists of writer/table_records.h. A VIEW table writer for the
+// LTYPE and LAYER tables from the lists of writer/tables/table_records.h. A VIEW table writer for the
 // view list below is offered on its own.
 //
 // Every table has the frame 0 "TABLE", 2 its name, 70 its entry count, the entries (each opening
@@ -8,9 +8,9 @@
 // The writers read the lists as they are when called and do not consume them; everything goes
 // out through write_group, so a failed write ends the process there.
 //
-// In an R2000 drawing each writer writes its table as writer/r2000_tables.h describes, every
+// In an R2000 drawing each writer writes its table as writer/tables/r2000_tables.h describes, every
 // table is written even when its list is empty, and write_tables_section writes all nine
-// tables of R2000, BLOCK_RECORD with the blocks of writer/block_list.h among them.
+// tables of R2000, BLOCK_RECORD with the blocks of writer/tables/block_list.h among them.
 
 #include <cstdint>
 #include <string>

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "convert/release_forms/group_encoding.h"
-#include "writer/drawing_output.h"
+#include "writer/output/drawing_output.h"
 
 template <std::uint8_t Code>
 void write_real_group(double value) {

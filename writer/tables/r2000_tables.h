@@ -1,6 +1,6 @@
 #pragma once
 // The TABLES section of an R2000 drawing, which the public table writers of
-// writer/tables_section.h turn to once an R2000 header has been written.
+// writer/tables/tables_section.h turn to once an R2000 header has been written.
 //
 // Every table has its head (0 "TABLE", 2 its name, 5 its handle, 330 "0", 100
 // "AcDbSymbolTable", 70 its entry count) and every entry its own (0 the table name, 5 its

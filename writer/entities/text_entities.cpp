@@ -1,10 +1,10 @@
-#include "writer/text_entities.h"
+#include "writer/entities/text_entities.h"
 
-#include "writer/drawing_structure.h"
-#include "writer/entity_properties.h"
-#include "writer/group_values.h"
-#include "writer/later_groups.h"
-#include "writer/text_defaults.h"
+#include "writer/structure/drawing_structure.h"
+#include "writer/entities/entity_properties.h"
+#include "writer/output/group_values.h"
+#include "writer/output/later_groups.h"
+#include "writer/entities/text_defaults.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 // A block definition is the caller's sequence write_block, its entities, then write_endblk.
 // A release-10 drawing tracks nothing of it. In an R2000 drawing the block must have been named
-// with add_block (writer/block_list.h) before the tables, BLOCK and ENDBLK carry handles and the
+// with add_block (writer/tables/block_list.h) before the tables, BLOCK and ENDBLK carry handles and the
 // block's record as owner, the entities between them are owned by that record, and the order
-// is held (reports 43 to 45 of writer/drawing_structure.h).
+// is held (reports 43 to 45 of writer/structure/drawing_structure.h).
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
-#include "writer/inserts.h"
+#include "writer/entities/inserts.h"
 
-#include "writer/drawing_structure.h"
-#include "writer/entity_properties.h"
-#include "writer/group_values.h"
+#include "writer/structure/drawing_structure.h"
+#include "writer/entities/entity_properties.h"
+#include "writer/output/group_values.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Groups of the later releases' codes (handles, owners, subclass markers, 32-bit integers),
-// which only an R2000 drawing holds. As in writer/group_values.h the code is a template
+// which only an R2000 drawing holds. As in writer/output/group_values.h the code is a template
 // argument, checked against the later releases' table when the writer is compiled.
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "convert/release_forms/group_encoding.h"
-#include "writer/drawing_output.h"
+#include "writer/output/drawing_output.h"
 
 // A handle as a drawing spells it: upper-case hexadecimal digits without leading zeros.
 std::string handle_text(std::uint64_t handle);

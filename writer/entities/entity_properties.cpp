@@ -1,11 +1,11 @@
-#include "writer/entity_properties.h"
+#include "writer/entities/entity_properties.h"
 
 #include <string_view>
 
-#include "writer/drawing_output.h"
-#include "writer/drawing_structure.h"
-#include "writer/group_values.h"
-#include "writer/later_groups.h"
+#include "writer/output/drawing_output.h"
+#include "writer/structure/drawing_structure.h"
+#include "writer/output/group_values.h"
+#include "writer/output/later_groups.h"
 
 EntityPropertiesState EntityProperties;
 

@@ -1,14 +1,14 @@
-#include "writer/header_variables.h"
+#include "writer/header/header_variables.h"
 
 #include <string>
 
 #include "convert/release_forms/group_encoding.h"
 #include "frontend/fatal_report.h"
-#include "writer/writer_failures.h"
-#include "writer/drawing_output.h"
-#include "writer/drawing_structure.h"
-#include "writer/group_values.h"
-#include "writer/objects_section.h"
+#include "writer/output/writer_failures.h"
+#include "writer/output/drawing_output.h"
+#include "writer/structure/drawing_structure.h"
+#include "writer/output/group_values.h"
+#include "writer/structure/objects_section.h"
 
 HeaderVariablesState HeaderVariables;
 

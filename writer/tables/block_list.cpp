@@ -1,9 +1,9 @@
-#include "writer/block_list.h"
+#include "writer/tables/block_list.h"
 
 #include <new>
 
 #include "frontend/fatal_report.h"
-#include "writer/writer_failures.h"
+#include "writer/output/writer_failures.h"
 
 std::vector<BlockEntry> block_list;
 

@@ -53,7 +53,7 @@ void write_sentinel();
 // read as another kind (80-169, 180-209, 240-255) is refused with the plain report "Group code
 // <code> has another kind of value in an R2000 drawing", code 47, and the section groups that
 // the program writes (0 "SECTION", the 2 naming it, 0 "ENDSEC", 0 "EOF") are held to the
-// drawing's structure (writer/drawing_structure.h).
+// drawing's structure (writer/structure/drawing_structure.h).
 void write_group(std::uint8_t code, const void* value);
 
 // One group in the 2-byte form of the later releases, its value of `record.kind` (a String

@@ -1,13 +1,13 @@
-#include "writer/drawing_structure.h"
+#include "writer/structure/drawing_structure.h"
 
 #include <string>
 #include <utility>
 
 #include "frontend/fatal_report.h"
-#include "writer/writer_failures.h"
-#include "writer/block_list.h"
-#include "writer/blocks.h"
-#include "writer/later_groups.h"
+#include "writer/output/writer_failures.h"
+#include "writer/tables/block_list.h"
+#include "writer/entities/blocks.h"
+#include "writer/output/later_groups.h"
 
 DrawingStructureState DrawingStructure;
 

@@ -1,12 +1,12 @@
-#include "writer/objects_section.h"
+#include "writer/structure/objects_section.h"
 
 #include <cstdint>
 
-#include "writer/drawing_output.h"
-#include "writer/drawing_structure.h"
-#include "writer/group_values.h"
-#include "writer/header_variables.h"
-#include "writer/later_groups.h"
+#include "writer/output/drawing_output.h"
+#include "writer/structure/drawing_structure.h"
+#include "writer/output/group_values.h"
+#include "writer/header/header_variables.h"
+#include "writer/output/later_groups.h"
 
 namespace {
 

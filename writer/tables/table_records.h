@@ -1,6 +1,6 @@
 #pragma once
 // The layers, linetypes and text styles that a composing program registers before it writes the
-// TABLES section (writer/tables_section.h writes them).
+// TABLES section (writer/tables/tables_section.h writes them).
 //
 // Each list keeps its entries in the order they were added; an add copies the caller's data,
 // so a definition may be changed or discarded afterwards. Entries are never removed by the
@@ -22,7 +22,7 @@
 //   3 "Can't make style node"      no storage for a style entry or its strings (add_style)
 //   5 "Too many dash elements in linetype : " and the name
 //                                  a definition's count is above MAX_DASH_ELEMENTS (add_linetype)
-// and, for the view list of writer/tables_section.h,
+// and, for the view list of writer/tables/tables_section.h,
 //   6 "Can't make view node"       no storage for a view entry or its name (add_view)
 
 #include <array>

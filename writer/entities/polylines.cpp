@@ -1,10 +1,10 @@
-#include "writer/polylines.h"
+#include "writer/entities/polylines.h"
 
-#include "writer/drawing_output.h"
-#include "writer/drawing_structure.h"
-#include "writer/entity_properties.h"
-#include "writer/group_values.h"
-#include "writer/later_groups.h"
+#include "writer/output/drawing_output.h"
+#include "writer/structure/drawing_structure.h"
+#include "writer/entities/entity_properties.h"
+#include "writer/output/group_values.h"
+#include "writer/output/later_groups.h"
 
 namespace {
 
