@@ -48,10 +48,7 @@ struct JobFailure {
 
 [[noreturn]] void hand_back(const FatalReport& report) { throw JobFailure{report}; }
 
-// Converts one job on the calling thread, which must be a worker's: its handler, its pending
-// output (none) and its record of conditions are its own.
-void convert_on_this_thread(const PipelineDirection& direction, ConversionJob& job) {
-  set_fatal_handler(hand_back);
+void convert_once(const PipelineDirection& direction, ConversionJob& job) {
   reset_recorded_system_error();
   job.output.clear();
   job.ends_drawing = false;
@@ -68,6 +65,54 @@ void convert_on_this_thread(const PipelineDirection& direction, ConversionJob& j
     job.failure = FatalReport{true, "", 4, 0, 0};
   }
   job.condition = recorded_system_error();
+}
+
+// Converts one job on the calling thread, which must be a worker's: its handler, its pending
+// output (none) and its record of conditions are its own. A job whose last group runs on past
+// its bytes fails as a drawing cut there would; it is converted again without that group,
+// whose bytes are kept for the next job.
+void convert_on_this_thread(const PipelineDirection& direction, ConversionJob& job) {
+  set_fatal_handler(hand_back);
+  job.rest.clear();
+  convert_once(direction, job);
+  if (!job.failed || job.end != InputFile::ViewEnd::More) return;
+  const std::size_t whole = direction.whole_groups(job);
+  if (whole == job.input_size) return;
+  try {
+    job.rest.assign(job.input.data() + whole, job.input_size - whole);
+  } catch (const std::bad_alloc&) {
+    return;  // reported as the conversion's storage failure, as the one-thread reader would
+  }
+  job.input_size = whole;
+  job.input.pad_after(whole);
+  convert_once(direction, job);
+}
+
+// Makes `job` begin with `rest`, the bytes of the group that the job before it left
+// unconverted, and converts it again from there. What its first conversion left unconverted
+// is its own again.
+void convert_after_rest(const PipelineDirection& direction, ConversionJob& job, const std::string& rest) {
+  JobBytes joined;
+  const std::size_t size = rest.size() + job.input_size + job.rest.size();
+  try {
+    joined.reserve_keeping(0, size);
+  } catch (const std::bad_alloc&) {
+    // No storage to read the job from its true start: the conversion's storage failure.
+    job.output.clear();
+    job.rest.clear();
+    job.ends_drawing = false;
+    job.failed = true;
+    job.failure = FatalReport{true, "", 4, 0, 0};
+    return;
+  }
+  std::memcpy(joined.data(), rest.data(), rest.size());
+  std::memcpy(joined.data() + rest.size(), job.input.data(), job.input_size);
+  std::memcpy(joined.data() + rest.size() + job.input_size, job.rest.data(), job.rest.size());
+  job.input_size = size;
+  job.input = std::move(joined);
+  job.input.pad_after(job.input_size);
+  job.offset -= static_cast<std::int64_t>(rest.size());
+  std::thread([&] { convert_on_this_thread(direction, job); }).join();
 }
 
 class Pipeline {
@@ -98,6 +143,8 @@ class Pipeline {
         done_.wait(lock, [&] { return converted_[k % jobs_.size()] == k || k >= total_; });
         if (converted_[k % jobs_.size()] != k) return;  // no job k: the input is all written
       }
+      if (!rest_.empty()) convert_after_rest(direction_, job, rest_);
+      rest_ = std::move(job.rest);
       record_system_error(job.condition);
       if (!job.output.empty()) {
         const Lookup lookup{&direction_, &job};
@@ -209,6 +256,7 @@ class Pipeline {
   std::size_t written_ = 0;
   std::size_t total_ = NO_JOB;  // the number of jobs, once the splitter knows it
   bool stopping_ = false;
+  std::string rest_;  // on the writer: the bytes the last job written left for the next
 };
 
 }  // namespace

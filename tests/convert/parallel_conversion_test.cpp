@@ -118,26 +118,40 @@ PipelineSettings sequential() {
   return settings;
 }
 
-PipelineSettings parallel(std::size_t job_bytes) {
+// Jobs of `job_bytes`; a binary job's walk to its end starts `guess_window` bytes before it,
+// so a window of 0 guesses at an arbitrary byte and most jobs are converted again from the true
+// boundary, after groups that run on through several jobs.
+PipelineSettings parallel(std::size_t job_bytes, std::size_t guess_window) {
   PipelineSettings settings;
   settings.workers = 3;
   settings.job_bytes = job_bytes;
   settings.min_input = 0;
   settings.max_jobs_in_flight = 5;
+  settings.guess_window = guess_window;
   return settings;
 }
 
-// Converts `input` both ways for each job size and expects the same outcome.
+// Converts `input` both ways for each job size and expects the same outcome; binary inputs
+// with guesses at an arbitrary byte for every job size, and from the job's start (where the
+// window is larger than the job) for the first.
 void expect_same(const TempDir& dir, Conversion conversion, const ProgramTexts& texts, const std::string& input,
                  const std::vector<std::size_t>& job_sizes, long limit = -1, long read_failure_at = -1) {
   const std::string in_name = dir.file("in");
   write_file(in_name, input);
   const Outcome reference = run_in_child(dir, conversion, texts, in_name, sequential(), limit, read_failure_at);
   for (std::size_t job_bytes : job_sizes) {
-    const Outcome outcome = run_in_child(dir, conversion, texts, in_name, parallel(job_bytes), limit, read_failure_at);
-    ASSERT_EQ(outcome, reference) << "jobs of " << job_bytes << " bytes, limit " << limit << ", read failure at "
-                                  << read_failure_at;
-    ASSERT_EQ(outcome.output, reference.output) << "jobs of " << job_bytes << " bytes, limit " << limit;
+    std::vector<std::size_t> windows = {4096};
+    if (conversion == convert_binary_to_ascii) {
+      windows = job_bytes == job_sizes.front() ? std::vector<std::size_t>{4096, 0} : std::vector<std::size_t>{0};
+    }
+    for (std::size_t window : windows) {
+      const Outcome outcome =
+          run_in_child(dir, conversion, texts, in_name, parallel(job_bytes, window), limit, read_failure_at);
+      ASSERT_EQ(outcome, reference) << "jobs of " << job_bytes << " bytes, guesses " << window
+                                    << " bytes before their end, limit " << limit << ", read failure at "
+                                    << read_failure_at;
+      ASSERT_EQ(outcome.output, reference.output) << "jobs of " << job_bytes << " bytes, limit " << limit;
+    }
   }
 }
 
@@ -254,6 +268,23 @@ TEST(ParallelOspreys, EveryVariantAsSequential) {
       inputs.push_back(corrupted);
     }
     for (const std::string& input : inputs) expect_same(dir, convert_binary_to_ascii, OSPREYS_TEXTS, input, {2, 61});
+  }
+}
+
+// Strings far longer than a job among short groups: the walk to a job's end often starts inside
+// one, and the true groups are found only jobs later.
+TEST(ParallelOspreys, StringsLongerThanJobsAsSequential) {
+  TempDir dir;
+  std::string drawing = "  0\nSECTION\n  2\nENTITIES\n";
+  std::mt19937 random(11);
+  for (int i = 0; i < 40; ++i) {
+    drawing += "  0\nTEXT\n 10\n" + std::to_string(random() % 1000) + ".5\n 62\n" + std::to_string(i) + "\n";
+    drawing += "  1\n" + std::string(random() % 30000, static_cast<char>('A' + i % 26)) + "\n";
+  }
+  drawing += "  0\nENDSEC\n  0\nEOF\n";
+  const std::string binary = binary_of(dir, drawing);
+  for (const std::string& input : {binary, binary.substr(0, binary.size() / 2), binary.substr(0, binary.size() - 30)}) {
+    expect_same(dir, convert_binary_to_ascii, OSPREYS_TEXTS, input, {5000, 12000});
   }
 }
 
