@@ -96,6 +96,18 @@ class OutputFile {
   // Bytes that have reached the file, counted from its start.
   std::int64_t position() const { return stored_; }
 
+  // Whether bytes may be written at any offset (a regular file that open_truncate opened);
+  // pipes, devices and appended files take them only in order.
+  bool positional() const { return positional_; }
+  // Writes `size` bytes at `offset` without moving the file's position or position(); gives
+  // the bytes stored before a write stored none. Records nothing and reports nothing, so any
+  // thread may call it while the file is written nowhere else.
+  std::size_t write_at(const char* data, std::size_t size, std::int64_t offset) const;
+  // Goes on writing in order at `position`, where the writes at offsets have reached; with
+  // `cut`, the file's bytes from there on are dropped first. A failure to cut is reported as a
+  // failed write of a value there.
+  void continue_at(std::int64_t position, bool cut);
+
  private:
   void append_slow(const char* data, std::size_t size);
   // Writes until all `size` bytes are stored or a write stores none (its condition recorded);
@@ -109,6 +121,7 @@ class OutputFile {
 
   WriteFailureReport report_;
   int fd_ = -1;
+  bool positional_ = false;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;
   std::size_t used_ = 0;

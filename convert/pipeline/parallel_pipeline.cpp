@@ -1,11 +1,14 @@
 #include "convert/pipeline/parallel_pipeline.h"
 
+#include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -41,12 +44,20 @@ namespace {
 
 constexpr std::size_t NO_JOB = static_cast<std::size_t>(-1);
 
+// Buffered writes to one file go one at a time through its inode's lock in the kernel, so a
+// second writer would only wait there, and the lock's hand-over costs more than it saves (eight
+// writers of disjoint parts store 117 MB more slowly than one).
+constexpr std::size_t MAX_WRITES_IN_FLIGHT = 1;
+
 // How a worker's fatal routines hand a report back: it becomes the job's candidate.
 struct JobFailure {
   FatalReport report;
 };
 
 [[noreturn]] void hand_back(const FatalReport& report) { throw JobFailure{report}; }
+
+// The writer has written the group that ends the drawing.
+struct DrawingEnded {};
 
 void convert_once(const PipelineDirection& direction, ConversionJob& job) {
   reset_recorded_system_error();
@@ -117,8 +128,8 @@ void convert_after_rest(const PipelineDirection& direction, ConversionJob& job, 
 
 class Pipeline {
  public:
-  Pipeline(PipelineDirection& direction, std::size_t workers, std::size_t slots)
-      : direction_(direction), jobs_(slots), converted_(slots, NO_JOB), workers_(workers) {}
+  Pipeline(PipelineDirection& direction, OutputFile& out, std::size_t workers, std::size_t slots)
+      : direction_(direction), jobs_(slots), converted_(slots, NO_JOB), workers_(workers), out_(&out) {}
   ~Pipeline() { stop(); }
   Pipeline(const Pipeline&) = delete;
   Pipeline& operator=(const Pipeline&) = delete;
@@ -134,31 +145,65 @@ class Pipeline {
     return true;
   }
 
-  // Writes the jobs in order until the drawing ends or a candidate failure is reached.
+  // Writes the jobs until the drawing ends or a candidate failure is reached: to a regular file
+  // at their offsets, by the workers, once the sizes before them are known; to anything else in
+  // order, on this thread.
   void write(OutputFile& out) {
+    positional_ = out.positional();
+    if (positional_) {
+      out.flush();
+      next_at_ = out.position();
+    }
+    std::optional<FatalReport> candidate;
     for (std::size_t k = 0;; ++k) {
       ConversionJob& job = jobs_[k % jobs_.size()];
       {
         std::unique_lock lock(mutex_);
-        done_.wait(lock, [&] { return converted_[k % jobs_.size()] == k || k >= total_; });
-        if (converted_[k % jobs_.size()] != k) return;  // no job k: the input is all written
+        for (;;) {
+          done_.wait(lock, [&] { return converted_[k % jobs_.size()] == k || k >= total_ || write_failed_; });
+          if (!write_failed_) break;
+          lock.unlock();
+          write_in_order_after_failure(out);
+          lock.lock();
+        }
+        if (converted_[k % jobs_.size()] != k) break;  // no job k: the input is all converted
       }
       if (!rest_.empty()) convert_after_rest(direction_, job, rest_);
       rest_ = std::move(job.rest);
       record_system_error(job.condition);
-      if (!job.output.empty()) {
-        const Lookup lookup{&direction_, &job};
-        out.write_through(job.output.data(), job.output.size(), look_up_item, &lookup);
+      if (!positional_) {
+        write_in_order(out, k);
+        continue;
       }
-      if (job.failed) report(job);
-      if (job.ends_drawing) return;
+      job.recorded = recorded_system_error();
+      job.at = next_at_;
+      next_at_ += static_cast<std::int64_t>(job.output.size());
+      // Once written, the slot may take a later job: what is still wanted of it is kept first.
+      const bool last = job.failed || job.ends_drawing;
+      if (job.failed) candidate = job.failure;
       {
         std::lock_guard lock(mutex_);
-        converted_[k % jobs_.size()] = NO_JOB;
-        written_ = k + 1;
+        job.write_state = ConversionJob::WriteState::Queued;
+        sequenced_ = k + 1;
+        writes_.push_back(k);
       }
-      room_.notify_one();
+      work_.notify_one();
+      if (last) break;
     }
+    if (!positional_) return;
+    // Everything given an offset is written before anything is reported or the file is closed.
+    bool failed = false;
+    {
+      std::unique_lock lock(mutex_);
+      done_.wait(lock, [&] { return written_ == sequenced_ || (write_failed_ && writing_ == 0 && writes_.empty()); });
+      failed = write_failed_;
+    }
+    if (failed) {
+      write_in_order_after_failure(out);
+      return;
+    }
+    out.continue_at(next_at_, false);
+    if (candidate) report(*candidate);
   }
 
   void stop() {
@@ -178,15 +223,80 @@ class Pipeline {
     const ConversionJob* job;
   };
 
+  // Writes job k at the file's end, as the one-thread conversion would, and reports its
+  // candidate or ends the writing after it as that would.
+  void write_in_order(OutputFile& out, std::size_t k) {
+    ConversionJob& job = jobs_[k % jobs_.size()];
+    if (!job.output.empty()) {
+      const Lookup lookup{&direction_, &job};
+      out.write_through(job.output.data(), job.output.size(), look_up_item, &lookup);
+    }
+    if (job.failed) report(job.failure);
+    if (job.ends_drawing) throw DrawingEnded{};
+    {
+      std::lock_guard lock(mutex_);
+      converted_[k % jobs_.size()] = NO_JOB;
+      written_ = k + 1;
+    }
+    room_.notify_one();
+  }
+
+  // A positional write stored less than its job: once no write is in flight, the file is cut
+  // where the first job not wholly stored begins, dropping whatever later jobs put past it, and
+  // from that job on everything is written in order, so the file and the report are those of
+  // the one-thread conversion. Each job is written with the conditions recorded as they were
+  // when it was reached.
+  void write_in_order_after_failure(OutputFile& out) {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    {
+      std::unique_lock lock(mutex_);
+      done_.wait(lock, [&] { return writing_ == 0 && writes_.empty(); });
+      positional_ = false;
+      write_failed_ = false;
+      first = written_;
+      last = sequenced_;
+    }
+    if (first == last) return;
+    out.continue_at(jobs_[first % jobs_.size()].at, true);
+    for (std::size_t k = first; k < last; ++k) {
+      reset_recorded_system_error();
+      record_system_error(jobs_[k % jobs_.size()].recorded);
+      write_in_order(out, k);
+    }
+  }
+
+  // A positional write of job k, on a worker. Slots are given back in order, once every job
+  // before them is wholly stored, so the jobs after a failed write stay at hand to be written
+  // again in order.
+  void write_at_offset(std::size_t k) {
+    ConversionJob& job = jobs_[k % jobs_.size()];
+    const std::size_t stored = out_->write_at(job.output.data(), job.output.size(), job.at);
+    {
+      std::lock_guard lock(mutex_);
+      --writing_;
+      job.write_state = stored == job.output.size() ? ConversionJob::WriteState::Stored : ConversionJob::WriteState::Failed;
+      if (job.write_state == ConversionJob::WriteState::Failed) write_failed_ = true;
+      while (written_ < sequenced_ && jobs_[written_ % jobs_.size()].write_state == ConversionJob::WriteState::Stored) {
+        jobs_[written_ % jobs_.size()].write_state = ConversionJob::WriteState::None;
+        converted_[written_ % jobs_.size()] = NO_JOB;
+        ++written_;
+      }
+    }
+    room_.notify_one();
+    done_.notify_all();
+    work_.notify_one();
+  }
+
   static OutputItem look_up_item(const void* context, std::size_t offset) {
     const auto* lookup = static_cast<const Lookup*>(context);
     return lookup->direction->item_at(*lookup->job, offset);
   }
 
-  [[noreturn]] static void report(const ConversionJob& job) {
-    ErrorPosition = job.failure.position;
-    if (job.failure.plain) fatal_error_plain(job.failure.message, job.failure.code);
-    fatal_error(job.failure.message, job.failure.code);
+  [[noreturn]] static void report(const FatalReport& failure) {
+    ErrorPosition = failure.position;
+    if (failure.plain) fatal_error_plain(failure.message, failure.code);
+    fatal_error(failure.message, failure.code);
   }
 
   // The splitting thread: the next job goes into the slot the writer has finished with.
@@ -225,12 +335,28 @@ class Pipeline {
   }
 
   void work() {
+    // A positional write past a file-size limit fails on a worker instead of ending the
+    // process: the limit's signal ends it, if it is not ignored, only when the write in order
+    // meets the limit, with the file as the one-thread conversion leaves it.
+    sigset_t file_size_signal;
+    sigemptyset(&file_size_signal);
+    sigaddset(&file_size_signal, SIGXFSZ);
+    pthread_sigmask(SIG_BLOCK, &file_size_signal, nullptr);
     for (;;) {
       std::size_t k;
       {
         std::unique_lock lock(mutex_);
-        work_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        const auto may_write = [&] { return !writes_.empty() && writing_ < MAX_WRITES_IN_FLIGHT; };
+        work_.wait(lock, [&] { return stopping_ || !queue_.empty() || may_write(); });
         if (stopping_) return;
+        if (may_write()) {
+          k = writes_.front();
+          writes_.pop_front();
+          ++writing_;
+          lock.unlock();
+          write_at_offset(k);
+          continue;
+        }
         k = queue_.front();
         queue_.pop_front();
       }
@@ -257,6 +383,14 @@ class Pipeline {
   std::size_t total_ = NO_JOB;  // the number of jobs, once the splitter knows it
   bool stopping_ = false;
   std::string rest_;  // on the writer: the bytes the last job written left for the next
+  // Positional writing.
+  OutputFile* out_ = nullptr;
+  bool positional_ = false;        // on the writer: jobs go to their offsets
+  std::int64_t next_at_ = 0;       // on the writer: the offset of the next job's output
+  std::deque<std::size_t> writes_;  // jobs whose offsets are known, to be written there
+  std::size_t writing_ = 0;        // writes in flight
+  std::size_t sequenced_ = 0;      // jobs given an offset
+  bool write_failed_ = false;      // a positional write stored less than its job
 };
 
 }  // namespace
@@ -265,9 +399,12 @@ bool run_pipeline(PipelineDirection& direction, OutputFile& out) {
   const PipelineSettings& settings = pipeline_settings();
   const std::size_t workers = settings.workers != 0 ? settings.workers : usable_cores();
   const std::size_t slots = std::max<std::size_t>(2, std::min(2 * workers + 2, settings.max_jobs_in_flight));
-  Pipeline pipeline(direction, workers, slots);
+  Pipeline pipeline(direction, out, workers, slots);
   if (!pipeline.start()) return false;
-  pipeline.write(out);
+  try {
+    pipeline.write(out);
+  } catch (const DrawingEnded&) {
+  }
   pipeline.stop();
   return true;
 }

@@ -77,6 +77,10 @@ struct ConversionJob {
   bool failed = false;          // it ends in `failure`, a candidate report
   FatalReport failure{};
   int condition = 0;            // the last condition its conversion recorded, 0 if none
+  // Set by the writer, where the output is a regular file written at the jobs' offsets.
+  std::int64_t at = 0;          // the offset of `output` in the file
+  int recorded = 0;             // the condition recorded last once the writer reached the job
+  enum class WriteState : std::uint8_t { None, Queued, Stored, Failed } write_state = WriteState::None;
   // Set by the worker when its last group runs on past its bytes (the job's end was a guess
   // that the true chain of groups did not land on): that group's bytes, which the next job is
   // converted again after.

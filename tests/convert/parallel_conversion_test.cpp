@@ -55,6 +55,43 @@ extern "C" ssize_t read(int fd, void* buffer, std::size_t count) {
   return n;
 }
 
+// A disk with no room for the byte at `at`: once armed, a write to an output file (a descriptor
+// above the standard ones opened for writing only) that reaches it stores the bytes before it,
+// and one that begins there fails with ENOSPC, while one that begins past it succeeds; writes in
+// order (which never get past it) only when `in_order` is set, writes at an offset only when
+// `positional` is.
+struct WriteFault {
+  bool armed = false;
+  bool in_order = false;
+  bool positional = false;
+  off_t at = 0;
+};
+WriteFault write_fault;
+
+ssize_t faulty_write(bool faulty, int fd, const void* buffer, std::size_t count, off_t offset, bool at_offset) {
+  if (faulty && write_fault.armed && fd > STDERR_FILENO && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_WRONLY) {
+    if (offset == write_fault.at) {
+      errno = ENOSPC;
+      return -1;
+    }
+    if (offset < write_fault.at) count = std::min(count, static_cast<std::size_t>(write_fault.at - offset));
+  }
+  return at_offset ? ::syscall(SYS_pwrite64, fd, buffer, count, offset) : ::syscall(SYS_write, fd, buffer, count);
+}
+
+extern "C" ssize_t write(int fd, const void* buffer, std::size_t count) {
+  const off_t offset = write_fault.armed ? ::lseek(fd, 0, SEEK_CUR) : 0;
+  return faulty_write(write_fault.in_order, fd, buffer, count, offset, false);
+}
+
+extern "C" ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) {
+  return faulty_write(write_fault.positional, fd, buffer, count, offset, true);
+}
+
+extern "C" ssize_t pwrite64(int fd, const void* buffer, std::size_t count, off64_t offset) {
+  return faulty_write(write_fault.positional, fd, buffer, count, offset, true);
+}
+
 namespace {
 
 struct Outcome {
@@ -96,6 +133,7 @@ Outcome run_in_child(const TempDir& dir, Conversion conversion, const ProgramTex
       read_failure = {true, st.st_dev, st.st_ino, static_cast<std::size_t>(read_failure_at), 0};
     }
     pipeline_settings() = settings;
+    write_fault.armed = write_fault.in_order || write_fault.positional;
     std::string in_arg = input;
     std::string out_arg = out_name;
     char program[] = "program";
@@ -243,6 +281,30 @@ TEST(ParallelKestrel, WriteFailureAtEveryOffsetAsSequential) {
       expect_same(dir, convert_ascii_to_binary, KESTREL_TEXTS, drawing, {9, 300}, static_cast<long>(limit));
     }
   }
+}
+
+// A byte that cannot be stored, at offsets all through the output: the later parts written past
+// it are cut off, and the report is the one of writing in order. And where only the writes at
+// offsets fail (as where the space the later parts took is there again once they are cut off),
+// the conversion goes on in order and the file is whole.
+TEST(ParallelConversion, FullDiskAtEveryOffsetAsSequential) {
+  TempDir dir;
+  const std::string ascii = later_drawing();
+  const std::string binary = binary_of(dir, ascii);
+  for (const bool in_order : {true, false}) {
+    for (std::size_t at = 0; at <= ascii.size() + 200; at += 397) {
+      write_fault = {false, in_order, true, static_cast<off_t>(at)};
+      expect_same(dir, convert_binary_to_ascii, OSPREYS_TEXTS, binary, {300});
+      if (at <= binary.size()) expect_same(dir, convert_ascii_to_binary, KESTREL_TEXTS, ascii, {300});
+    }
+  }
+  // The fault is met, so equal outcomes cannot come from both runs missing it.
+  write_file(dir.file("in"), binary);
+  write_fault = {false, true, true, 500};
+  const Outcome cut = run_in_child(dir, convert_binary_to_ascii, OSPREYS_TEXTS, dir.file("in"), sequential(), -1, -1);
+  write_fault = {};
+  EXPECT_EQ(cut.output.size(), 500u);
+  EXPECT_NE(cut.out.find("Unable to flush buffer"), std::string::npos) << cut;
 }
 
 TEST(ParallelKestrel, ReadFailureAtEveryOffsetAsSequential) {
