@@ -11,6 +11,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "frontend/system_error.h"
@@ -153,18 +154,31 @@ class Pipeline {
     if (positional_) {
       out.flush();
       next_at_ = out.position();
+      hold_file_size_signal();
     }
+    struct Release {
+      Pipeline* pipeline;
+      ~Release() { pipeline->release_file_size_signal(); }
+    } release{this};
     std::optional<FatalReport> candidate;
     for (std::size_t k = 0;; ++k) {
       ConversionJob& job = jobs_[k % jobs_.size()];
       {
+        // While it waits, this thread writes what is ready to be written.
         std::unique_lock lock(mutex_);
         for (;;) {
-          done_.wait(lock, [&] { return converted_[k % jobs_.size()] == k || k >= total_ || write_failed_; });
-          if (!write_failed_) break;
-          lock.unlock();
-          write_in_order_after_failure(out);
-          lock.lock();
+          done_.wait(lock, [&] {
+            return converted_[k % jobs_.size()] == k || k >= total_ || write_failed_ || may_write();
+          });
+          if (write_failed_) {
+            lock.unlock();
+            write_in_order_after_failure(out);
+            lock.lock();
+          } else if (converted_[k % jobs_.size()] == k || k >= total_) {
+            break;
+          } else {
+            write_next(lock);
+          }
         }
         if (converted_[k % jobs_.size()] != k) break;  // no job k: the input is all converted
       }
@@ -195,7 +209,13 @@ class Pipeline {
     bool failed = false;
     {
       std::unique_lock lock(mutex_);
-      done_.wait(lock, [&] { return written_ == sequenced_ || (write_failed_ && writing_ == 0 && writes_.empty()); });
+      for (;;) {
+        done_.wait(lock, [&] {
+          return written_ == sequenced_ || (write_failed_ && writing_ == 0 && writes_.empty()) || may_write();
+        });
+        if (written_ == sequenced_ || (write_failed_ && writing_ == 0 && writes_.empty())) break;
+        write_next(lock);
+      }
       failed = write_failed_;
     }
     if (failed) {
@@ -251,12 +271,17 @@ class Pipeline {
     std::size_t last = 0;
     {
       std::unique_lock lock(mutex_);
-      done_.wait(lock, [&] { return writing_ == 0 && writes_.empty(); });
+      for (;;) {
+        done_.wait(lock, [&] { return (writing_ == 0 && writes_.empty()) || may_write(); });
+        if (writing_ == 0 && writes_.empty()) break;
+        write_next(lock);
+      }
       positional_ = false;
       write_failed_ = false;
       first = written_;
       last = sequenced_;
     }
+    release_file_size_signal();
     if (first == last) return;
     out.continue_at(jobs_[first % jobs_.size()].at, true);
     for (std::size_t k = first; k < last; ++k) {
@@ -266,7 +291,37 @@ class Pipeline {
     }
   }
 
-  // A positional write of job k, on a worker. Slots are given back in order, once every job
+  bool may_write() const { return !writes_.empty() && writing_ < MAX_WRITES_IN_FLIGHT; }
+
+  // Takes the next write, with the lock held, and does it without.
+  void write_next(std::unique_lock<std::mutex>& lock) {
+    const std::size_t k = writes_.front();
+    writes_.pop_front();
+    ++writing_;
+    lock.unlock();
+    write_at_offset(k);
+    lock.lock();
+  }
+
+  // A positional write past a file-size limit fails with the limit's signal held, instead of
+  // ending the process: the signal ends it, if it is not ignored, only when it is released
+  // before the writing in order, and by then the file holds what the one-thread conversion
+  // leaves (the writes go in order, and none stores past the limit).
+  static void block_file_size_signal(sigset_t* saved) {
+    sigset_t file_size_signal;
+    sigemptyset(&file_size_signal);
+    sigaddset(&file_size_signal, SIGXFSZ);
+    pthread_sigmask(SIG_BLOCK, &file_size_signal, saved);
+  }
+  void hold_file_size_signal() {
+    block_file_size_signal(&saved_signals_);
+    signal_held_ = true;
+  }
+  void release_file_size_signal() {
+    if (std::exchange(signal_held_, false)) pthread_sigmask(SIG_SETMASK, &saved_signals_, nullptr);
+  }
+
+  // A positional write of job k, on a worker or the writer. Slots are given back in order, once every job
   // before them is wholly stored, so the jobs after a failed write stay at hand to be written
   // again in order.
   void write_at_offset(std::size_t k) {
@@ -335,26 +390,16 @@ class Pipeline {
   }
 
   void work() {
-    // A positional write past a file-size limit fails on a worker instead of ending the
-    // process: the limit's signal ends it, if it is not ignored, only when the write in order
-    // meets the limit, with the file as the one-thread conversion leaves it.
-    sigset_t file_size_signal;
-    sigemptyset(&file_size_signal);
-    sigaddset(&file_size_signal, SIGXFSZ);
-    pthread_sigmask(SIG_BLOCK, &file_size_signal, nullptr);
+    sigset_t unused;
+    block_file_size_signal(&unused);  // never released on a worker
     for (;;) {
       std::size_t k;
       {
         std::unique_lock lock(mutex_);
-        const auto may_write = [&] { return !writes_.empty() && writing_ < MAX_WRITES_IN_FLIGHT; };
         work_.wait(lock, [&] { return stopping_ || !queue_.empty() || may_write(); });
         if (stopping_) return;
         if (may_write()) {
-          k = writes_.front();
-          writes_.pop_front();
-          ++writing_;
-          lock.unlock();
-          write_at_offset(k);
+          write_next(lock);
           continue;
         }
         k = queue_.front();
@@ -391,6 +436,8 @@ class Pipeline {
   std::size_t writing_ = 0;        // writes in flight
   std::size_t sequenced_ = 0;      // jobs given an offset
   bool write_failed_ = false;      // a positional write stored less than its job
+  sigset_t saved_signals_{};       // the writer's signal mask before the limit's signal was held
+  bool signal_held_ = false;
 };
 
 }  // namespace
