@@ -147,8 +147,8 @@ class Pipeline {
   }
 
   // Writes the jobs until the drawing ends or a candidate failure is reached: to a regular file
-  // at their offsets, by the workers, once the sizes before them are known; to anything else in
-  // order, on this thread.
+  // at their offsets, once the sizes before them are known, by this thread or a worker, whichever
+  // is free; to anything else in order, on this thread.
   void write(OutputFile& out) {
     positional_ = out.positional();
     if (positional_) {
@@ -201,7 +201,6 @@ class Pipeline {
         sequenced_ = k + 1;
         writes_.push_back(k);
       }
-      work_.notify_one();
       if (last) break;
     }
     if (!positional_) return;
@@ -255,6 +254,7 @@ class Pipeline {
     if (job.ends_drawing) throw DrawingEnded{};
     {
       std::lock_guard lock(mutex_);
+      job.write_state = ConversionJob::WriteState::None;
       converted_[k % jobs_.size()] = NO_JOB;
       written_ = k + 1;
     }
@@ -340,7 +340,6 @@ class Pipeline {
     }
     room_.notify_one();
     done_.notify_all();
-    work_.notify_one();
   }
 
   static OutputItem look_up_item(const void* context, std::size_t offset) {
@@ -398,7 +397,7 @@ class Pipeline {
         std::unique_lock lock(mutex_);
         work_.wait(lock, [&] { return stopping_ || !queue_.empty() || may_write(); });
         if (stopping_) return;
-        if (may_write()) {
+        if (queue_.empty()) {
           write_next(lock);
           continue;
         }
