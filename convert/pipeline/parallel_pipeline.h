@@ -10,10 +10,14 @@
 // failure found by a worker is only a candidate. The calling thread takes the jobs in order:
 // where a binary job's guessed end was not a true boundary, the job before it leaves the bytes
 // of its last group unconverted and the job is converted again from there, so what is written
-// is exactly what the serial walk would have given. It writes the buffers in order through the
-// output, re-records each job's last condition as it reaches it, and reports a candidate only
-// once everything before it is written, so a write failure that comes first wins, as it would
-// sequentially. Memory is bounded by the jobs in flight.
+// is exactly what the serial walk would have given. It re-records each job's last condition as
+// it reaches it and gives the job its offset in a regular output, where the job is written with
+// a positional write by whichever thread is free (anything else takes the buffers in order
+// through the output, on the calling thread); it reports a candidate only once everything
+// before it is written, so a write failure that comes first wins, as it would sequentially.
+// After a positional write that stores less than its job, the file is cut where that job
+// begins and written on in order, as the one-thread conversion writes it. Memory is bounded by
+// the jobs in flight.
 
 #include <cstddef>
 #include <cstdint>
