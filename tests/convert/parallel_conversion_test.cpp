@@ -170,19 +170,16 @@ PipelineSettings parallel(std::size_t job_bytes, std::size_t guess_window) {
 }
 
 // Converts `input` both ways for each job size and expects the same outcome; binary inputs
-// with guesses at an arbitrary byte for every job size, and from the job's start (where the
-// window is larger than the job) for the first.
+// with the walk to a job's end from 4 KiB before it for the first job size (from the job's
+// start where the job is smaller) and from a guess at an arbitrary byte for the others.
 void expect_same(const TempDir& dir, Conversion conversion, const ProgramTexts& texts, const std::string& input,
                  const std::vector<std::size_t>& job_sizes, long limit = -1, long read_failure_at = -1) {
   const std::string in_name = dir.file("in");
   write_file(in_name, input);
   const Outcome reference = run_in_child(dir, conversion, texts, in_name, sequential(), limit, read_failure_at);
   for (std::size_t job_bytes : job_sizes) {
-    std::vector<std::size_t> windows = {4096};
-    if (conversion == convert_binary_to_ascii) {
-      windows = job_bytes == job_sizes.front() ? std::vector<std::size_t>{4096, 0} : std::vector<std::size_t>{0};
-    }
-    for (std::size_t window : windows) {
+    const std::size_t window = conversion == convert_binary_to_ascii && job_bytes != job_sizes.front() ? 0 : 4096;
+    {
       const Outcome outcome =
           run_in_child(dir, conversion, texts, in_name, parallel(job_bytes, window), limit, read_failure_at);
       ASSERT_EQ(outcome, reference) << "jobs of " << job_bytes << " bytes, guesses " << window
@@ -294,7 +291,7 @@ TEST(ParallelConversion, FullDiskAtEveryOffsetAsSequential) {
   for (const bool in_order : {true, false}) {
     for (std::size_t at = 0; at <= ascii.size() + 200; at += 397) {
       write_fault = {false, in_order, true, static_cast<off_t>(at)};
-      expect_same(dir, convert_binary_to_ascii, OSPREYS_TEXTS, binary, {300});
+      expect_same(dir, convert_binary_to_ascii, OSPREYS_TEXTS, binary, {300, 61});
       if (at <= binary.size()) expect_same(dir, convert_ascii_to_binary, KESTREL_TEXTS, ascii, {300});
     }
   }
