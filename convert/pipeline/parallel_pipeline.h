@@ -31,7 +31,7 @@
 
 // How the conversions use the pipeline; tests make jobs tiny to put boundaries everywhere.
 struct PipelineSettings {
-  std::size_t workers = 0;                    // 0: one per core the process may run on
+  std::size_t workers = 0;                    // 0: one per core the process may run on, at most 8
   std::size_t job_bytes = 512 << 10;          // input bytes a job aims at
   std::int64_t min_input = 8 << 20;           // smaller inputs take the sequential way
   std::size_t max_jobs_in_flight = 24;        // bounds the memory
