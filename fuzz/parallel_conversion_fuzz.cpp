@@ -47,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.min_input = 0;
   settings.workers = 2;
   settings.job_bytes = 1 + data[1] % 64;
+  settings.guess_window = (data[1] & 64) != 0 ? 0 : 4096;  // binary ends guessed anywhere, or walked from the start
   settings.max_jobs_in_flight = 4;
   pipeline_settings() = settings;
   parallel_output.assign("");

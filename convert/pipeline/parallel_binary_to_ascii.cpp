@@ -63,15 +63,21 @@ std::size_t group_end(const unsigned char* bytes, std::size_t size, std::size_t 
 // byte of its binary twin.
 constexpr double ASCII_PER_BINARY_BYTE = 2.25;
 
-// The jobs of a binary drawing: each starts at a group's code, found by a scan of the groups'
-// lengths, which costs far less than their conversion.
+// The jobs of a binary drawing: each ends at a group's end found by a walk of the groups'
+// lengths, which costs far less than their conversion. The walk starts at a guess a few
+// kilobytes before the job's aimed end rather than at the job's start, so the splitter walks
+// only those; a wrong guess reads a different chain of groups, which soon falls onto the true
+// one. Where it does not by the job's end, the job before leaves its last group unconverted
+// and the writer converts the job again from the true boundary.
 class BinaryToAsciiJobs : public PipelineDirection {
  public:
-  BinaryToAsciiJobs(const BinaryReader& reader, std::size_t job_bytes)
-      : form_(reader.form), reading_(reader.file, job_bytes) {}
+  BinaryToAsciiJobs(const BinaryReader& reader, std::size_t job_bytes, std::size_t guess_window)
+      : form_(reader.form), reading_(reader.file, job_bytes), guess_window_(guess_window) {}
 
-  // The job ends after the first group that ends at or past its aimed size, after the group
-  // that ends the drawing, or at the end of the file or a failed read.
+  // The job ends after the first group from the guess that ends at or past its aimed size, or
+  // at the end of the file or a failed read. A group that ends the drawing on that walk ends
+  // only the job, as the guess may be wrong; once the writer meets the true one, it stops the
+  // splitter.
   bool next_job(ConversionJob& job) override {
     if (reading_.finished()) return false;
     return with_release_form(form_, [&]<ReleaseForm Form>() { return fill_job<Form>(job); });
@@ -93,12 +99,30 @@ class BinaryToAsciiJobs : public PipelineDirection {
     return item_by_converting_again(*this, job, offset);
   }
 
+  // The groups from the job's start up to the first that is not all there.
+  std::size_t whole_groups(const ConversionJob& job) const override {
+    return with_release_form(form_, [&]<ReleaseForm Form>() {
+      const auto* bytes = reinterpret_cast<const unsigned char*>(job.input.data());
+      std::size_t at = 0;
+      while (at < job.input_size) {
+        bool ends_drawing = false;
+        const std::size_t end = group_end<Form>(bytes, job.input_size, at, ends_drawing);
+        if (end == 0) return at;
+        if (ends_drawing) return job.input_size;
+        at = end;
+      }
+      return at;
+    });
+  }
+
  private:
   template <ReleaseForm Form>
   bool fill_job(ConversionJob& job) {
     reading_.begin_job(job);
-    std::size_t at = 0;
+    const std::size_t aim = reading_.job_bytes();
     std::size_t have = reading_.size();
+    while (have < aim && job.end == InputFile::ViewEnd::More) have = reading_.read_more(job);
+    std::size_t at = have >= aim && aim > guess_window_ ? aim - guess_window_ : 0;
     for (;;) {
       const auto* bytes = reinterpret_cast<const unsigned char*>(job.input.data());
       for (;;) {
@@ -106,11 +130,7 @@ class BinaryToAsciiJobs : public PipelineDirection {
         const std::size_t end = group_end<Form>(bytes, have, at, ends_drawing);
         if (end == 0) break;
         at = end;
-        if (ends_drawing) {
-          reading_.end_last_job(job, at);
-          return true;
-        }
-        if (at >= reading_.job_bytes()) {
+        if (at >= aim || ends_drawing) {
           reading_.end_job(job, at);
           return true;
         }
@@ -125,12 +145,13 @@ class BinaryToAsciiJobs : public PipelineDirection {
 
   ReleaseForm form_;
   ParallelReading reading_;
+  std::size_t guess_window_;
 };
 
 }  // namespace
 
 bool convert_rest_in_parallel(BinaryReader& reader, OutputFile& out, const PipelineSettings& settings) {
   if (!parallel_conversion_worthwhile(reader.file, settings)) return false;
-  BinaryToAsciiJobs jobs(reader, settings.job_bytes);
+  BinaryToAsciiJobs jobs(reader, settings.job_bytes, settings.guess_window);
   return run_pipeline(jobs, out, settings);
 }

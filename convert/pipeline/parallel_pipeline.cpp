@@ -1,13 +1,17 @@
 #include "convert/pipeline/parallel_pipeline.h"
 
+#include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 void JobBytes::reserve_keeping(std::size_t kept, std::size_t size) {
@@ -39,9 +43,24 @@ namespace {
 
 constexpr std::size_t NO_JOB = static_cast<std::size_t>(-1);
 
+// More workers than this convert no faster: measured on a 15-core machine, eight workers on 15
+// cores beat fifteen on every bench drawing, by 5 to 15%, the drawing of short groups (bound by
+// the writes into the page cache) and the 200 MB ones (bound by conversion) alike. The extra
+// workers contend for the shared cache and memory bandwidth, take the cores the splitter and
+// the writer need, and keep more jobs in flight (24 slots rather than 18).
+constexpr std::size_t MAX_WORKERS = 8;
+
+// Buffered writes to one file go one at a time through its inode's lock in the kernel, so a
+// second writer would only wait there, and the lock's hand-over costs more than it saves (eight
+// writers of disjoint parts store 117 MB more slowly than one).
+constexpr std::size_t MAX_WRITES_IN_FLIGHT = 1;
+
+// The writer has written the group that ends the drawing.
+struct DrawingEnded {};
+
 // Converts one job with a failure record of its own, which hands a report back as the job's
 // candidate.
-void convert_job(const PipelineDirection& direction, ConversionJob& job) {
+void convert_once(const PipelineDirection& direction, ConversionJob& job) {
   FailureRecord failures(FailureMode::Throw);
   job.output.clear();
   job.ends_drawing = false;
@@ -60,10 +79,55 @@ void convert_job(const PipelineDirection& direction, ConversionJob& job) {
   job.condition = failures.condition;
 }
 
+// Converts one job. A job whose last group runs on past its bytes fails as a drawing cut there
+// would; it is converted again without that group, whose bytes are kept for the next job.
+void convert_job(const PipelineDirection& direction, ConversionJob& job) {
+  job.rest.clear();
+  convert_once(direction, job);
+  if (!job.failed || job.end != InputFile::ViewEnd::More) return;
+  const std::size_t whole = direction.whole_groups(job);
+  if (whole == job.input_size) return;
+  try {
+    job.rest.assign(job.input.data() + whole, job.input_size - whole);
+  } catch (const std::bad_alloc&) {
+    return;  // reported as the conversion's storage failure, as the one-thread reader would
+  }
+  job.input_size = whole;
+  job.input.pad_after(whole);
+  convert_once(direction, job);
+}
+
+// Makes `job` begin with `rest`, the bytes of the group that the job before it left
+// unconverted, and converts it again from there. What its first conversion left unconverted
+// is its own again.
+void convert_after_rest(const PipelineDirection& direction, ConversionJob& job, const std::string& rest) {
+  JobBytes joined;
+  const std::size_t size = rest.size() + job.input_size + job.rest.size();
+  try {
+    joined.reserve_keeping(0, size);
+  } catch (const std::bad_alloc&) {
+    // No storage to read the job from its true start: the conversion's storage failure.
+    job.output.clear();
+    job.rest.clear();
+    job.ends_drawing = false;
+    job.failed = true;
+    job.failure = FatalReport{true, "", 4, 0, 0};
+    return;
+  }
+  std::memcpy(joined.data(), rest.data(), rest.size());
+  std::memcpy(joined.data() + rest.size(), job.input.data(), job.input_size);
+  std::memcpy(joined.data() + rest.size() + job.input_size, job.rest.data(), job.rest.size());
+  job.input_size = size;
+  job.input = std::move(joined);
+  job.input.pad_after(job.input_size);
+  job.offset -= static_cast<std::int64_t>(rest.size());
+  convert_job(direction, job);
+}
+
 class Pipeline {
  public:
-  Pipeline(PipelineDirection& direction, std::size_t workers, std::size_t slots)
-      : direction_(direction), jobs_(slots), converted_(slots, NO_JOB), workers_(workers) {}
+  Pipeline(PipelineDirection& direction, OutputFile& out, std::size_t workers, std::size_t slots)
+      : direction_(direction), jobs_(slots), converted_(slots, NO_JOB), workers_(workers), out_(&out) {}
   ~Pipeline() { stop(); }
   Pipeline(const Pipeline&) = delete;
   Pipeline& operator=(const Pipeline&) = delete;
@@ -79,29 +143,83 @@ class Pipeline {
     return true;
   }
 
-  // Writes the jobs in order until the drawing ends or a candidate failure is reached.
+  // Writes the jobs until the drawing ends or a candidate failure is reached: to a regular file
+  // at their offsets, once the sizes before them are known, by this thread or a worker, whichever
+  // is free; to anything else in order, on this thread.
   void write(OutputFile& out) {
+    positional_ = out.positional();
+    if (positional_) {
+      out.flush();
+      next_at_ = out.position();
+      hold_file_size_signal();
+    }
+    struct Release {
+      Pipeline* pipeline;
+      ~Release() { pipeline->release_file_size_signal(); }
+    } release{this};
+    std::optional<FatalReport> candidate;
     for (std::size_t k = 0;; ++k) {
       ConversionJob& job = jobs_[k % jobs_.size()];
       {
+        // While it waits, this thread writes what is ready to be written.
         std::unique_lock lock(mutex_);
-        done_.wait(lock, [&] { return converted_[k % jobs_.size()] == k || k >= total_; });
-        if (converted_[k % jobs_.size()] != k) return;  // no job k: the input is all written
+        for (;;) {
+          done_.wait(lock, [&] {
+            return converted_[k % jobs_.size()] == k || k >= total_ || write_failed_ || may_write();
+          });
+          if (write_failed_) {
+            lock.unlock();
+            write_in_order_after_failure(out);
+            lock.lock();
+          } else if (converted_[k % jobs_.size()] == k || k >= total_) {
+            break;
+          } else {
+            write_next(lock);
+          }
+        }
+        if (converted_[k % jobs_.size()] != k) break;  // no job k: the input is all converted
       }
+      if (!rest_.empty()) convert_after_rest(direction_, job, rest_);
+      rest_ = std::move(job.rest);
       record_system_error(out.failures(), job.condition);
-      if (!job.output.empty()) {
-        const Lookup lookup{&direction_, &job};
-        out.write_through(job.output.data(), job.output.size(), look_up_item, &lookup);
+      if (!positional_) {
+        write_in_order(out, k);
+        continue;
       }
-      if (job.failed) report(job, out.failures());
-      if (job.ends_drawing) return;
+      job.recorded = out.failures().condition;
+      job.at = next_at_;
+      next_at_ += static_cast<std::int64_t>(job.output.size());
+      // Once written, the slot may take a later job: what is still wanted of it is kept first.
+      const bool last = job.failed || job.ends_drawing;
+      if (job.failed) candidate = job.failure;
       {
         std::lock_guard lock(mutex_);
-        converted_[k % jobs_.size()] = NO_JOB;
-        written_ = k + 1;
+        job.write_state = ConversionJob::WriteState::Queued;
+        sequenced_ = k + 1;
+        writes_.push_back(k);
       }
-      room_.notify_one();
+      if (last) break;
     }
+    if (!positional_) return;
+    // Everything given an offset is written before anything is reported or the file is closed.
+    bool failed = false;
+    {
+      std::unique_lock lock(mutex_);
+      for (;;) {
+        done_.wait(lock, [&] {
+          return written_ == sequenced_ || (write_failed_ && writing_ == 0 && writes_.empty()) || may_write();
+        });
+        if (written_ == sequenced_ || (write_failed_ && writing_ == 0 && writes_.empty())) break;
+        write_next(lock);
+      }
+      failed = write_failed_;
+    }
+    if (failed) {
+      write_in_order_after_failure(out);
+      return;
+    }
+    out.continue_at(next_at_, false);
+    if (candidate) report(*candidate, out.failures());
   }
 
   void stop() {
@@ -121,15 +239,114 @@ class Pipeline {
     const ConversionJob* job;
   };
 
+  // Writes job k at the file's end, as the one-thread conversion would, and reports its
+  // candidate or ends the writing after it as that would.
+  void write_in_order(OutputFile& out, std::size_t k) {
+    ConversionJob& job = jobs_[k % jobs_.size()];
+    if (!job.output.empty()) {
+      const Lookup lookup{&direction_, &job};
+      out.write_through(job.output.data(), job.output.size(), look_up_item, &lookup);
+    }
+    if (job.failed) report(job.failure, out.failures());
+    if (job.ends_drawing) throw DrawingEnded{};
+    {
+      std::lock_guard lock(mutex_);
+      job.write_state = ConversionJob::WriteState::None;
+      converted_[k % jobs_.size()] = NO_JOB;
+      written_ = k + 1;
+    }
+    room_.notify_one();
+  }
+
+  // A positional write stored less than its job: once no write is in flight, the file is cut
+  // where the first job not wholly stored begins, dropping whatever later jobs put past it, and
+  // from that job on everything is written in order, so the file and the report are those of
+  // the one-thread conversion. Each job is written with the conditions recorded as they were
+  // when it was reached.
+  void write_in_order_after_failure(OutputFile& out) {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    {
+      std::unique_lock lock(mutex_);
+      for (;;) {
+        done_.wait(lock, [&] { return (writing_ == 0 && writes_.empty()) || may_write(); });
+        if (writing_ == 0 && writes_.empty()) break;
+        write_next(lock);
+      }
+      positional_ = false;
+      write_failed_ = false;
+      first = written_;
+      last = sequenced_;
+    }
+    release_file_size_signal();
+    if (first == last) return;
+    out.continue_at(jobs_[first % jobs_.size()].at, true);
+    for (std::size_t k = first; k < last; ++k) {
+      out.failures().condition = jobs_[k % jobs_.size()].recorded;
+      write_in_order(out, k);
+    }
+  }
+
+  bool may_write() const { return !writes_.empty() && writing_ < MAX_WRITES_IN_FLIGHT; }
+
+  // Takes the next write, with the lock held, and does it without.
+  void write_next(std::unique_lock<std::mutex>& lock) {
+    const std::size_t k = writes_.front();
+    writes_.pop_front();
+    ++writing_;
+    lock.unlock();
+    write_at_offset(k);
+    lock.lock();
+  }
+
+  // A positional write past a file-size limit fails with the limit's signal held, instead of
+  // ending the process: the signal ends it, if it is not ignored, only when it is released
+  // before the writing in order, and by then the file holds what the one-thread conversion
+  // leaves (the writes go in order, and none stores past the limit).
+  static void block_file_size_signal(sigset_t* saved) {
+    sigset_t file_size_signal;
+    sigemptyset(&file_size_signal);
+    sigaddset(&file_size_signal, SIGXFSZ);
+    pthread_sigmask(SIG_BLOCK, &file_size_signal, saved);
+  }
+  void hold_file_size_signal() {
+    block_file_size_signal(&saved_signals_);
+    signal_held_ = true;
+  }
+  void release_file_size_signal() {
+    if (std::exchange(signal_held_, false)) pthread_sigmask(SIG_SETMASK, &saved_signals_, nullptr);
+  }
+
+  // A positional write of job k, on a worker or the writer. Slots are given back in order, once every job
+  // before them is wholly stored, so the jobs after a failed write stay at hand to be written
+  // again in order.
+  void write_at_offset(std::size_t k) {
+    ConversionJob& job = jobs_[k % jobs_.size()];
+    const std::size_t stored = out_->write_at(job.output.data(), job.output.size(), job.at);
+    {
+      std::lock_guard lock(mutex_);
+      --writing_;
+      job.write_state = stored == job.output.size() ? ConversionJob::WriteState::Stored : ConversionJob::WriteState::Failed;
+      if (job.write_state == ConversionJob::WriteState::Failed) write_failed_ = true;
+      while (written_ < sequenced_ && jobs_[written_ % jobs_.size()].write_state == ConversionJob::WriteState::Stored) {
+        jobs_[written_ % jobs_.size()].write_state = ConversionJob::WriteState::None;
+        converted_[written_ % jobs_.size()] = NO_JOB;
+        ++written_;
+      }
+    }
+    room_.notify_one();
+    done_.notify_all();
+  }
+
   static OutputItem look_up_item(const void* context, std::size_t offset) {
     const auto* lookup = static_cast<const Lookup*>(context);
     return lookup->direction->item_at(*lookup->job, offset);
   }
 
-  [[noreturn]] static void report(const ConversionJob& job, FailureRecord& failures) {
-    failures.position = job.failure.position;
-    if (job.failure.plain) fatal_error_plain(failures, job.failure.message, job.failure.code);
-    fatal_error(failures, job.failure.message, job.failure.code);
+  [[noreturn]] static void report(const FatalReport& failure, FailureRecord& failures) {
+    failures.position = failure.position;
+    if (failure.plain) fatal_error_plain(failures, failure.message, failure.code);
+    fatal_error(failures, failure.message, failure.code);
   }
 
   // The splitting thread: the next job goes into the slot the writer has finished with.
@@ -168,12 +385,18 @@ class Pipeline {
   }
 
   void work() {
+    sigset_t unused;
+    block_file_size_signal(&unused);  // never released on a worker
     for (;;) {
       std::size_t k;
       {
         std::unique_lock lock(mutex_);
-        work_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        work_.wait(lock, [&] { return stopping_ || !queue_.empty() || may_write(); });
         if (stopping_) return;
+        if (queue_.empty()) {
+          write_next(lock);
+          continue;
+        }
         k = queue_.front();
         queue_.pop_front();
       }
@@ -199,16 +422,30 @@ class Pipeline {
   std::size_t written_ = 0;
   std::size_t total_ = NO_JOB;  // the number of jobs, once the splitter knows it
   bool stopping_ = false;
+  std::string rest_;  // on the writer: the bytes the last job written left for the next
+  // Positional writing.
+  OutputFile* out_ = nullptr;
+  bool positional_ = false;        // on the writer: jobs go to their offsets
+  std::int64_t next_at_ = 0;       // on the writer: the offset of the next job's output
+  std::deque<std::size_t> writes_;  // jobs whose offsets are known, to be written there
+  std::size_t writing_ = 0;        // writes in flight
+  std::size_t sequenced_ = 0;      // jobs given an offset
+  bool write_failed_ = false;      // a positional write stored less than its job
+  sigset_t saved_signals_{};       // the writer's signal mask before the limit's signal was held
+  bool signal_held_ = false;
 };
 
 }  // namespace
 
 bool run_pipeline(PipelineDirection& direction, OutputFile& out, const PipelineSettings& settings) {
-  const std::size_t workers = settings.workers != 0 ? settings.workers : usable_cores();
+  const std::size_t workers = settings.workers != 0 ? settings.workers : std::min(usable_cores(), MAX_WORKERS);
   const std::size_t slots = std::max<std::size_t>(2, std::min(2 * workers + 2, settings.max_jobs_in_flight));
-  Pipeline pipeline(direction, workers, slots);
+  Pipeline pipeline(direction, out, workers, slots);
   if (!pipeline.start()) return false;
-  pipeline.write(out);
+  try {
+    pipeline.write(out);
+  } catch (const DrawingEnded&) {
+  }
   pipeline.stop();
   return true;
 }

@@ -2,15 +2,22 @@
 // Converting a large regular file on every core, with output and reports that cannot be told
 // from the sequential conversion's.
 //
-// The input is cut into jobs at group boundaries by one splitting thread, which reads the file
-// and finds the boundaries (ASCII: line ends, counted so that a job starts on a code line and
-// knows its number; binary: a scan of group lengths). Workers convert jobs into buffers of
-// their own with the same readers and emitters as the sequential loop, each with its own
-// record of conditions and failures; a failure found by a worker is only a candidate. The
-// calling thread writes the buffers in order through the output, re-records each job's last
-// condition as it reaches it, and reports a candidate only once everything before it is
-// written, so a write failure that comes first wins, as it would sequentially. Memory is
-// bounded by the jobs in flight.
+// The input is cut into jobs by one splitting thread, which reads the file in order and finds
+// where each job ends (ASCII: line ends, counted so that a job starts on a code line and knows
+// its number; binary: a walk of group lengths over the last few kilobytes of the job, from a
+// guessed boundary). Workers convert jobs into buffers of their own with the same readers and
+// emitters as the sequential loop, each with its own record of conditions and failures; a
+// failure found by a worker is only a candidate. The calling thread takes the jobs in order:
+// where a binary job's guessed end was not a true boundary, the job before it leaves the bytes
+// of its last group unconverted and the job is converted again from there, so what is written
+// is exactly what the serial walk would have given. It re-records each job's last condition as
+// it reaches it and gives the job its offset in a regular output, where the job is written with
+// a positional write by whichever thread is free (anything else takes the buffers in order
+// through the output, on the calling thread); it reports a candidate only once everything
+// before it is written, so a write failure that comes first wins, as it would sequentially.
+// After a positional write that stores less than its job, the file is cut where that job
+// begins and written on in order, as the one-thread conversion writes it. Memory is bounded by
+// the jobs in flight.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,10 +31,11 @@
 
 // How the conversions use the pipeline; tests make jobs tiny to put boundaries everywhere.
 struct PipelineSettings {
-  std::size_t workers = 0;                    // 0: one per core the process may run on
+  std::size_t workers = 0;                    // 0: one per core the process may run on, at most 8
   std::size_t job_bytes = 512 << 10;          // input bytes a job aims at
   std::int64_t min_input = 8 << 20;           // smaller inputs take the sequential way
   std::size_t max_jobs_in_flight = 24;        // bounds the memory
+  std::size_t guess_window = 4 << 10;         // a binary job's walk to its end starts this far before it
 };
 
 // The settings a conversion starts from unless its caller gives its own (tests change them).
@@ -73,6 +81,14 @@ struct ConversionJob {
   bool failed = false;          // it ends in `failure`, a candidate report
   FatalReport failure{};
   int condition = 0;            // the last condition its conversion recorded, 0 if none
+  // Set by the writer, where the output is a regular file written at the jobs' offsets.
+  std::int64_t at = 0;          // the offset of `output` in the file
+  int recorded = 0;             // the condition recorded last once the writer reached the job
+  enum class WriteState : std::uint8_t { None, Queued, Stored, Failed } write_state = WriteState::None;
+  // Set by the worker when its last group runs on past its bytes (the job's end was a guess
+  // that the true chain of groups did not land on): that group's bytes, which the next job is
+  // converted again after.
+  std::string rest;
   std::size_t watched = static_cast<std::size_t>(-1);  // an output byte whose item is wanted
   OutputItem watched_item = OutputItem::Header;
 };
@@ -92,6 +108,10 @@ class PipelineDirection {
   virtual bool convert(ConversionJob& job, FailureRecord& failures) const = 0;
   // On the writer, after a failed write: the item of the byte `offset` into `job.output`.
   virtual OutputItem item_at(const ConversionJob& job, std::size_t offset) const = 0;
+  // On a worker, after the conversion of a job that does not end the input failed: the bytes of
+  // its first groups that lie wholly in it. Less than `job.input_size` only where the job's
+  // end was a guess that is not a boundary of the groups from its start.
+  virtual std::size_t whole_groups(const ConversionJob& job) const { return job.input_size; }
 };
 
 // Runs the jobs of `direction` and writes them to `out` in order; returns once the drawing is

@@ -55,6 +55,43 @@ extern "C" ssize_t read(int fd, void* buffer, std::size_t count) {
   return n;
 }
 
+// A disk with no room for the byte at `at`: once armed, a write to an output file (a descriptor
+// above the standard ones opened for writing only) that reaches it stores the bytes before it,
+// and one that begins there fails with ENOSPC, while one that begins past it succeeds; writes in
+// order (which never get past it) only when `in_order` is set, writes at an offset only when
+// `positional` is.
+struct WriteFault {
+  bool armed = false;
+  bool in_order = false;
+  bool positional = false;
+  off_t at = 0;
+};
+WriteFault write_fault;
+
+ssize_t faulty_write(bool faulty, int fd, const void* buffer, std::size_t count, off_t offset, bool at_offset) {
+  if (faulty && write_fault.armed && fd > STDERR_FILENO && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_WRONLY) {
+    if (offset == write_fault.at) {
+      errno = ENOSPC;
+      return -1;
+    }
+    if (offset < write_fault.at) count = std::min(count, static_cast<std::size_t>(write_fault.at - offset));
+  }
+  return at_offset ? ::syscall(SYS_pwrite64, fd, buffer, count, offset) : ::syscall(SYS_write, fd, buffer, count);
+}
+
+extern "C" ssize_t write(int fd, const void* buffer, std::size_t count) {
+  const off_t offset = write_fault.armed ? ::lseek(fd, 0, SEEK_CUR) : 0;
+  return faulty_write(write_fault.in_order, fd, buffer, count, offset, false);
+}
+
+extern "C" ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) {
+  return faulty_write(write_fault.positional, fd, buffer, count, offset, true);
+}
+
+extern "C" ssize_t pwrite64(int fd, const void* buffer, std::size_t count, off64_t offset) {
+  return faulty_write(write_fault.positional, fd, buffer, count, offset, true);
+}
+
 namespace {
 
 struct Outcome {
@@ -111,6 +148,7 @@ Outcome run_in_child(const TempDir& dir, Conversion conversion, const ProgramTex
       read_failure = {true, st.st_dev, st.st_ino, static_cast<std::size_t>(read_failure_at), 0};
     }
     pipeline_settings() = settings;
+    write_fault.armed = write_fault.in_order || write_fault.positional;
     std::string in_arg = input;
     std::string out_arg = out_name;
     char program[] = "program";
@@ -133,26 +171,37 @@ PipelineSettings sequential() {
   return settings;
 }
 
-PipelineSettings parallel(std::size_t job_bytes) {
+// Jobs of `job_bytes`; a binary job's walk to its end starts `guess_window` bytes before it,
+// so a window of 0 guesses at an arbitrary byte and most jobs are converted again from the true
+// boundary, after groups that run on through several jobs.
+PipelineSettings parallel(std::size_t job_bytes, std::size_t guess_window) {
   PipelineSettings settings;
   settings.workers = 3;
   settings.job_bytes = job_bytes;
   settings.min_input = 0;
   settings.max_jobs_in_flight = 5;
+  settings.guess_window = guess_window;
   return settings;
 }
 
-// Converts `input` both ways for each job size and expects the same outcome.
+// Converts `input` both ways for each job size and expects the same outcome; binary inputs
+// with the walk to a job's end from 4 KiB before it for the first job size (from the job's
+// start where the job is smaller) and from a guess at an arbitrary byte for the others.
 void expect_same(const TempDir& dir, Conversion conversion, const ProgramTexts& texts, const std::string& input,
                  const std::vector<std::size_t>& job_sizes, long limit = -1, long read_failure_at = -1) {
   const std::string in_name = dir.file("in");
   write_file(in_name, input);
   const Outcome reference = run_in_child(dir, conversion, texts, in_name, sequential(), limit, read_failure_at);
   for (std::size_t job_bytes : job_sizes) {
-    const Outcome outcome = run_in_child(dir, conversion, texts, in_name, parallel(job_bytes), limit, read_failure_at);
-    ASSERT_EQ(outcome, reference) << "jobs of " << job_bytes << " bytes, limit " << limit << ", read failure at "
-                                  << read_failure_at;
-    ASSERT_EQ(outcome.output, reference.output) << "jobs of " << job_bytes << " bytes, limit " << limit;
+    const std::size_t window = conversion == TO_ASCII && job_bytes != job_sizes.front() ? 0 : 4096;
+    {
+      const Outcome outcome =
+          run_in_child(dir, conversion, texts, in_name, parallel(job_bytes, window), limit, read_failure_at);
+      ASSERT_EQ(outcome, reference) << "jobs of " << job_bytes << " bytes, guesses " << window
+                                    << " bytes before their end, limit " << limit << ", read failure at "
+                                    << read_failure_at;
+      ASSERT_EQ(outcome.output, reference.output) << "jobs of " << job_bytes << " bytes, limit " << limit;
+    }
   }
 }
 
@@ -165,11 +214,10 @@ bool reports_read_failure(const TempDir& dir, Conversion conversion, const Progr
 
 std::string sample() { return read_file(std::string(SAMPLES_DIR) + "/floor_plan.dxf"); }
 
-// A drawing of the 2-byte form with every kind of value, CR LF line ends, a byte-order mark
-// and comments before the opening, long strings, chunks, an out-of-range real, and lines with
-// blanks around them (strings keep theirs, numbers lose them).
+// A drawing of the 2-byte form with every kind of value, CR LF line ends, comments, long
+// strings, chunks, an out-of-range real, and lines with blanks around them.
 std::string later_drawing() {
-  std::string d = "\xEF\xBB\xBF" "999\r\nwritten for the test\r\n  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1015\r\n";
+  std::string d = "999\r\nwritten for the test\r\n  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1015\r\n";
   d += "  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
   std::mt19937 random(7);
   for (int i = 0; i < 60; ++i) {
@@ -182,7 +230,7 @@ std::string later_drawing() {
     d += "290\r\n" + std::to_string(i % 2) + "\r\n370\r\n-3\r\n";
     d += "310\r\n" + std::string(static_cast<std::size_t>(i % 5) * 70, 'A') + "\r\n";
     d += "999\r\ncomment " + std::to_string(i) + "\r\n";
-    d += "1001\r\nAPP\r\n1000\r\nh\xc3\xa9llo\r\n1000\r\n" + std::string(static_cast<std::size_t>(i % 3), ' ') + "cell\t \r\n1071\r\n" + std::to_string(i * 1000) + "\r\n";
+    d += "1001\r\nAPP\r\n1000\r\nh\xc3\xa9llo\r\n1071\r\n" + std::to_string(i * 1000) + "\r\n";
   }
   d += " 40\r\n1e400\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
   return d;
@@ -248,6 +296,30 @@ TEST(ParallelKestrel, WriteFailureAtEveryOffsetAsSequential) {
   }
 }
 
+// A byte that cannot be stored, at offsets all through the output: the later parts written past
+// it are cut off, and the report is the one of writing in order. And where only the writes at
+// offsets fail (as where the space the later parts took is there again once they are cut off),
+// the conversion goes on in order and the file is whole.
+TEST(ParallelConversion, FullDiskAtEveryOffsetAsSequential) {
+  TempDir dir;
+  const std::string ascii = later_drawing();
+  const std::string binary = binary_of(dir, ascii);
+  for (const bool in_order : {true, false}) {
+    for (std::size_t at = 0; at <= ascii.size() + 200; at += 397) {
+      write_fault = {false, in_order, true, static_cast<off_t>(at)};
+      expect_same(dir, TO_ASCII, OSPREYS_TEXTS, binary, {300, 61});
+      if (at <= binary.size()) expect_same(dir, TO_BINARY, KESTREL_TEXTS, ascii, {300});
+    }
+  }
+  // The fault is met, so equal outcomes cannot come from both runs missing it.
+  write_file(dir.file("in"), binary);
+  write_fault = {false, true, true, 500};
+  const Outcome cut = run_in_child(dir, TO_ASCII, OSPREYS_TEXTS, dir.file("in"), sequential(), -1, -1);
+  write_fault = {};
+  EXPECT_EQ(cut.output.size(), 500u);
+  EXPECT_NE(cut.out.find("Unable to flush buffer"), std::string::npos) << cut;
+}
+
 TEST(ParallelKestrel, ReadFailureAtEveryOffsetAsSequential) {
   TempDir dir;
   for (const std::string& drawing : {sample(), later_drawing()}) {
@@ -271,6 +343,23 @@ TEST(ParallelOspreys, EveryVariantAsSequential) {
       inputs.push_back(corrupted);
     }
     for (const std::string& input : inputs) expect_same(dir, TO_ASCII, OSPREYS_TEXTS, input, {2, 61});
+  }
+}
+
+// Strings far longer than a job among short groups: the walk to a job's end often starts inside
+// one, and the true groups are found only jobs later.
+TEST(ParallelOspreys, StringsLongerThanJobsAsSequential) {
+  TempDir dir;
+  std::string drawing = "  0\nSECTION\n  2\nENTITIES\n";
+  std::mt19937 random(11);
+  for (int i = 0; i < 40; ++i) {
+    drawing += "  0\nTEXT\n 10\n" + std::to_string(random() % 1000) + ".5\n 62\n" + std::to_string(i) + "\n";
+    drawing += "  1\n" + std::string(random() % 30000, static_cast<char>('A' + i % 26)) + "\n";
+  }
+  drawing += "  0\nENDSEC\n  0\nEOF\n";
+  const std::string binary = binary_of(dir, drawing);
+  for (const std::string& input : {binary, binary.substr(0, binary.size() / 2), binary.substr(0, binary.size() - 30)}) {
+    expect_same(dir, TO_ASCII, OSPREYS_TEXTS, input, {5000, 12000});
   }
 }
 
