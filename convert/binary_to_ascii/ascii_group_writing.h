@@ -24,7 +24,45 @@ inline void append_ascii_line_end(char*& at) {
   at += sizeof ASCII_LINE_END;
 }
 
+// Whether a byte of `word` is a line feed (exact: no byte that is not one sets it).
+inline bool word_has_line_feed(std::uint64_t word) {
+  constexpr std::uint64_t ONES = 0x0101'0101'0101'0101;
+  const std::uint64_t x = word ^ (ONES * '\n');
+  return ((x - ONES) & ~x & (ONES * 0x80)) != 0;
+}
+
+// A String value line of 4 to 16 bytes without a line feed: its bytes read and written as two
+// words that overlap where it is shorter than two, then CR LF. False, with nothing written,
+// for any other.
+[[gnu::always_inline]] inline bool emit_short_ascii_string_line(OutputFile& out, const char* text, std::size_t size) {
+  if (size - 4 > 12) return false;
+  char* at = nullptr;
+  if (size >= 8) {
+    std::uint64_t first;
+    std::uint64_t last;
+    std::memcpy(&first, text, 8);
+    std::memcpy(&last, text + size - 8, 8);
+    if (word_has_line_feed(first) || word_has_line_feed(last)) return false;
+    at = out.reserve(16 + sizeof ASCII_LINE_END);
+    std::memcpy(at, &first, 8);
+    std::memcpy(at + size - 8, &last, 8);
+  } else {
+    std::uint32_t first;
+    std::uint32_t last;
+    std::memcpy(&first, text, 4);
+    std::memcpy(&last, text + size - 4, 4);
+    if (word_has_line_feed(std::uint64_t{first} << 32 | last)) return false;
+    at = out.reserve(8 + sizeof ASCII_LINE_END);
+    std::memcpy(at, &first, 4);
+    std::memcpy(at + size - 4, &last, 4);
+  }
+  std::memcpy(at + size, ASCII_LINE_END, sizeof ASCII_LINE_END);
+  out.commit(size + sizeof ASCII_LINE_END);
+  return true;
+}
+
 [[gnu::always_inline]] inline void emit_ascii_string_line(OutputFile& out, const char* text, std::size_t size) {
+  if (emit_short_ascii_string_line(out, text, size)) return;
   const char* line_feed = static_cast<const char*>(std::memchr(text, '\n', size));
   while (line_feed != nullptr) {
     out.append(text, static_cast<std::size_t>(line_feed - text));

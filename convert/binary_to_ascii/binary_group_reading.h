@@ -10,6 +10,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "convert/binary_to_ascii/binary_reader.h"
 #include "convert/release_forms/release_form.h"
 
@@ -40,10 +44,25 @@ template <typename Number>
   std::memcpy(&value, bytes, sizeof value);
 }
 
-// Most strings lie whole in the window and are lent in place.
+// Most strings lie whole in the window and are lent in place. A short one is found in the 16
+// bytes from the cursor, which may be read even at the window's end (its padding); a NUL there
+// counts only before the window's end.
 [[gnu::always_inline]] inline const char* read_binary_string(BinaryReader& reader, std::size_t& size) {
   InputFile& file = reader.file;
   char* start = file.cursor();
+#if defined(__SSE2__)
+  static_assert(InputFile::WINDOW_PADDING >= 16);
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start));
+  const auto nuls = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
+  if (nuls != 0) {
+    const auto length = static_cast<std::size_t>(std::countr_zero(nuls));
+    if (length < static_cast<std::size_t>(file.limit() - start)) [[likely]] {
+      file.advance_to(start + length + 1);
+      size = length;
+      return start;
+    }
+  }
+#endif
   auto* nul = static_cast<char*>(std::memchr(start, '\0', static_cast<std::size_t>(file.limit() - start)));
   if (nul != nullptr) [[likely]] {
     file.advance_to(nul + 1);
