@@ -11,6 +11,6 @@
 // reaches the file as CR LF, as every line feed of a text file does. Reals of the 2-byte form
 // are written as the shortest text that reads back the same, every other form's by the
 // six-decimal rule; a Chunk as uppercase hexadecimal digits.
-// Instances for the three forms.
+// Defined in ascii_group_writing.h.
 template <ReleaseForm Form>
 void emit_ascii_group_in(OutputFile& out, const GroupRecord& record);

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "convert/binary_to_ascii/ascii_emitter.h"
+#include "convert/binary_to_ascii/ascii_group_writing.h"
+#include "convert/binary_to_ascii/binary_group_reading.h"
 
 template <ReleaseForm Form>
 bool convert_binary_groups(BinaryReader& reader, OutputFile& out) {

@@ -1,5 +1,7 @@
 #include "convert/binary_to_ascii/binary_reader.h"
 
+#include "convert/binary_to_ascii/binary_group_reading.h"
+
 #include <bit>
 #include <cstring>
 #include <new>
@@ -7,15 +9,12 @@
 #include "convert/release_forms/release_form.h"
 #include "frontend/fatal_report.h"
 
-namespace {
-
-[[noreturn]] void report_read_failure(BinaryReader& reader, std::int16_t code) {
+void report_binary_read_failure(BinaryReader& reader, std::int16_t code) {
   reader.file.failures().position = reader.file.consumed();
   fatal_error(reader.file.failures(), BINARY_READ_FAILURE, code);
 }
 
-// Copies the next `size` bytes of the input to `to`; false when the input ends first.
-bool take_bytes(InputFile& file, char* to, std::size_t size) {
+bool take_binary_bytes(InputFile& file, char* to, std::size_t size) {
   while (size > 0) {
     if (file.cursor() == file.limit() && !file.refill()) return false;
     std::size_t part = std::min(size, static_cast<std::size_t>(file.limit() - file.cursor()));
@@ -27,41 +26,7 @@ bool take_bytes(InputFile& file, char* to, std::size_t size) {
   return true;
 }
 
-// The bytes of a number, least significant first in the file, into `value`. Inlined in every
-// group read: a value whole in the window is a copy and a move of the cursor.
-template <typename Number>
-[[gnu::always_inline]] inline void read_number(BinaryReader& reader, Number& value) {
-  char bytes[sizeof(Number)];
-  InputFile& file = reader.file;
-  if (static_cast<std::size_t>(file.limit() - file.cursor()) >= sizeof bytes) {
-    std::memcpy(bytes, file.cursor(), sizeof bytes);
-    file.advance_to(file.cursor() + sizeof bytes);
-  } else if (!take_bytes(file, bytes, sizeof bytes)) {
-    report_read_failure(reader, 8);
-  }
-  if constexpr (std::endian::native != std::endian::little) {
-    for (std::size_t i = 0; i < sizeof bytes / 2; ++i) std::swap(bytes[i], bytes[sizeof bytes - 1 - i]);
-  }
-  std::memcpy(&value, bytes, sizeof value);
-}
-
-const char* read_long_string(BinaryReader& reader, std::size_t& size);
-
-// Most strings lie whole in the window and are lent in place.
-[[gnu::always_inline]] inline const char* read_string(BinaryReader& reader, std::size_t& size) {
-  InputFile& file = reader.file;
-  char* start = file.cursor();
-  auto* nul = static_cast<char*>(std::memchr(start, '\0', static_cast<std::size_t>(file.limit() - start)));
-  if (nul != nullptr) [[likely]] {
-    file.advance_to(nul + 1);
-    size = static_cast<std::size_t>(nul - start);
-    return start;
-  }
-  return read_long_string(reader, size);
-}
-
-// A string that runs past this block: gathered whole, however long.
-const char* read_long_string(BinaryReader& reader, std::size_t& size) {
+const char* read_long_binary_string(BinaryReader& reader, std::size_t& size) {
   InputFile& file = reader.file;
   char* start = nullptr;
   char* nul = nullptr;
@@ -78,21 +43,22 @@ const char* read_long_string(BinaryReader& reader, std::size_t& size) {
         return reader.long_string.c_str();
       }
       file.advance_to(end);
-      if (!file.refill()) report_read_failure(reader, 7);
+      if (!file.refill()) report_binary_read_failure(reader, 7);
     }
   } catch (const std::bad_alloc&) {
     fatal_error_plain(reader.file.failures(), "", 1);
   }
 }
 
-// A length byte, then that many bytes; a cut anywhere in it is code 7.
-void read_chunk(BinaryReader& reader) {
+void read_binary_chunk(BinaryReader& reader) {
   InputFile& file = reader.file;
   char length = 0;
-  if (!take_bytes(file, &length, 1)) report_read_failure(reader, 7);
+  if (!take_binary_bytes(file, &length, 1)) report_binary_read_failure(reader, 7);
   reader.chunk.resize(static_cast<unsigned char>(length));
-  if (!take_bytes(file, reader.chunk.data(), reader.chunk.size())) report_read_failure(reader, 7);
+  if (!take_binary_bytes(file, reader.chunk.data(), reader.chunk.size())) report_binary_read_failure(reader, 7);
 }
+
+namespace {
 
 // What reading the opening groups in one form gave.
 enum class OpeningReading : std::uint8_t {
@@ -163,89 +129,9 @@ void check_binary_sentinel(BinaryReader& reader) {
   }
 }
 
-bool binary_group_follows(BinaryReader& reader) {
+bool refill_for_binary_group(BinaryReader& reader) {
   InputFile& file = reader.file;
-  if (file.cursor() != file.limit() || file.refill()) return true;
-  if (file.failed()) report_read_failure(reader, 8);
+  if (file.refill()) return true;
+  if (file.failed()) report_binary_read_failure(reader, 8);
   return false;
 }
-
-namespace {
-
-template <ReleaseForm Form>
-std::uint16_t read_code(BinaryReader& reader) {
-  InputFile& file = reader.file;
-  const auto first = static_cast<std::uint8_t>(*file.cursor());
-  file.advance_to(file.cursor() + 1);
-  switch (Form) {
-    case ReleaseForm::Release10:
-      return first;
-    case ReleaseForm::OneByteCodes: {
-      if (first != CODE_ESCAPE) return first;
-      std::uint16_t code;
-      read_number(reader, code);
-      return code;
-    }
-    case ReleaseForm::TwoByteCodes: {
-      std::uint8_t high;
-      read_number(reader, high);
-      return static_cast<std::uint16_t>(first | high << 8);
-    }
-  }
-  return first;
-}
-
-}  // namespace
-
-template <ReleaseForm Form>
-void read_binary_group_in(GroupRecord& record, BinaryReader& reader) {
-  record.code = read_code<Form>(reader);
-  record.kind = kind_in_form(Form, record.code);
-  if constexpr (Form == ReleaseForm::Release10) {
-    // Three kinds, in the order of how often a drawing holds them.
-    if (record.kind == ValueKind::String) {
-      record.value = read_string(reader, record.size);
-    } else if (record.kind == ValueKind::Real) {
-      read_number(reader, reader.real_value);
-      record.value = &reader.real_value;
-    } else {
-      read_number(reader, reader.integer_value);
-      record.value = &reader.integer_value;
-    }
-    return;
-  }
-  switch (record.kind) {
-    case ValueKind::String:
-      record.value = read_string(reader, record.size);
-      break;
-    case ValueKind::Real:
-      read_number(reader, reader.real_value);
-      record.value = &reader.real_value;
-      break;
-    case ValueKind::Integer:
-      read_number(reader, reader.integer_value);
-      record.value = &reader.integer_value;
-      break;
-    case ValueKind::Integer32:
-      read_number(reader, reader.integer32_value);
-      record.value = &reader.integer32_value;
-      break;
-    case ValueKind::Integer64:
-      read_number(reader, reader.integer64_value);
-      record.value = &reader.integer64_value;
-      break;
-    case ValueKind::Boolean:
-      read_number(reader, reader.boolean_value);
-      record.value = &reader.boolean_value;
-      break;
-    case ValueKind::Chunk:
-      read_chunk(reader);
-      record.value = reader.chunk.data();
-      record.size = reader.chunk.size();
-      break;
-  }
-}
-
-template void read_binary_group_in<ReleaseForm::Release10>(GroupRecord&, BinaryReader&);
-template void read_binary_group_in<ReleaseForm::OneByteCodes>(GroupRecord&, BinaryReader&);
-template void read_binary_group_in<ReleaseForm::TwoByteCodes>(GroupRecord&, BinaryReader&);

@@ -38,10 +38,13 @@ void recognize_binary_release(BinaryReader& reader);
 
 // Whether another group starts here: the input has a byte left. A failed read here is the
 // failed read of a code byte, reported as code 8 at the input's offset.
-bool binary_group_follows(BinaryReader& reader);
+bool refill_for_binary_group(BinaryReader& reader);
+inline bool binary_group_follows(BinaryReader& reader) {
+  return reader.file.cursor() != reader.file.limit() || refill_for_binary_group(reader);
+}
 
 // Reads one group into `record` by the rules of `Form`, which must be `reader.form`; the caller
 // has seen binary_group_follows. A drawing cut inside a String or Chunk is code 7, inside a
-// code or a number code 8, each at the bytes taken so far. Instances for the three forms.
+// code or a number code 8, each at the bytes taken so far. Defined in binary_group_reading.h.
 template <ReleaseForm Form>
 void read_binary_group_in(GroupRecord& record, BinaryReader& reader);

@@ -4,12 +4,14 @@
 
 #include "convert/numbers/powers_of_ten_128.h"
 
-// The search brackets the double between its rounding interval's ends, all three scaled by
-// 10^-k to numbers near 10^16 or 10^17 (k chosen from the double's binary exponent), with one
-// 128-bit power of ten: each product is rounded to odd, which keeps just enough to tell below,
-// at and above an integer apart. Then the numbers of one digit fewer (multiples of 10 in the
-// scaled unit) and of the full count are tried: a candidate is taken when exactly one of the
-// two neighbours lies in the interval; when both do, the double itself is rounded to nearest.
+// The search for the doubles that the quick one of the header leaves (powers of two,
+// subnormals and the doubles of the least exponents) brackets the double between its
+// interval's ends, all three scaled by 10^-k to numbers near 10^16 or 10^17 (k chosen from the
+// double's binary exponent), with one 128-bit power of ten: each product is rounded to odd,
+// which keeps just enough to tell below, at and above an integer apart. Then the numbers of one
+// digit fewer (multiples of 10 in the scaled unit) and of the full count are tried: a candidate
+// is taken when exactly one of the two neighbours lies in the interval; when both do, the
+// double itself is rounded to nearest.
 
 namespace {
 
@@ -59,7 +61,8 @@ inline void strip_ten_to(ShortestDecimal& decimal) {
   decimal.exponent += divides ? K : 0;
 }
 
-// The digits without trailing zeros (a number below 2^64 has at most 19).
+}  // namespace
+
 ShortestDecimal strip_trailing_zeros(std::uint64_t digits, int exponent) {
   ShortestDecimal decimal{digits, exponent};
   if (digits % 10 != 0) return decimal;
@@ -71,9 +74,7 @@ ShortestDecimal strip_trailing_zeros(std::uint64_t digits, int exponent) {
   return decimal;
 }
 
-}  // namespace
-
-ShortestDecimal shortest_decimal(double magnitude) {
+ShortestDecimal shortest_decimal_by_rounded_bounds(double magnitude) {
   const auto bits = std::bit_cast<std::uint64_t>(magnitude) & ~(std::uint64_t{1} << 63);
   const std::uint64_t fraction = bits & (HIDDEN_BIT - 1);
   const int biased_exponent = static_cast<int>(bits >> SIGNIFICAND_BITS);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "tests/support/binary_groups.h"
 #include "tests/support/program_run.h"
@@ -113,6 +114,32 @@ TEST_P(OspreysConverts, WritesTheseLines) {
 const std::string LONG_STRING(300, 'L');
 const std::string HUGE_STRING(1 << 20, 'H');
 
+// Strings of 1 to 20 bytes, with no line feed and with one (and one pair) at every place: short
+// strings are read and written a word at a time, and every line feed among the words' bytes
+// must still become CR LF.
+Case line_feeds_in_short_strings() {
+  Case c{"LineFeedsAtEveryPlaceOfShortStrings", "", ""};
+  for (std::size_t size = 1; size <= 20; ++size) {
+    std::vector<std::string> texts{std::string(size, 'a')};
+    for (std::size_t at = 0; at < size; ++at) {
+      std::string one(size, 'b');
+      one[at] = '\n';
+      texts.push_back(one);
+      if (at + 1 < size) {
+        one[at + 1] = '\n';
+        texts.push_back(one);
+      }
+    }
+    for (const std::string& text : texts) {
+      c.groups += string_group(1, text);
+      std::string line;
+      for (char byte : text) line += byte == '\n' ? std::string("\r\n") : std::string(1, byte);
+      c.ascii += "1\r\n" + line + "\r\n";
+    }
+  }
+  return c;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Groups, OspreysConverts,
     testing::Values(
@@ -128,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LongStringWhole", string_group(1, LONG_STRING), "1\r\n" + LONG_STRING + "\r\n"},
         Case{"MegabyteStringWhole", string_group(1, HUGE_STRING) + string_group(0, "EOF"),
              "1\r\n" + HUGE_STRING + "\r\n0\r\nEOF\r\n"},
-        Case{"LineFeedInStringBecomesCrLf", string_group(1, "A\nB"), "1\r\nA\r\nB\r\n"}),
+        Case{"LineFeedInStringBecomesCrLf", string_group(1, "A\nB"), "1\r\nA\r\nB\r\n"},
+        line_feeds_in_short_strings()),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(OspreysSentinel, EmptyShortAndWrongInputs) {
