@@ -138,44 +138,11 @@ void write_block_record(std::uint64_t handle, const std::string& name, std::uint
 }  // namespace
 
 void write_r2000_vport_table() {
-  const ActiveViewportSettingsState& v = ActiveViewportSettings;
   write_table_head("VPORT", VPORT_TABLE_HANDLE, 1);
   write_record_head("VPORT", VPORT_TABLE_HANDLE, "AcDbViewportTableRecord", take_handle());
   write_group(2, "*ACTIVE");
   write_integer_group<70>(0);
-  write_real_group<10>(0.0);
-  write_real_group<20>(0.0);
-  write_real_group<11>(1.0);
-  write_real_group<21>(1.0);
-  write_real_group<12>(v.view_center_x);
-  write_real_group<22>(v.view_center_y);
-  write_real_group<13>(v.snap_base_x);
-  write_real_group<23>(v.snap_base_y);
-  write_real_group<14>(v.snap_spacing_x);
-  write_real_group<24>(v.snap_spacing_y);
-  write_real_group<15>(v.grid_spacing_x);
-  write_real_group<25>(v.grid_spacing_y);
-  write_real_group<16>(v.view_direction_x);
-  write_real_group<26>(v.view_direction_y);
-  write_real_group<36>(v.view_direction_z);
-  write_real_group<17>(v.view_target_x);
-  write_real_group<27>(v.view_target_y);
-  write_real_group<37>(v.view_target_z);
-  write_real_group<40>(v.view_height);
-  write_real_group<41>(v.aspect_ratio);
-  write_real_group<42>(v.lens_length);
-  write_real_group<43>(v.front_clip);
-  write_real_group<44>(v.back_clip);
-  write_real_group<50>(v.snap_rotation);
-  write_real_group<51>(v.view_twist);
-  write_integer_group<71>(v.view_mode);
-  write_integer_group<72>(v.circle_zoom);
-  write_integer_group<73>(v.fast_zoom);
-  write_integer_group<74>(v.ucs_icon);
-  write_integer_group<75>(v.snap_on);
-  write_integer_group<76>(v.grid_on);
-  write_integer_group<77>(v.snap_style);
-  write_integer_group<78>(v.snap_isopair);
+  write_active_viewport_settings();
   write_table_end();
 }
 

@@ -57,6 +57,10 @@ struct ActiveViewportSettingsState {
 // Holds the defaults above at program start.
 extern ActiveViewportSettingsState ActiveViewportSettings;
 
+// The groups of the "*ACTIVE" viewport from its corners (10/20, 11/21) to group 78, from
+// ActiveViewportSettings: the same in both releases' VPORT records.
+void write_active_viewport_settings();
+
 // One named view of the VIEW table.
 struct ViewEntry {
   std::int16_t flags = 0;        // 70, written unchanged
