@@ -43,13 +43,6 @@ namespace {
 
 constexpr std::size_t NO_JOB = static_cast<std::size_t>(-1);
 
-// More workers than this convert no faster: measured on a 15-core machine, eight workers on 15
-// cores beat fifteen on every bench drawing, by 5 to 15%, the drawing of short groups (bound by
-// the writes into the page cache) and the 200 MB ones (bound by conversion) alike. The extra
-// workers contend for the shared cache and memory bandwidth, take the cores the splitter and
-// the writer need, and keep more jobs in flight (24 slots rather than 18).
-constexpr std::size_t MAX_WORKERS = 8;
-
 // Buffered writes to one file go one at a time through its inode's lock in the kernel, so a
 // second writer would only wait there, and the lock's hand-over costs more than it saves (eight
 // writers of disjoint parts store 117 MB more slowly than one).
@@ -438,7 +431,7 @@ class Pipeline {
 }  // namespace
 
 bool run_pipeline(PipelineDirection& direction, OutputFile& out, const PipelineSettings& settings) {
-  const std::size_t workers = settings.workers != 0 ? settings.workers : std::min(usable_cores(), MAX_WORKERS);
+  const std::size_t workers = settings.workers != 0 ? settings.workers : std::min(usable_cores(), direction.most_workers());
   const std::size_t slots = std::max<std::size_t>(2, std::min(2 * workers + 2, settings.max_jobs_in_flight));
   Pipeline pipeline(direction, out, workers, slots);
   if (!pipeline.start()) return false;

@@ -112,6 +112,8 @@ class PipelineDirection {
   // its first groups that lie wholly in it. Less than `job.input_size` only where the job's
   // end was a guess that is not a boundary of the groups from its start.
   virtual std::size_t whole_groups(const ConversionJob& job) const { return job.input_size; }
+  // The most workers that convert faster than fewer, when the settings leave it to the cores.
+  virtual std::size_t most_workers() const { return static_cast<std::size_t>(-1); }
 };
 
 // Runs the jobs of `direction` and writes them to `out` in order; returns once the drawing is
