@@ -8,8 +8,6 @@
 // markers cover every magnitude from 1e-6 to 1e9, of both signs; a few strings are long.
 // The same seed always gives the same drawing. `ospreys` turns it into its ASCII twin.
 
-#include <sys/stat.h>
-
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -19,43 +17,17 @@
 #include <string>
 #include <vector>
 
+#include "bench/generator_arguments.h"
+#include "bench/site_drawing.h"
 #include "writer/drawing_writer.h"
 
 namespace {
 
-constexpr double SITE_ORIGIN_X = 10000.0;
-constexpr double SITE_ORIGIN_Y = 20000.0;
-constexpr double SITE_SIZE = 4000.0;  // metres
 constexpr double PI = 3.14159265358979323846;
 
 // How many entities go out between two looks at the file's size. The writer buffers, so the
 // drawing ends within a buffer's worth of bytes past the requested size.
 constexpr int ENTITIES_PER_SIZE_CHECK = 512;
-
-class Site {
- public:
-  explicit Site(std::uint64_t seed) : random_(seed) {}
-
-  double uniform(double low, double high) {
-    return std::uniform_real_distribution<double>(low, high)(random_);
-  }
-  int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
-  bool chance(double p) { return uniform(0.0, 1.0) < p; }
-
-  // A coordinate as a drawing typed in micrometres holds it: the double nearest to a number
-  // of six decimals.
-  double coordinate(double origin) { return micrometres(origin + uniform(0.0, SITE_SIZE)); }
-  static double micrometres(double value) { return std::round(value * 1e6) / 1e6; }
-
-  // A magnitude anywhere from 1e-6 to 1e9, of either sign; computed, so every bit is in use.
-  double any_magnitude() {
-    const double value = std::pow(10.0, uniform(-6.0, 9.0));
-    return chance(0.5) ? -value : value;
-  }
-
- private:
-  std::mt19937_64 random_;
-};
 
 const std::vector<std::string>& layer_names() {
   static const std::vector<std::string> names = [] {
@@ -228,41 +200,21 @@ void write_one_entity(Site& site) {
   }
 }
 
-long long file_size(const char* name) {
-  struct stat st {};
-  return ::stat(name, &st) == 0 ? static_cast<long long>(st.st_size) : 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: generate_drawing OUT MEGABYTES [SEED]\n");
-    return 2;
-  }
-  const char* name = argv[1];
-  const double megabytes = std::atof(argv[2]);
-  const std::uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1;
-  if (!(megabytes > 0.0)) {
-    std::fprintf(stderr, "generate_drawing: the size must be a positive number of megabytes\n");
-    return 2;
-  }
-  const auto target = static_cast<long long>(megabytes * 1e6);
-  Site site(seed);
+  GeneratorArguments arguments;
+  if (!read_generator_arguments(argc, argv, "generate_drawing", arguments)) return 2;
+  const char* name = arguments.output;
+  Site site(arguments.seed);
 
-  open_output(name, 0);
-  write_sentinel();
-  HeaderVariables.extmin = {SITE_ORIGIN_X, SITE_ORIGIN_Y};
-  HeaderVariables.extmax = {SITE_ORIGIN_X + SITE_SIZE, SITE_ORIGIN_Y + SITE_SIZE};
-  HeaderVariables.limmin = HeaderVariables.extmin;
-  HeaderVariables.limmax = HeaderVariables.extmax;
-  write_header_section();
+  open_site_drawing(name);
   write_tables(site);
   write_blocks();
 
   begin_section();
   write_group(2, "ENTITIES");
-  while (file_size(name) < target) {
+  while (file_size(name) < arguments.target_bytes) {
     for (int i = 0; i < ENTITIES_PER_SIZE_CHECK; ++i) write_one_entity(site);
   }
   write_group(0, "ENDSEC");

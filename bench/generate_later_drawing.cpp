@@ -28,6 +28,8 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/generator_arguments.h"
+
 namespace {
 
 constexpr double SITE_ORIGIN_X = 10000.0;
@@ -718,26 +720,17 @@ class Drawing {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: generate_later_drawing OUT MEGABYTES [SEED]\n");
-    return 2;
-  }
-  const char* name = argv[1];
-  const double megabytes = std::atof(argv[2]);
-  const std::uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1;
-  if (!(megabytes > 0.0)) {
-    std::fprintf(stderr,
-                 "generate_later_drawing: the size must be a positive number of megabytes\n");
-    return 2;
-  }
+  GeneratorArguments arguments;
+  if (!read_generator_arguments(argc, argv, "generate_later_drawing", arguments)) return 2;
+  const char* name = arguments.output;
   std::FILE* file = std::fopen(name, "wb");
   if (file == nullptr) {
     std::perror(name);
     return 1;
   }
   DrawingText out(file);
-  Random random(seed);
-  Drawing(out, random, static_cast<long long>(megabytes * 1e6)).write();
+  Random random(arguments.seed);
+  Drawing(out, random, arguments.target_bytes).write();
   const bool written = out.flush(true);
   if (std::fclose(file) != 0 || !written) {
     std::perror(name);

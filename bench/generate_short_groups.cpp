@@ -8,8 +8,6 @@
 // be, and what every group costs apart from its value shows. The same seed always gives the
 // same drawing. `ospreys` turns it into its ASCII twin.
 
-#include <sys/stat.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -18,13 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/generator_arguments.h"
+#include "bench/site_drawing.h"
 #include "writer/drawing_writer.h"
 
 namespace {
-
-constexpr double SITE_ORIGIN_X = 10000.0;
-constexpr double SITE_ORIGIN_Y = 20000.0;
-constexpr double SITE_SIZE = 4000.0;  // metres
 
 // How many entities go out between two looks at the file's size. The writer buffers, so the
 // drawing ends within a buffer's worth of bytes past the requested size.
@@ -32,24 +28,6 @@ constexpr int ENTITIES_PER_SIZE_CHECK = 4096;
 
 // The layers, named as short as survey drawings name them.
 const std::vector<std::string> LAYERS = {"0", "KERB", "ROAD", "WALL", "TREE", "PIT"};
-
-class Site {
- public:
-  explicit Site(std::uint64_t seed) : random_(seed) {}
-
-  double uniform(double low, double high) {
-    return std::uniform_real_distribution<double>(low, high)(random_);
-  }
-  int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
-  bool chance(double p) { return uniform(0.0, 1.0) < p; }
-
-  // The double nearest to a number of six decimals.
-  static double micrometres(double value) { return std::round(value * 1e6) / 1e6; }
-  double coordinate(double origin) { return micrometres(origin + uniform(0.0, SITE_SIZE)); }
-
- private:
-  std::mt19937_64 random_;
-};
 
 // A run of short lines, each starting where the last ended (a kerb or a wall surveyed point by
 // point), or now and then a surveyed point on its own.
@@ -71,35 +49,15 @@ void write_survey_run(Site& site) {
   }
 }
 
-long long file_size(const char* name) {
-  struct stat st {};
-  return ::stat(name, &st) == 0 ? static_cast<long long>(st.st_size) : 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: generate_short_groups OUT MEGABYTES [SEED]\n");
-    return 2;
-  }
-  const char* name = argv[1];
-  const double megabytes = std::atof(argv[2]);
-  const std::uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1;
-  if (!(megabytes > 0.0)) {
-    std::fprintf(stderr, "generate_short_groups: the size must be a positive number of megabytes\n");
-    return 2;
-  }
-  const auto target = static_cast<long long>(megabytes * 1e6);
-  Site site(seed);
+  GeneratorArguments arguments;
+  if (!read_generator_arguments(argc, argv, "generate_short_groups", arguments)) return 2;
+  const char* name = arguments.output;
+  Site site(arguments.seed);
 
-  open_output(name, 0);
-  write_sentinel();
-  HeaderVariables.extmin = {SITE_ORIGIN_X, SITE_ORIGIN_Y};
-  HeaderVariables.extmax = {SITE_ORIGIN_X + SITE_SIZE, SITE_ORIGIN_Y + SITE_SIZE};
-  HeaderVariables.limmin = HeaderVariables.extmin;
-  HeaderVariables.limmax = HeaderVariables.extmax;
-  write_header_section();
+  open_site_drawing(name);
   add_linetype({.flags = 64, .name = "CONTINUOUS", .description = "Solid line"});
   for (const std::string& layer : LAYERS) add_layer(layer, 0, 7, "CONTINUOUS");
   write_tables_section();
@@ -109,7 +67,7 @@ int main(int argc, char** argv) {
   EntityProperties.color_number = 256;
   EntityProperties.linetype_name = "BYLAYER";
   EntityProperties.thickness = 0.0;
-  while (file_size(name) < target) {
+  while (file_size(name) < arguments.target_bytes) {
     for (int i = 0; i < ENTITIES_PER_SIZE_CHECK; ++i) write_survey_run(site);
   }
   write_group(0, "ENDSEC");

@@ -96,15 +96,7 @@ void write_layer(const std::string& name, std::int16_t flags, std::int16_t color
 
 void write_style(const StyleDefinition& style) {
   write_record_head("STYLE", STYLE_TABLE_HANDLE, "AcDbTextStyleTableRecord", take_handle());
-  write_string_group<2>(style.name);
-  write_integer_group<70>(style.flags);
-  write_real_group<40>(style.height);
-  write_real_group<41>(style.width_factor);
-  write_real_group<50>(style.oblique_angle);
-  write_integer_group<71>(style.generation_flags);
-  write_real_group<42>(style.last_height);
-  write_string_group<3>(style.font);
-  write_string_group<4>(style.big_font);
+  write_style_groups(style);
 }
 
 void write_ucs_table() {

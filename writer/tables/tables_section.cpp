@@ -12,6 +12,18 @@
 
 ActiveViewportSettingsState ActiveViewportSettings;
 
+void write_style_groups(const StyleDefinition& style) {
+  write_string_group<2>(style.name);
+  write_integer_group<70>(style.flags);
+  write_real_group<40>(style.height);
+  write_real_group<41>(style.width_factor);
+  write_real_group<50>(style.oblique_angle);
+  write_integer_group<71>(style.generation_flags);
+  write_real_group<42>(style.last_height);
+  write_string_group<3>(style.font);
+  write_string_group<4>(style.big_font);
+}
+
 void write_active_viewport_settings() {
   const ActiveViewportSettingsState& v = ActiveViewportSettings;
   // The viewport fills the whole screen: lower-left (0, 0), upper-right (1, 1).
@@ -113,16 +125,8 @@ void write_style_table() {
     return;
   }
   write_list_table("STYLE", style_list, [](StyleEntry& style) {
-    write_string_group<2>(style.name);
     style.flags |= ENTRY_REFERENCED;
-    write_integer_group<70>(style.flags);
-    write_real_group<40>(style.height);
-    write_real_group<41>(style.width_factor);
-    write_real_group<50>(style.oblique_angle);
-    write_integer_group<71>(style.generation_flags);
-    write_real_group<42>(style.last_height);
-    write_string_group<3>(style.font);
-    write_string_group<4>(style.big_font);
+    write_style_groups(style);
   });
 }
 

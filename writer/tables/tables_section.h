@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+struct StyleDefinition;
+
 // Set in the flags of every STYLE and LTYPE entry as it is written; the entry keeps it.
 inline constexpr std::int16_t ENTRY_REFERENCED = 64;
 
@@ -60,6 +62,10 @@ extern ActiveViewportSettingsState ActiveViewportSettings;
 // The groups of the "*ACTIVE" viewport from its corners (10/20, 11/21) to group 78, from
 // ActiveViewportSettings: the same in both releases' VPORT records.
 void write_active_viewport_settings();
+
+// A STYLE record's groups after its head, 2 (the name) to 4 (the big font): the same in both
+// releases.
+void write_style_groups(const StyleDefinition& style);
 
 // One named view of the VIEW table.
 struct ViewEntry {
