@@ -130,6 +130,13 @@ class BinaryToAsciiJobs : public PipelineDirection {
     while (have < aim && job.end == InputFile::ViewEnd::More) have = reading_.read_more(job);
     std::size_t at = have >= aim && aim > guess_window_ ? aim - guess_window_ : 0;
     for (;;) {
+      // A job that meets the end of the input (or a failed read) is the last, so it takes every
+      // byte read: a group that ends the drawing on a guessed walk may be no group at all, and
+      // ending the job there would drop the true groups after it.
+      if (job.end != InputFile::ViewEnd::More) {
+        reading_.end_last_job(job, have);
+        return true;
+      }
       const auto* bytes = reinterpret_cast<const unsigned char*>(job.input.data());
       for (;;) {
         bool ends_drawing = false;
@@ -140,10 +147,6 @@ class BinaryToAsciiJobs : public PipelineDirection {
           reading_.end_job(job, at);
           return true;
         }
-      }
-      if (job.end != InputFile::ViewEnd::More) {
-        reading_.end_last_job(job, have);
-        return true;
       }
       have = reading_.read_more(job);
     }

@@ -23,6 +23,7 @@
 
 #include "convert/ascii_to_binary/ascii_to_binary.h"
 #include "convert/binary_to_ascii/binary_to_ascii.h"
+#include "convert/release_forms/group_encoding.h"
 #include "convert/pipeline/parallel_pipeline.h"
 #include "frontend/front_end.h"
 #include "tests/support/temp_dir.h"
@@ -361,6 +362,19 @@ TEST(ParallelOspreys, StringsLongerThanJobsAsSequential) {
   for (const std::string& input : {binary, binary.substr(0, binary.size() / 2), binary.substr(0, binary.size() - 30)}) {
     expect_same(dir, TO_ASCII, OSPREYS_TEXTS, input, {5000, 12000});
   }
+}
+
+// A guessed walk that starts inside a group can read the drawing's end group in bytes that are
+// none; where that walk also meets the end of the input, the true groups after its false EOF
+// (here the Integer 45 4f 46 and the last empty String) must still be converted.
+TEST(ParallelOspreys, FalseEndOfDrawingNearTheInputsEnd) {
+  TempDir dir;
+  const std::string groups("\x00\x00\xbf\x01\x00\x60\x70\x00\x00\x00\x45\x4f\x46\x00\x00", 15);
+  const std::string binary = std::string(BINARY_SENTINEL, BINARY_SENTINEL_SIZE) + groups;
+  expect_same(dir, TO_ASCII, OSPREYS_TEXTS, binary, {1, 2, 3, 4, 5, 6, 7});
+  const Outcome reference = run_in_child(dir, TO_ASCII, OSPREYS_TEXTS, dir.file("in"), sequential(), -1, -1);
+  EXPECT_EQ(reference.status, 0) << reference;
+  EXPECT_NE(reference.output.find("\n69\r\n17999\r\n"), std::string::npos) << reference.output;
 }
 
 TEST(ParallelOspreys, ReadFailureAtEveryOffsetAsSequential) {
