@@ -80,6 +80,25 @@ void InputFile::view(char* data, std::size_t size, std::int64_t offset, ViewEnd 
   at_end_ = failed_ = false;
 }
 
+bool InputFile::seek_to(std::int64_t offset) {
+  at_end_ = failed_ = false;
+  const std::int64_t window_size = limit_ - base_;
+  if (offset >= window_start_ && offset - window_start_ <= window_size) {
+    cursor_ = base_ + (offset - window_start_);
+    return true;
+  }
+  if (viewing_) return false;
+  // The descriptor stands after the window's last byte, wherever the input began in its file.
+  if (::lseek(fd_, static_cast<off_t>(offset - (window_start_ + window_size)), SEEK_CUR) < 0) {
+    record_system_error(*failures_, errno);
+    failed_ = true;
+    return false;
+  }
+  window_start_ = offset;
+  base_ = cursor_ = limit_ = buffer_.get();
+  return true;
+}
+
 bool InputFile::refill() {
   if (at_end_ || failed_) return false;
   if (viewing_) {

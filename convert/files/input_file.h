@@ -69,6 +69,13 @@ class InputFile {
   // input, on a failed read, or when there is no memory for a larger buffer.
   bool extend();
 
+  // Whether bytes already taken can be read again (seek_to): a regular file, or a part of the
+  // input held in memory.
+  bool rereadable() const { return viewing_ || regular_file_size() >= 0; }
+  // Goes back (or on) to `offset` bytes into the input, to read from there again; false (with
+  // the failure recorded) when the file cannot be repositioned.
+  bool seek_to(std::int64_t offset);
+
   bool at_end() const { return at_end_; }
   bool failed() const { return failed_; }
 

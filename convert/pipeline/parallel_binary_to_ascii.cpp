@@ -68,14 +68,16 @@ constexpr double ASCII_PER_BINARY_BYTE = 2.25;
 // kilobytes before the job's aimed end rather than at the job's start, so the splitter walks
 // only those; a wrong guess reads a different chain of groups, which soon falls onto the true
 // one. Where it does not by the job's end, the job before leaves its last group unconverted
-// and the writer converts the job again from the true boundary.
+// and the writer converts the job again from the true boundary. A walk that finds no group end
+// (inside a long String, or bytes that read as one) ends the job at its limit all the same:
+// the job's size stays bounded, and the writer finds the true groups across it.
 class BinaryToAsciiJobs : public PipelineDirection {
  public:
-  BinaryToAsciiJobs(const BinaryReader& reader, std::size_t job_bytes, std::size_t guess_window)
-      : form_(reader.form), reading_(reader.file, job_bytes), guess_window_(guess_window) {}
+  BinaryToAsciiJobs(const BinaryReader& reader, const PipelineSettings& settings)
+      : form_(reader.form), reading_(reader.file, settings), guess_window_(settings.guess_window) {}
 
-  // The job ends after the first group from the guess that ends at or past its aimed size, or
-  // at the end of the file or a failed read. A group that ends the drawing on that walk ends
+  // The job ends after the first group from the guess that ends at or past its aimed size, at
+  // its limit when none does by then, or at the end of the file or a failed read. A group that ends the drawing on that walk ends
   // only the job, as the guess may be wrong; once the writer meets the true one, it stops the
   // splitter.
   bool next_job(ConversionJob& job) override {
@@ -148,6 +150,10 @@ class BinaryToAsciiJobs : public PipelineDirection {
           return true;
         }
       }
+      if (have >= reading_.job_limit()) {
+        reading_.end_job(job, reading_.job_limit());
+        return true;
+      }
       have = reading_.read_more(job);
     }
   }
@@ -161,6 +167,8 @@ class BinaryToAsciiJobs : public PipelineDirection {
 
 bool convert_rest_in_parallel(BinaryReader& reader, OutputFile& out, const PipelineSettings& settings) {
   if (!parallel_conversion_worthwhile(reader.file, settings)) return false;
-  BinaryToAsciiJobs jobs(reader, settings.job_bytes, settings.guess_window);
-  return run_pipeline(jobs, out, settings);
+  BinaryToAsciiJobs jobs(reader, settings);
+  const PipelineOutcome outcome = run_pipeline(jobs, out, settings);
+  if (outcome.end == PipelineOutcome::End::HandedBack) reader.file.seek_to(outcome.offset);
+  return outcome.end == PipelineOutcome::End::Converted;
 }

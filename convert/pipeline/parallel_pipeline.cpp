@@ -119,8 +119,14 @@ void convert_after_rest(const PipelineDirection& direction, ConversionJob& job, 
 
 class Pipeline {
  public:
-  Pipeline(PipelineDirection& direction, OutputFile& out, std::size_t workers, std::size_t slots)
-      : direction_(direction), jobs_(slots), converted_(slots, NO_JOB), workers_(workers), out_(&out) {}
+  Pipeline(PipelineDirection& direction, OutputFile& out, std::size_t workers, std::size_t slots,
+           std::size_t longest_split_value)
+      : direction_(direction),
+        jobs_(slots),
+        converted_(slots, NO_JOB),
+        workers_(workers),
+        longest_split_value_(longest_split_value),
+        out_(&out) {}
   ~Pipeline() { stop(); }
   Pipeline(const Pipeline&) = delete;
   Pipeline& operator=(const Pipeline&) = delete;
@@ -136,10 +142,11 @@ class Pipeline {
     return true;
   }
 
-  // Writes the jobs until the drawing ends or a candidate failure is reached: to a regular file
-  // at their offsets, once the sizes before them are known, by this thread or a worker, whichever
-  // is free; to anything else in order, on this thread.
-  void write(OutputFile& out) {
+  // Writes the jobs until the drawing ends, a candidate failure is reached or a value cannot be
+  // split: to a regular file at their offsets, once the sizes before them are known, by this
+  // thread or a worker, whichever is free; to anything else in order, on this thread. Gives
+  // where the one-thread conversion goes on, if anywhere.
+  std::optional<PipelineOutcome> write(OutputFile& out) {
     positional_ = out.positional();
     if (positional_) {
       out.flush();
@@ -151,6 +158,7 @@ class Pipeline {
       ~Release() { pipeline->release_file_size_signal(); }
     } release{this};
     std::optional<FatalReport> candidate;
+    std::optional<PipelineOutcome> hand_back;
     for (std::size_t k = 0;; ++k) {
       ConversionJob& job = jobs_[k % jobs_.size()];
       {
@@ -172,11 +180,23 @@ class Pipeline {
         }
         if (converted_[k % jobs_.size()] != k) break;  // no job k: the input is all converted
       }
+      if (job.hand_back) {
+        hand_back = PipelineOutcome{PipelineOutcome::End::HandedBack,
+                                    job.offset - static_cast<std::int64_t>(rest_.size()), job.first_line};
+        break;
+      }
       if (!rest_.empty()) convert_after_rest(direction_, job, rest_);
       rest_ = std::move(job.rest);
+      // A group that has run on this far from its start cannot be split at a true boundary any
+      // time soon: one thread reads it from its start, once this job's whole groups are written.
+      if (rest_.size() > longest_split_value_ && !job.failed && !job.ends_drawing) {
+        hand_back = PipelineOutcome{PipelineOutcome::End::HandedBack,
+                                    job.offset + static_cast<std::int64_t>(job.input_size), 0};
+      }
       record_system_error(out.failures(), job.condition);
       if (!positional_) {
         write_in_order(out, k);
+        if (hand_back) break;
         continue;
       }
       job.recorded = out.failures().condition;
@@ -191,9 +211,9 @@ class Pipeline {
         sequenced_ = k + 1;
         writes_.push_back(k);
       }
-      if (last) break;
+      if (last || hand_back) break;
     }
-    if (!positional_) return;
+    if (!positional_) return hand_back;
     // Everything given an offset is written before anything is reported or the file is closed.
     bool failed = false;
     {
@@ -209,10 +229,11 @@ class Pipeline {
     }
     if (failed) {
       write_in_order_after_failure(out);
-      return;
+      return hand_back;
     }
     out.continue_at(next_at_, false);
     if (candidate) report(*candidate, out.failures());
+    return hand_back;
   }
 
   void stop() {
@@ -369,7 +390,7 @@ class Pipeline {
       }
       queue_.push_back(k);
       work_.notify_one();
-      if (job.end != InputFile::ViewEnd::More) {
+      if (job.end != InputFile::ViewEnd::More || job.hand_back) {
         total_ = k + 1;
         done_.notify_all();
         return;
@@ -393,7 +414,8 @@ class Pipeline {
         k = queue_.front();
         queue_.pop_front();
       }
-      convert_job(direction_, jobs_[k % jobs_.size()]);
+      ConversionJob& job = jobs_[k % jobs_.size()];
+      if (!job.hand_back) convert_job(direction_, job);
       {
         std::lock_guard lock(mutex_);
         converted_[k % jobs_.size()] = k;
@@ -406,6 +428,7 @@ class Pipeline {
   std::vector<ConversionJob> jobs_;       // slots, job k in slot k % size
   std::vector<std::size_t> converted_;    // per slot: the job converted there, not yet written
   std::size_t workers_;
+  std::size_t longest_split_value_;
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable room_;  // a slot was written: the splitter may go on
@@ -430,17 +453,18 @@ class Pipeline {
 
 }  // namespace
 
-bool run_pipeline(PipelineDirection& direction, OutputFile& out, const PipelineSettings& settings) {
+PipelineOutcome run_pipeline(PipelineDirection& direction, OutputFile& out, const PipelineSettings& settings) {
   const std::size_t workers = settings.workers != 0 ? settings.workers : std::min(usable_cores(), direction.most_workers());
   const std::size_t slots = std::max<std::size_t>(2, std::min(2 * workers + 2, settings.max_jobs_in_flight));
-  Pipeline pipeline(direction, out, workers, slots);
-  if (!pipeline.start()) return false;
+  Pipeline pipeline(direction, out, workers, slots, settings.longest_split_value);
+  if (!pipeline.start()) return {};
+  PipelineOutcome outcome{PipelineOutcome::End::Converted};
   try {
-    pipeline.write(out);
+    if (const std::optional<PipelineOutcome> hand_back = pipeline.write(out)) outcome = *hand_back;
   } catch (const DrawingEnded&) {
   }
   pipeline.stop();
-  return true;
+  return outcome;
 }
 
 OutputItem item_by_converting_again(const PipelineDirection& direction, const ConversionJob& job,

@@ -9,16 +9,23 @@ bool parallel_conversion_worthwhile(const InputFile& file, const PipelineSetting
   if (size < 0 || size - file.consumed() < settings.min_input) return false;
   // The one-thread reader met the end or a failed read already: it finishes what is left.
   if (file.at_end() || file.failed()) return false;
+  if (::lseek(file.descriptor(), 0, SEEK_CUR) < 0) return false;
   return settings.workers != 0 || usable_cores() > 1;
 }
 
-ParallelReading::ParallelReading(const InputFile& file, std::size_t job_bytes)
-    : fd_(file.descriptor()), offset_(file.consumed()), job_bytes_(job_bytes), tail_(file.cursor(), file.limit()) {}
+ParallelReading::ParallelReading(const InputFile& file, const PipelineSettings& settings)
+    : fd_(file.descriptor()),
+      offset_(file.consumed()),
+      read_at_(::lseek(file.descriptor(), 0, SEEK_CUR)),
+      job_bytes_(settings.job_bytes),
+      longest_split_value_(settings.longest_split_value),
+      tail_(file.cursor(), file.limit()) {}
 
 void ParallelReading::begin_job(ConversionJob& job) {
   job.offset = offset_;
   job.end = InputFile::ViewEnd::More;
   job.read_failure = 0;
+  job.hand_back = false;
   job.input.assign(tail_.data(), tail_.size());
   have_ = tail_.size();
   tail_.clear();
@@ -33,9 +40,10 @@ std::size_t ParallelReading::read_more(ConversionJob& job) {
   job.input.reserve_keeping(have_, have_ + want);
   job.input.pad_after(have_);
   for (;;) {
-    const ssize_t n = ::read(fd_, job.input.data() + have_, want);
+    const ssize_t n = ::pread(fd_, job.input.data() + have_, want, static_cast<off_t>(read_at_));
     if (n > 0) {
       have_ += static_cast<std::size_t>(n);
+      read_at_ += n;
       job.input.pad_after(have_);
     } else if (n == 0) {
       job.end = InputFile::ViewEnd::End;

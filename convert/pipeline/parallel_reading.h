@@ -14,18 +14,22 @@
 inline constexpr std::size_t JOB_OUTPUT_BUFFER = 64 * 1024;
 
 // Whether the rest of `file`, from the bytes its reader has taken on, is worth converting in
-// parallel: a regular file with at least the settings' minimum left, and more than one worker
-// (or workers set explicitly).
+// parallel: a regular file with at least the settings' minimum left, whose descriptor tells
+// where it stands, and more than one worker (or workers set explicitly).
 bool parallel_conversion_worthwhile(const InputFile& file, const PipelineSettings& settings);
 
 // Reads a regular file on from where its one-thread reader stands, into one job's bytes at a
-// time: first the bytes that reader has read and not taken, then the file with the same
-// sequential reads, so the input is read once, in order, as the one-thread conversion reads it.
+// time: first the bytes that reader has read and not taken, then the file in order, so the
+// input is read once, as the one-thread conversion reads it. The reads name their offsets and
+// leave the descriptor where that reader left it, so that reader can go on from any group
+// (InputFile::seek_to) when the pipeline hands the conversion back.
 class ParallelReading {
  public:
-  ParallelReading(const InputFile& file, std::size_t job_bytes);
+  ParallelReading(const InputFile& file, const PipelineSettings& settings);
 
   std::size_t job_bytes() const { return job_bytes_; }
+  // The most bytes a job grows to while its end is looked for.
+  std::size_t job_limit() const { return job_bytes_ + longest_split_value_; }
 
   // Starts `job` at the first byte not yet in a job: the bytes read past the previous job.
   void begin_job(ConversionJob& job);
@@ -42,8 +46,10 @@ class ParallelReading {
 
  private:
   int fd_;
-  std::int64_t offset_;       // in the file, of the first byte not yet in a finished job
+  std::int64_t offset_;       // in the input, of the first byte not yet in a finished job
+  std::int64_t read_at_;      // in the file, of the next byte to read
   std::size_t job_bytes_;
+  std::size_t longest_split_value_;
   std::size_t have_ = 0;      // bytes in the job being filled
   std::string tail_;          // bytes read past the last finished job
   bool finished_ = false;

@@ -29,31 +29,41 @@
 #include "tests/support/temp_dir.h"
 
 // A bad spot in the input, as a disk gives it: once armed, reads of the file with this device
-// and inode return its bytes up to `at` and then fail with EIO, as the kernel answers a read
-// over a block it cannot read. Set only in a child before it converts.
+// and inode return its bytes up to offset `at` and then fail with EIO, as the kernel answers a
+// read over a block it cannot read, however often and in whatever order it is read. Set only
+// in a child before it converts.
 struct ReadFailure {
   bool armed = false;
   dev_t device = 0;
   ino_t inode = 0;
-  std::size_t at = 0;
-  std::size_t returned = 0;
+  off_t at = 0;
 };
 ReadFailure read_failure;
 
-// Every read(2) of this executable, the conversions' among them, comes here.
-extern "C" ssize_t read(int fd, void* buffer, std::size_t count) {
+ssize_t failing_read(int fd, void* buffer, std::size_t count, off_t offset, bool at_offset) {
   struct stat st {};
-  if (!read_failure.armed || ::fstat(fd, &st) != 0 || st.st_dev != read_failure.device ||
-      st.st_ino != read_failure.inode) {
-    return ::syscall(SYS_read, fd, buffer, count);
+  if (read_failure.armed && ::fstat(fd, &st) == 0 && st.st_dev == read_failure.device &&
+      st.st_ino == read_failure.inode) {
+    if (offset >= read_failure.at) {
+      errno = EIO;
+      return -1;
+    }
+    count = std::min(count, static_cast<std::size_t>(read_failure.at - offset));
   }
-  if (read_failure.returned >= read_failure.at) {
-    errno = EIO;
-    return -1;
-  }
-  const ssize_t n = ::syscall(SYS_read, fd, buffer, std::min(count, read_failure.at - read_failure.returned));
-  if (n > 0) read_failure.returned += static_cast<std::size_t>(n);
-  return n;
+  return at_offset ? ::syscall(SYS_pread64, fd, buffer, count, offset) : ::syscall(SYS_read, fd, buffer, count);
+}
+
+// Every read(2) and pread(2) of this executable, the conversions' among them, comes here.
+extern "C" ssize_t read(int fd, void* buffer, std::size_t count) {
+  return failing_read(fd, buffer, count, read_failure.armed ? ::lseek(fd, 0, SEEK_CUR) : 0, false);
+}
+
+extern "C" ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) {
+  return failing_read(fd, buffer, count, offset, true);
+}
+
+extern "C" ssize_t pread64(int fd, void* buffer, std::size_t count, off64_t offset) {
+  return failing_read(fd, buffer, count, offset, true);
 }
 
 // A disk with no room for the byte at `at`: once armed, a write to an output file (a descriptor
@@ -146,7 +156,7 @@ Outcome run_in_child(const TempDir& dir, Conversion conversion, const ProgramTex
     if (read_failure_at >= 0) {
       struct stat st {};
       if (::stat(input.c_str(), &st) != 0) ::_exit(99);
-      read_failure = {true, st.st_dev, st.st_ino, static_cast<std::size_t>(read_failure_at), 0};
+      read_failure = {true, st.st_dev, st.st_ino, static_cast<off_t>(read_failure_at)};
     }
     pipeline_settings() = settings;
     write_fault.armed = write_fault.in_order || write_fault.positional;
