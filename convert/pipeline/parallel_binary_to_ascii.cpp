@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "convert/binary_to_ascii/binary_groups.h"
 #include "convert/pipeline/parallel_pipeline.h"
@@ -127,10 +128,19 @@ class BinaryToAsciiJobs : public PipelineDirection {
   template <ReleaseForm Form>
   bool fill_job(ConversionJob& job) {
     reading_.begin_job(job);
+    if (std::exchange(hand_back_next_, false)) {
+      job.hand_back = true;
+      reading_.end_last_job(job, 0);
+      return true;
+    }
     const std::size_t aim = reading_.job_bytes();
     std::size_t have = reading_.size();
     while (have < aim && job.end == InputFile::ViewEnd::More) have = reading_.read_more(job);
-    std::size_t at = have >= aim && aim > guess_window_ ? aim - guess_window_ : 0;
+    // The first job starts on a group, so its walk starts there and finds true groups: a value
+    // far longer than a job at the start of a drawing is handed back before any job is
+    // converted in vain.
+    const bool true_walk = std::exchange(first_job_, false);
+    std::size_t at = !true_walk && have >= aim && aim > guess_window_ ? aim - guess_window_ : 0;
     for (;;) {
       // A job that meets the end of the input (or a failed read) is the last, so it takes every
       // byte read: a group that ends the drawing on a guessed walk may be no group at all, and
@@ -151,7 +161,15 @@ class BinaryToAsciiJobs : public PipelineDirection {
         }
       }
       if (have >= reading_.job_limit()) {
-        reading_.end_job(job, reading_.job_limit());
+        if (!true_walk) {
+          reading_.end_job(job, reading_.job_limit());
+        } else if (at == 0) {
+          job.hand_back = true;
+          reading_.end_last_job(job, 0);
+        } else {
+          reading_.end_job(job, at);
+          hand_back_next_ = true;
+        }
         return true;
       }
       have = reading_.read_more(job);
@@ -161,6 +179,8 @@ class BinaryToAsciiJobs : public PipelineDirection {
   ReleaseForm form_;
   ParallelReading reading_;
   std::size_t guess_window_;
+  bool first_job_ = true;
+  bool hand_back_next_ = false;  // the job made last ends where a group too long to split begins
 };
 
 }  // namespace

@@ -42,7 +42,7 @@ struct PipelineSettings {
   std::int64_t min_input = 8 << 20;           // smaller inputs take the sequential way
   std::size_t max_jobs_in_flight = 24;        // bounds the memory
   std::size_t guess_window = 4 << 10;         // a binary job's walk to its end starts this far before it
-  std::size_t longest_split_value = 512 << 10;  // a value running on further past a job is left to one thread
+  std::size_t longest_split_value = 64 << 10;  // a value running on further past a job is left to one thread
 };
 
 // The settings a conversion starts from unless its caller gives its own (tests change them).
