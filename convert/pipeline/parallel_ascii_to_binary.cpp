@@ -88,11 +88,12 @@ class AsciiToBinaryJobs : public PipelineDirection {
           counted = to;
         }
       }
+      const std::size_t searchable = std::min(usable, reading_.job_limit());
       if (counted + 1 >= aim) {
-        while (counted < usable) {
-          const char* lf = static_cast<const char*>(std::memchr(job.input.data() + counted, '\n', usable - counted));
+        while (counted < searchable) {
+          const char* lf = static_cast<const char*>(std::memchr(job.input.data() + counted, '\n', searchable - counted));
           if (lf == nullptr) {
-            counted = usable;
+            counted = searchable;
             break;
           }
           counted = static_cast<std::size_t>(lf - job.input.data()) + 1;
@@ -103,6 +104,13 @@ class AsciiToBinaryJobs : public PipelineDirection {
           }
         }
       }
+      // No value line ends within the job's limit: the line that runs past it is left to one
+      // thread, from the job's start.
+      if (counted >= reading_.job_limit()) {
+        job.hand_back = true;
+        reading_.end_last_job(job, 0);
+        return true;
+      }
       if (sub != nullptr) {
         job.end = InputFile::ViewEnd::End;
         reading_.end_last_job(job, usable + 1);
@@ -110,11 +118,6 @@ class AsciiToBinaryJobs : public PipelineDirection {
       }
       if (job.end != InputFile::ViewEnd::More) {
         reading_.end_last_job(job, have);
-        return true;
-      }
-      if (have >= reading_.job_limit()) {
-        job.hand_back = true;
-        reading_.end_last_job(job, 0);
         return true;
       }
       have = reading_.read_more(job);

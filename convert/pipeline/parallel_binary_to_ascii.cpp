@@ -1,5 +1,6 @@
 #include "convert/pipeline/parallel_binary_to_ascii.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -150,9 +151,10 @@ class BinaryToAsciiJobs : public PipelineDirection {
         return true;
       }
       const auto* bytes = reinterpret_cast<const unsigned char*>(job.input.data());
+      const std::size_t walkable = std::min(have, reading_.job_limit());
       for (;;) {
         bool ends_drawing = false;
-        const std::size_t end = group_end<Form>(bytes, have, at, ends_drawing);
+        const std::size_t end = group_end<Form>(bytes, walkable, at, ends_drawing);
         if (end == 0) break;
         at = end;
         if (at >= aim || ends_drawing) {

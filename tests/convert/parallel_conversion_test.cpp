@@ -21,9 +21,13 @@
 #include <string>
 #include <vector>
 
+#include "convert/ascii_to_binary/ascii_groups.h"
 #include "convert/ascii_to_binary/ascii_to_binary.h"
+#include "convert/binary_to_ascii/binary_groups.h"
 #include "convert/binary_to_ascii/binary_to_ascii.h"
 #include "convert/release_forms/group_encoding.h"
+#include "convert/pipeline/parallel_ascii_to_binary.h"
+#include "convert/pipeline/parallel_binary_to_ascii.h"
 #include "convert/pipeline/parallel_pipeline.h"
 #include "frontend/front_end.h"
 #include "tests/support/temp_dir.h"
@@ -185,8 +189,10 @@ PipelineSettings sequential() {
 // Jobs of `job_bytes`; a binary job's walk to its end starts `guess_window` bytes before it,
 // so a window of 0 guesses at an arbitrary byte and most jobs are converted again from the true
 // boundary, after groups that run on through several jobs.
-PipelineSettings parallel(std::size_t job_bytes, std::size_t guess_window) {
+PipelineSettings parallel(std::size_t job_bytes, std::size_t guess_window,
+                          std::size_t longest_split_value = PipelineSettings{}.longest_split_value) {
   PipelineSettings settings;
+  settings.longest_split_value = longest_split_value;
   settings.workers = 3;
   settings.job_bytes = job_bytes;
   settings.min_input = 0;
@@ -199,7 +205,8 @@ PipelineSettings parallel(std::size_t job_bytes, std::size_t guess_window) {
 // with the walk to a job's end from 4 KiB before it for the first job size (from the job's
 // start where the job is smaller) and from a guess at an arbitrary byte for the others.
 void expect_same(const TempDir& dir, Conversion conversion, const ProgramTexts& texts, const std::string& input,
-                 const std::vector<std::size_t>& job_sizes, long limit = -1, long read_failure_at = -1) {
+                 const std::vector<std::size_t>& job_sizes, long limit = -1, long read_failure_at = -1,
+                 std::size_t longest_split_value = PipelineSettings{}.longest_split_value) {
   const std::string in_name = dir.file("in");
   write_file(in_name, input);
   const Outcome reference = run_in_child(dir, conversion, texts, in_name, sequential(), limit, read_failure_at);
@@ -207,10 +214,11 @@ void expect_same(const TempDir& dir, Conversion conversion, const ProgramTexts& 
     const std::size_t window = conversion == TO_ASCII && job_bytes != job_sizes.front() ? 0 : 4096;
     {
       const Outcome outcome =
-          run_in_child(dir, conversion, texts, in_name, parallel(job_bytes, window), limit, read_failure_at);
+          run_in_child(dir, conversion, texts, in_name, parallel(job_bytes, window, longest_split_value), limit,
+                       read_failure_at);
       ASSERT_EQ(outcome, reference) << "jobs of " << job_bytes << " bytes, guesses " << window
                                     << " bytes before their end, limit " << limit << ", read failure at "
-                                    << read_failure_at;
+                                    << read_failure_at << ", values split up to " << longest_split_value;
       ASSERT_EQ(outcome.output, reference.output) << "jobs of " << job_bytes << " bytes, limit " << limit;
     }
   }
@@ -385,6 +393,140 @@ TEST(ParallelOspreys, FalseEndOfDrawingNearTheInputsEnd) {
   const Outcome reference = run_in_child(dir, TO_ASCII, OSPREYS_TEXTS, dir.file("in"), sequential(), -1, -1);
   EXPECT_EQ(reference.status, 0) << reference;
   EXPECT_NE(reference.output.find("\n69\r\n17999\r\n"), std::string::npos) << reference.output;
+}
+
+// A drawing whose values run through many jobs of a few dozen bytes: a String first (where the
+// first job's own walk meets it), a String of bytes that read as String codes (a guessed walk
+// through it finds no group end) after short groups, and a number line of thousands of digits.
+std::string long_values_drawing(bool later_form, std::size_t size) {
+  std::string d = later_form ? "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n" : "";
+  d += "  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  1\n" + std::string(size, 'L') + "\n";
+  for (int i = 0; i < 40; ++i) d += " 10\n" + std::to_string(i) + ".5\n 70\n" + std::to_string(i) + "\n";
+  std::string codes;
+  for (std::size_t i = 0; i < size; ++i) codes += static_cast<char>(i % 3 == 0 ? 'c' : '\x01' + i % 9);
+  d += "  1\n" + codes + "\n 62\n7\n 40\n" + std::string(size / 2, '3') + ".25\n  0\nENDSEC\n  0\nEOF\n";
+  return d;
+}
+
+// The prefixes of `drawing` cut at `step` bytes apart and the drawing itself.
+std::vector<std::string> cuts(const std::string& drawing, std::size_t step) {
+  std::vector<std::string> all = {drawing};
+  for (std::size_t at = step; at < drawing.size(); at += step) all.push_back(drawing.substr(0, at));
+  return all;
+}
+
+// Values far longer than a job, handed to one thread at once (0), after running past a few
+// jobs (200), or split across jobs throughout (the default, far above these sizes); cut, read
+// or written up to any point inside them.
+TEST(ParallelOspreys, ValuesSpanningManyJobsAsSequential) {
+  TempDir dir;
+  for (const bool later_form : {false, true}) {
+    const std::string binary = binary_of(dir, long_values_drawing(later_form, 3000));
+    for (const std::size_t longest : {std::size_t{0}, std::size_t{200}, PipelineSettings{}.longest_split_value}) {
+      for (const std::string& input : cuts(binary, 701)) {
+        expect_same(dir, TO_ASCII, OSPREYS_TEXTS, input, {61, 61, 300}, -1, -1, longest);
+      }
+      for (std::size_t at = 0; at < binary.size(); at += 907) {
+        expect_same(dir, TO_ASCII, OSPREYS_TEXTS, binary, {61, 300}, -1, static_cast<long>(at), longest);
+      }
+      for (std::size_t limit = 0; limit < 2 * binary.size(); limit += 1301) {
+        expect_same(dir, TO_ASCII, OSPREYS_TEXTS, binary, {61, 300}, static_cast<long>(limit), -1, longest);
+      }
+    }
+  }
+}
+
+TEST(ParallelKestrel, LinesSpanningManyJobsAsSequential) {
+  TempDir dir;
+  for (const bool later_form : {false, true}) {
+    const std::string ascii = long_values_drawing(later_form, 3000);
+    for (const std::size_t longest : {std::size_t{0}, std::size_t{200}, PipelineSettings{}.longest_split_value}) {
+      for (const std::string& input : cuts(ascii, 701)) expect_same(dir, TO_BINARY, KESTREL_TEXTS, input, {61, 300}, -1, -1, longest);
+      for (std::size_t at = 0; at < ascii.size(); at += 907) {
+        expect_same(dir, TO_BINARY, KESTREL_TEXTS, ascii, {61, 300}, -1, static_cast<long>(at), longest);
+      }
+      for (std::size_t limit = 0; limit < ascii.size(); limit += 1301) {
+        expect_same(dir, TO_BINARY, KESTREL_TEXTS, ascii, {61, 300}, static_cast<long>(limit), -1, longest);
+      }
+    }
+  }
+}
+
+// The one-thread conversion in this process, by name, as the programs run it.
+std::string converted_on_one_thread(const TempDir& dir, Conversion conversion, const std::string& input) {
+  write_file(dir.file("in"), input);
+  pipeline_settings() = sequential();
+  FatalReport report{};
+  EXPECT_TRUE(conversion(dir.file("in").c_str(), dir.file("out").c_str(), report)) << report.message;
+  return read_file(dir.file("out"));
+}
+
+// Jobs of 64 bytes; a value that runs on 64 bytes past a job is left to one thread.
+PipelineSettings small_jobs(std::size_t guess_window) { return parallel(64, guess_window, 64); }
+
+// A String far longer than a job is not split: the pipeline writes the groups before it and
+// leaves the reader at its first byte, whether the first job's walk meets it or the writer
+// does after guessed boundaries; the one-thread loop converts the rest from there.
+TEST(ParallelOspreys, LongStringHandedBackAtItsStart) {
+  TempDir dir;
+  for (const std::size_t short_groups : {0, 60}) {
+    std::string drawing = "  0\nSECTION\n  2\nENTITIES\n";
+    for (std::size_t i = 0; i < short_groups; ++i) drawing += " 70\n" + std::to_string(i) + "\n";
+    const std::string text(5000, 'T');
+    drawing += "  1\n" + text + "\n  0\nENDSEC\n  0\nEOF\n";
+    const std::string binary = binary_of(dir, drawing);
+    const std::size_t string_group = binary.find(text) - 1;
+    const std::string before = converted_on_one_thread(dir, TO_ASCII, binary.substr(0, string_group));
+    const std::string whole = converted_on_one_thread(dir, TO_ASCII, binary);
+    for (const std::size_t guess_window : {std::size_t{4096}, std::size_t{0}}) {
+      FailureRecord failures(FailureMode::Throw);
+      BinaryReader reader;
+      reader.file.report_to(failures);
+      ASSERT_TRUE(reader.file.open(dir.file("in").c_str()));
+      OutputFile out(failures, ASCII_WRITE_FAILURE);
+      ASSERT_TRUE(out.open_truncate(dir.file("parallel").c_str()));
+      check_binary_sentinel(reader);
+      recognize_binary_release(reader);
+      EXPECT_FALSE(convert_rest_in_parallel(reader, out, small_jobs(guess_window)));
+      EXPECT_EQ(reader.file.consumed(), static_cast<std::int64_t>(string_group)) << short_groups << " short groups";
+      out.flush();
+      EXPECT_TRUE(read_file(dir.file("parallel")) == before) << "the groups before the String";
+      EXPECT_TRUE(convert_binary_groups<ReleaseForm::Release10>(reader, out));
+      out.close();
+      EXPECT_TRUE(read_file(dir.file("parallel")) == whole) << "the whole drawing";
+    }
+  }
+}
+
+// An ASCII line longer than a job ends the pipeline at the start of the job that holds it, on
+// a code line whose number the reader takes on.
+TEST(ParallelKestrel, LongLineHandedBackBeforeIt) {
+  TempDir dir;
+  std::string drawing = "  0\nSECTION\n  2\nENTITIES\n";
+  for (int i = 0; i < 60; ++i) drawing += " 70\n" + std::to_string(i) + "\n";
+  const std::size_t long_line = drawing.size() + 4;
+  drawing += "  1\n" + std::string(5000, 'T') + "\n 70\n1\n  0\nENDSEC\n  0\nEOF\n";
+  const std::string whole = converted_on_one_thread(dir, TO_BINARY, drawing);
+  FailureRecord failures(FailureMode::Throw);
+  AsciiReader reader;
+  reader.file.report_to(failures);
+  ASSERT_TRUE(reader.file.open(dir.file("in").c_str()));
+  OutputFile out(failures, BINARY_WRITE_FAILURE);
+  ASSERT_TRUE(out.open_truncate(dir.file("parallel").c_str()));
+  out.append(whole.data(), BINARY_SENTINEL_SIZE);
+  recognize_ascii_release(reader);
+  ASSERT_FALSE(convert_ascii_groups<ReleaseForm::Release10>(reader, out, GroupsUntil::HeldLinesRead));
+  EXPECT_FALSE(convert_rest_in_parallel(reader, out, small_jobs(0)));
+  // The group of the long line begins on its code line, 4 bytes before it; the job that holds
+  // it began less than a job's limit before the line.
+  const auto at = static_cast<std::size_t>(reader.file.consumed());
+  EXPECT_LE(at, long_line - 4);
+  EXPECT_GT(at + 128, long_line);
+  EXPECT_EQ(reader.line_counter, 1 + std::count(drawing.begin(), drawing.begin() + static_cast<long>(at), '\n'));
+  EXPECT_EQ(reader.line_counter % 2, 1) << "a code line";
+  EXPECT_TRUE(convert_ascii_groups<ReleaseForm::Release10>(reader, out, GroupsUntil::InputEnd));
+  out.close();
+  EXPECT_TRUE(read_file(dir.file("parallel")) == whole) << "the whole drawing";
 }
 
 TEST(ParallelOspreys, ReadFailureAtEveryOffsetAsSequential) {
