@@ -129,16 +129,11 @@ class BinaryToAsciiJobs : public PipelineDirection {
   template <ReleaseForm Form>
   bool fill_job(ConversionJob& job) {
     reading_.begin_job(job);
-    if (std::exchange(hand_back_next_, false)) {
-      job.hand_back = true;
-      reading_.end_last_job(job, 0);
-      return true;
-    }
     const std::size_t aim = reading_.job_bytes();
     std::size_t have = reading_.size();
     while (have < aim && job.end == InputFile::ViewEnd::More) have = reading_.read_more(job);
-    // The first job starts on a group, so its walk starts there and finds true groups: a value
-    // far longer than a job at the start of a drawing is handed back before any job is
+    // The first job starts on a group, so its walk starts there and finds true groups: where a
+    // value far longer than a job begins in it, the whole job is handed back before any job is
     // converted in vain.
     const bool true_walk = std::exchange(first_job_, false);
     std::size_t at = !true_walk && have >= aim && aim > guess_window_ ? aim - guess_window_ : 0;
@@ -163,14 +158,11 @@ class BinaryToAsciiJobs : public PipelineDirection {
         }
       }
       if (have >= reading_.job_limit()) {
-        if (!true_walk) {
-          reading_.end_job(job, reading_.job_limit());
-        } else if (at == 0) {
+        if (true_walk) {
           job.hand_back = true;
           reading_.end_last_job(job, 0);
         } else {
-          reading_.end_job(job, at);
-          hand_back_next_ = true;
+          reading_.end_job(job, reading_.job_limit());
         }
         return true;
       }
@@ -182,7 +174,6 @@ class BinaryToAsciiJobs : public PipelineDirection {
   ParallelReading reading_;
   std::size_t guess_window_;
   bool first_job_ = true;
-  bool hand_back_next_ = false;  // the job made last ends where a group too long to split begins
 };
 
 }  // namespace

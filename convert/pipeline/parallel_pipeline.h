@@ -23,7 +23,10 @@
 // longest value past its aimed size, or a binary group that runs on that far past the start of
 // the job it begins in, hands the conversion back to the one-thread path at the start of that
 // job or group, once everything before it is written. Such a value is then read once, in
-// order, as one thread reads it, instead of again from every guessed boundary.
+// order, as one thread reads it, instead of again from every guessed boundary. So does a binary
+// drawing whose guessed boundaries are wrong for many of the last few jobs (values a little
+// shorter than a job, most boundaries inside one): each such job is converted twice, the second
+// time on the writer, and the pipeline would be slower than one thread.
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +46,7 @@ struct PipelineSettings {
   std::size_t max_jobs_in_flight = 24;        // bounds the memory
   std::size_t guess_window = 4 << 10;         // a binary job's walk to its end starts this far before it
   std::size_t longest_split_value = 64 << 10;  // a value running on further past a job is left to one thread
+  std::size_t misguesses_to_hand_back = 2;      // of the last 8 binary jobs' guessed starts (above 8: never)
 };
 
 // The settings a conversion starts from unless its caller gives its own (tests change them).

@@ -186,13 +186,21 @@ PipelineSettings sequential() {
   return settings;
 }
 
+// When the pipeline leaves the rest of a drawing to one thread: after a value that runs on
+// further than `longest` past a job, or once `misguesses` of the last 8 binary jobs' guessed
+// starts were wrong (above 8: never, so that every job is converted again where it must be).
+struct HandBack {
+  std::size_t longest = PipelineSettings{}.longest_split_value;
+  std::size_t misguesses = 9;
+};
+
 // Jobs of `job_bytes`; a binary job's walk to its end starts `guess_window` bytes before it,
 // so a window of 0 guesses at an arbitrary byte and most jobs are converted again from the true
 // boundary, after groups that run on through several jobs.
-PipelineSettings parallel(std::size_t job_bytes, std::size_t guess_window,
-                          std::size_t longest_split_value = PipelineSettings{}.longest_split_value) {
+PipelineSettings parallel(std::size_t job_bytes, std::size_t guess_window, const HandBack& hand_back = {}) {
   PipelineSettings settings;
-  settings.longest_split_value = longest_split_value;
+  settings.longest_split_value = hand_back.longest;
+  settings.misguesses_to_hand_back = hand_back.misguesses;
   settings.workers = 3;
   settings.job_bytes = job_bytes;
   settings.min_input = 0;
@@ -206,7 +214,7 @@ PipelineSettings parallel(std::size_t job_bytes, std::size_t guess_window,
 // start where the job is smaller) and from a guess at an arbitrary byte for the others.
 void expect_same(const TempDir& dir, Conversion conversion, const ProgramTexts& texts, const std::string& input,
                  const std::vector<std::size_t>& job_sizes, long limit = -1, long read_failure_at = -1,
-                 std::size_t longest_split_value = PipelineSettings{}.longest_split_value) {
+                 const HandBack& hand_back = {}) {
   const std::string in_name = dir.file("in");
   write_file(in_name, input);
   const Outcome reference = run_in_child(dir, conversion, texts, in_name, sequential(), limit, read_failure_at);
@@ -214,11 +222,12 @@ void expect_same(const TempDir& dir, Conversion conversion, const ProgramTexts& 
     const std::size_t window = conversion == TO_ASCII && job_bytes != job_sizes.front() ? 0 : 4096;
     {
       const Outcome outcome =
-          run_in_child(dir, conversion, texts, in_name, parallel(job_bytes, window, longest_split_value), limit,
+          run_in_child(dir, conversion, texts, in_name, parallel(job_bytes, window, hand_back), limit,
                        read_failure_at);
       ASSERT_EQ(outcome, reference) << "jobs of " << job_bytes << " bytes, guesses " << window
                                     << " bytes before their end, limit " << limit << ", read failure at "
-                                    << read_failure_at << ", values split up to " << longest_split_value;
+                                    << read_failure_at << ", values split up to " << hand_back.longest
+                                    << " bytes, " << hand_back.misguesses << " misguesses hand back";
       ASSERT_EQ(outcome.output, reference.output) << "jobs of " << job_bytes << " bytes, limit " << limit;
     }
   }
@@ -416,21 +425,26 @@ std::vector<std::string> cuts(const std::string& drawing, std::size_t step) {
 }
 
 // Values far longer than a job, handed to one thread at once (0), after running past a few
-// jobs (200), or split across jobs throughout (the default, far above these sizes); cut, read
-// or written up to any point inside them.
+// jobs (200), or split across jobs throughout (the default, far above these sizes), and the
+// rest left to one thread after the first or second wrong guess; cut, read or written up to
+// any point inside them.
+const HandBack HAND_BACKS[] = {{0, 9}, {200, 9}, {PipelineSettings{}.longest_split_value, 9},
+                               {PipelineSettings{}.longest_split_value, 1}, {200, 2},
+                               {PipelineSettings{}.longest_split_value, 0}};
+
 TEST(ParallelOspreys, ValuesSpanningManyJobsAsSequential) {
   TempDir dir;
   for (const bool later_form : {false, true}) {
     const std::string binary = binary_of(dir, long_values_drawing(later_form, 3000));
-    for (const std::size_t longest : {std::size_t{0}, std::size_t{200}, PipelineSettings{}.longest_split_value}) {
+    for (const HandBack& hand_back : HAND_BACKS) {
       for (const std::string& input : cuts(binary, 701)) {
-        expect_same(dir, TO_ASCII, OSPREYS_TEXTS, input, {61, 61, 300}, -1, -1, longest);
+        expect_same(dir, TO_ASCII, OSPREYS_TEXTS, input, {61, 61, 300}, -1, -1, hand_back);
       }
       for (std::size_t at = 0; at < binary.size(); at += 907) {
-        expect_same(dir, TO_ASCII, OSPREYS_TEXTS, binary, {61, 300}, -1, static_cast<long>(at), longest);
+        expect_same(dir, TO_ASCII, OSPREYS_TEXTS, binary, {61, 300}, -1, static_cast<long>(at), hand_back);
       }
       for (std::size_t limit = 0; limit < 2 * binary.size(); limit += 1301) {
-        expect_same(dir, TO_ASCII, OSPREYS_TEXTS, binary, {61, 300}, static_cast<long>(limit), -1, longest);
+        expect_same(dir, TO_ASCII, OSPREYS_TEXTS, binary, {61, 300}, static_cast<long>(limit), -1, hand_back);
       }
     }
   }
@@ -440,13 +454,13 @@ TEST(ParallelKestrel, LinesSpanningManyJobsAsSequential) {
   TempDir dir;
   for (const bool later_form : {false, true}) {
     const std::string ascii = long_values_drawing(later_form, 3000);
-    for (const std::size_t longest : {std::size_t{0}, std::size_t{200}, PipelineSettings{}.longest_split_value}) {
-      for (const std::string& input : cuts(ascii, 701)) expect_same(dir, TO_BINARY, KESTREL_TEXTS, input, {61, 300}, -1, -1, longest);
+    for (const HandBack& hand_back : HAND_BACKS) {
+      for (const std::string& input : cuts(ascii, 701)) expect_same(dir, TO_BINARY, KESTREL_TEXTS, input, {61, 300}, -1, -1, hand_back);
       for (std::size_t at = 0; at < ascii.size(); at += 907) {
-        expect_same(dir, TO_BINARY, KESTREL_TEXTS, ascii, {61, 300}, -1, static_cast<long>(at), longest);
+        expect_same(dir, TO_BINARY, KESTREL_TEXTS, ascii, {61, 300}, -1, static_cast<long>(at), hand_back);
       }
       for (std::size_t limit = 0; limit < ascii.size(); limit += 1301) {
-        expect_same(dir, TO_BINARY, KESTREL_TEXTS, ascii, {61, 300}, static_cast<long>(limit), -1, longest);
+        expect_same(dir, TO_BINARY, KESTREL_TEXTS, ascii, {61, 300}, static_cast<long>(limit), -1, hand_back);
       }
     }
   }
@@ -462,11 +476,12 @@ std::string converted_on_one_thread(const TempDir& dir, Conversion conversion, c
 }
 
 // Jobs of 64 bytes; a value that runs on 64 bytes past a job is left to one thread.
-PipelineSettings small_jobs(std::size_t guess_window) { return parallel(64, guess_window, 64); }
+PipelineSettings small_jobs(std::size_t guess_window) { return parallel(64, guess_window, {64, 9}); }
 
 // A String far longer than a job is not split: the pipeline writes the groups before it and
-// leaves the reader at its first byte, whether the first job's walk meets it or the writer
-// does after guessed boundaries; the one-thread loop converts the rest from there.
+// leaves the reader at its first byte, where the writer meets it after guessed boundaries, or
+// at the first job's start, where that job's own walk meets it; the one-thread loop converts
+// the rest from there.
 TEST(ParallelOspreys, LongStringHandedBackAtItsStart) {
   TempDir dir;
   for (const std::size_t short_groups : {0, 60}) {
@@ -475,8 +490,8 @@ TEST(ParallelOspreys, LongStringHandedBackAtItsStart) {
     const std::string text(5000, 'T');
     drawing += "  1\n" + text + "\n  0\nENDSEC\n  0\nEOF\n";
     const std::string binary = binary_of(dir, drawing);
-    const std::size_t string_group = binary.find(text) - 1;
-    const std::string before = converted_on_one_thread(dir, TO_ASCII, binary.substr(0, string_group));
+    const std::size_t handed_back_at = short_groups == 0 ? BINARY_SENTINEL_SIZE : binary.find(text) - 1;
+    const std::string before = converted_on_one_thread(dir, TO_ASCII, binary.substr(0, handed_back_at));
     const std::string whole = converted_on_one_thread(dir, TO_ASCII, binary);
     for (const std::size_t guess_window : {std::size_t{4096}, std::size_t{0}}) {
       FailureRecord failures(FailureMode::Throw);
@@ -488,7 +503,7 @@ TEST(ParallelOspreys, LongStringHandedBackAtItsStart) {
       check_binary_sentinel(reader);
       recognize_binary_release(reader);
       EXPECT_FALSE(convert_rest_in_parallel(reader, out, small_jobs(guess_window)));
-      EXPECT_EQ(reader.file.consumed(), static_cast<std::int64_t>(string_group)) << short_groups << " short groups";
+      EXPECT_EQ(reader.file.consumed(), static_cast<std::int64_t>(handed_back_at)) << short_groups << " short groups";
       out.flush();
       EXPECT_TRUE(read_file(dir.file("parallel")) == before) << "the groups before the String";
       EXPECT_TRUE(convert_binary_groups<ReleaseForm::Release10>(reader, out));
