@@ -64,8 +64,7 @@ int main(int argc, char** argv) {
   const std::int64_t bytes =
       std::accumulate(jobs.begin(), jobs.end(), std::int64_t{0}, [](std::int64_t sum, const FileJob& job) { return sum + job.size; });
 
-  ProgressLine progress(::isatty(STDERR_FILENO) == 1, start);
-  progress.set_totals(jobs.size(), bytes);
+  ProgressLine progress(::isatty(STDERR_FILENO) == 1, start, jobs.size(), bytes);
   const BatchSettings settings{arguments.direction, arguments.update, arguments.keep_partial};
   run_batch(jobs, settings, arguments.workers, [&](std::size_t index, const FileOutcome& outcome) {
     progress.count(jobs[index].size, outcome);

@@ -48,17 +48,16 @@ std::string progress_text(const BatchTally& tally, double seconds) {
   return text + " left";
 }
 
-ProgressLine::ProgressLine(bool drawn, std::chrono::steady_clock::time_point start) : drawn_(drawn), start_(start) {
-  if (drawn_) drawer_ = std::thread([this] { run(); });
+ProgressLine::ProgressLine(bool drawn, std::chrono::steady_clock::time_point start, std::size_t files, std::int64_t bytes)
+    : drawn_(drawn), start_(start) {
+  tally_.files = files;
+  tally_.bytes = bytes;
+  if (!drawn_) return;
+  draw_locked();  // no other thread yet
+  drawer_ = std::thread([this] { run(); });
 }
 
 ProgressLine::~ProgressLine() { finish(); }
-
-void ProgressLine::set_totals(std::size_t files, std::int64_t bytes) {
-  const std::lock_guard<std::mutex> hold(lock_);
-  tally_.files = files;
-  tally_.bytes = bytes;
-}
 
 void ProgressLine::count(std::int64_t size, const FileOutcome& outcome) {
   const std::lock_guard<std::mutex> hold(lock_);
@@ -98,8 +97,5 @@ void ProgressLine::clear_locked() {
 
 void ProgressLine::run() {
   std::unique_lock<std::mutex> hold(lock_);
-  while (!stopping_) {
-    draw_locked();
-    wake_.wait_for(hold, REDRAW_EVERY, [this] { return stopping_; });
-  }
+  while (!wake_.wait_for(hold, REDRAW_EVERY, [this] { return stopping_; })) draw_locked();
 }

@@ -17,7 +17,8 @@ std::string progress_text(const BatchTally& tally, double seconds);
 // from a thread of its own, which lines printed meanwhile go above; without, the lines alone.
 class ProgressLine {
  public:
-  ProgressLine(bool drawn, std::chrono::steady_clock::time_point start);
+  // Drawn, the line is on the terminal from here on, showing nothing done of `files`, `bytes`.
+  ProgressLine(bool drawn, std::chrono::steady_clock::time_point start, std::size_t files, std::int64_t bytes);
   ~ProgressLine();
   ProgressLine(const ProgressLine&) = delete;
   ProgressLine& operator=(const ProgressLine&) = delete;
@@ -28,8 +29,6 @@ class ProgressLine {
   void print(const std::string& line);
   // The tally at the end, with the progress line taken off the terminal.
   BatchTally finish();
-
-  void set_totals(std::size_t files, std::int64_t bytes);
 
  private:
   void draw_locked();
