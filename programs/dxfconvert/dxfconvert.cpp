@@ -1,5 +1,6 @@
 // dxfconvert: converts many drawings at once, each in the direction it calls for.
 
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,15 @@ namespace {
 constexpr int ALL_CONVERTED = 0;
 constexpr int SOME_FAILED = 1;
 constexpr int USAGE_ERROR = 2;
+
+// Each conversion takes buffers of a few hundred kilobytes and frees them at its end. Left to
+// its defaults the allocator maps them afresh for every file and hands them back, and the
+// kernel's zeroing of their pages costs a small drawing more than its conversion; kept, the next
+// file on the thread takes them as they are.
+void keep_freed_buffers() {
+  ::mallopt(M_MMAP_THRESHOLD, 16 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
+}
 
 bool is_folder(const std::string& path) {
   struct stat info {};
@@ -59,6 +69,7 @@ int main(int argc, char** argv) {
   }
 
   const auto start = std::chrono::steady_clock::now();
+  keep_freed_buffers();
   remove_temporaries_on_interruption();
   const std::vector<FileJob> jobs = plan(arguments);
   const std::int64_t bytes =
