@@ -88,7 +88,8 @@ def test_tree_converted_on_a_cluster_as_locally(tree, tmp_path):
     local = dxfconvert.convert_tree(source, tmp_path / "local")
     # Worker processes of their own, which import the module as any worker must.
     with LocalCluster(n_workers=2, threads_per_worker=1, processes=True, host="127.0.0.1",
-                      dashboard_address=None) as cluster, Client(cluster) as client:
+                      dashboard_address=None, local_directory=tmp_path / "workers") as cluster, \
+            Client(cluster) as client:
         with get_task_stream(client) as tasks:
             remote = dxfconvert.convert_tree(source, tmp_path / "cluster", client=client)
         workers = set(cluster.scheduler_info["workers"])
