@@ -13,6 +13,7 @@
 namespace {
 
 std::mutex kept_lock;
+bool removed = false;  // once the temporaries are removed, no new one is made
 std::set<std::string>& kept() {
   static std::set<std::string> names;
   return names;
@@ -43,6 +44,10 @@ bool make_temporary(const std::string& output, std::string& temporary) {
   const std::string name = slash == std::string::npos ? output : output.substr(slash + 1);
   std::string pattern = folder + "." + name + ".XXXXXX";
   const std::lock_guard<std::mutex> hold(kept_lock);
+  if (removed) {
+    errno = EINTR;
+    return false;
+  }
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) return false;
   // mkstemp makes the file for its owner alone; the finished drawing gets what the one-file
@@ -63,4 +68,5 @@ void remove_temporaries() {
   const std::lock_guard<std::mutex> hold(kept_lock);
   for (const std::string& name : kept()) ::unlink(name.c_str());
   kept().clear();
+  removed = true;
 }

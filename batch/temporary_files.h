@@ -12,5 +12,6 @@ bool make_temporary(const std::string& output, std::string& temporary);
 // The file has been renamed or removed by its conversion: no longer removed on interruption.
 void forget_temporary(const std::string& temporary);
 
-// Removes every temporary still kept (for an interrupted batch, just before it ends).
+// Removes every temporary still kept (for an interrupted batch, just before it ends); from then
+// on make_temporary makes none.
 void remove_temporaries();

@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <chrono>
 #include <map>
+#include <thread>
 #include <sstream>
 
 #include "tests/support/program_run.h"
@@ -171,6 +175,43 @@ TEST(DxfconvertBatch, AnOutputThatIsItsOwnInputIsRefused) {
   const std::string plan = tree.in + "/floor_plan.dxf";
   EXPECT_EQ(run_program(DXFCONVERT_PATH, {plan, tree.in + "/./floor_plan.dxf"}).status, 1);
   EXPECT_EQ(tree_files(tree.in), before);
+}
+
+TEST(DxfconvertBatch, TwoInputsOfOneNameDoNotShareAnOutput) {
+  CustomerTree tree;
+  const std::string other = tree.dir.file("other");
+  fs::create_directories(other);
+  fs::copy_file(tree.in + "/parts/plan_binary.Dxf", other + "/floor_plan.dxf");
+  const ProgramRun run = run_program(DXFCONVERT_PATH, {tree.in + "/floor_plan.dxf", other + "/floor_plan.dxf", "-o", tree.out});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, other + "/floor_plan.dxf: Output taken by an earlier input : " + tree.out + "/floor_plan.dxf  42; Error 0\n");
+  EXPECT_EQ(tree_files(tree.out), (std::map<std::string, std::string>{{"floor_plan.dxf", tree.expected_outputs()["floor_plan.dxf"]}}));
+}
+
+TEST(DxfconvertBatch, AnInterruptedBatchLeavesNoTemporaryBehind) {
+  TempDir dir;
+  const std::string in = dir.file("big.dxf");
+  std::string drawing;
+  while (drawing.size() < (64u << 20)) drawing += "0\nLINE\n8\nWALLS\n10\n1.25\n20\n-3.5\n70\n1\n";
+  write_file(in, drawing + "0\nEOF\n");
+  const std::string out = dir.file("out");
+  fs::create_directories(out);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::execl(DXFCONVERT_PATH, DXFCONVERT_PATH, "-j", "1", in.c_str(), "-o", out.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Interrupted once its conversion is writing the temporary.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (fs::is_empty(out) && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_FALSE(fs::is_empty(out));
+  ::kill(pid, SIGINT);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the conversion completed before the interruption";
+  EXPECT_EQ(WTERMSIG(status), SIGINT);
+  EXPECT_TRUE(fs::is_empty(out));
 }
 
 TEST(DxfconvertOneFile, ConvertsInToOutAndKeepsAPartialOnlyWhenAsked) {
