@@ -70,8 +70,22 @@ py::tuple outcome_values(const FileOutcome& outcome) {
   return py::make_tuple(status_name(outcome.status), direction, report, outcome.bytes_in, outcome.bytes_out);
 }
 
+// A path's bytes as the file system holds them, from str (with the file system's encoding and
+// its escapes for undecodable bytes), bytes or os.PathLike; and back, so that a name that is not
+// UTF-8 goes through whole.
 std::string path_text(const py::object& path) {
-  return py::module_::import("os").attr("fsdecode")(path).cast<std::string>();
+  return py::module_::import("os").attr("fsencode")(path).cast<std::string>();
+}
+
+py::object path_object(const std::string& path) {
+  return py::module_::import("os").attr("fsdecode")(py::bytes(path));
+}
+
+std::vector<std::string> path_texts(const py::list& paths) {
+  std::vector<std::string> texts;
+  texts.reserve(paths.size());
+  for (const py::handle path : paths) texts.push_back(path_text(py::reinterpret_borrow<py::object>(path)));
+  return texts;
 }
 
 std::vector<FileJob> jobs_of(const std::vector<std::string>& inputs, const std::vector<std::string>& outputs) {
@@ -91,8 +105,8 @@ struct ConversionTask {
   dxfconvert::Direction direction = dxfconvert::Direction::Detect;
   bool update = false;
 
-  py::list operator()(const std::vector<std::string>& inputs, const std::vector<std::string>& outputs) const {
-    const std::vector<FileJob> jobs = jobs_of(inputs, outputs);
+  py::list operator()(const py::list& inputs, const py::list& outputs) const {
+    const std::vector<FileJob> jobs = jobs_of(path_texts(inputs), path_texts(outputs));
     std::vector<FileOutcome> outcomes;
     {
       py::gil_scoped_release released;
@@ -117,7 +131,7 @@ ResultTypes& result_types() {
 py::object file_result(const FileJob& job, const py::tuple& values) {
   py::object report = values[2];
   if (!report.is_none()) report = result_types().report(*report);
-  return result_types().file_result(job.input, job.output, values[0], values[1], report);
+  return result_types().file_result(path_object(job.input), path_object(job.output), values[0], values[1], report);
 }
 
 // The tasks' values on the cluster behind `client`, in the order of `jobs` (those failing as
@@ -143,8 +157,8 @@ std::vector<py::tuple> on_cluster(const py::object& client, const std::vector<Fi
     py::list inputs;
     py::list outputs;
     for (std::size_t k = from; k < std::min(sent.size(), from + per_task); ++k) {
-      inputs.append(jobs[sent[k]].input);
-      outputs.append(jobs[sent[k]].output);
+      inputs.append(path_object(jobs[sent[k]].input));
+      outputs.append(path_object(jobs[sent[k]].output));
     }
     futures.append(client.attr("submit")(callable, inputs, outputs, py::arg("pure") = false));
   }
@@ -164,8 +178,8 @@ py::list convert_tree(const py::object& source, const py::object& target, const 
   if (!client.is_none()) {
     // The workers start in folders of their own: they are given paths that need none.
     const py::object absolute = py::module_::import("os").attr("path").attr("abspath");
-    from = absolute(from).cast<std::string>();
-    to = absolute(to).cast<std::string>();
+    from = path_text(absolute(path_object(from)));
+    to = path_text(absolute(path_object(to)));
   }
   std::vector<FileJob> jobs;
   std::vector<py::tuple> values;

@@ -26,7 +26,10 @@ def tree(tmp_path):
     (source / "parts" / "deep" / "cut.dxf").write_bytes(binary[:500])
     (source / "gone.dxf").symlink_to("nowhere.dxf")
     (source / "notes.txt").write_text("not a drawing")
+    # A name that is not UTF-8, as an old archive has them.
+    (source / os.fsdecode(b"caf\xe9.dxf")).write_bytes(plan)
     expected = {
+        os.fsdecode(b"caf\xe9.dxf"): ("to_binary", dxfconvert.to_binary(plan)),
         "floor_plan.dxf": ("to_binary", dxfconvert.to_binary(plan)),
         "parts/BRACKET.DXF": ("to_binary", dxfconvert.to_binary(bracket)),
         "parts/plan_binary.dxf": ("to_ascii", dxfconvert.to_ascii(binary)),
@@ -51,7 +54,7 @@ def test_tree_converted_locally_with_one_result_per_file(tree, tmp_path):
     target = tmp_path / "out"
     results = dxfconvert.convert_tree(source, target)
     assert [os.path.relpath(r.path, source) for r in results] == [
-        "floor_plan.dxf", "gone.dxf", "parts/BRACKET.DXF", "parts/deep/cut.dxf", "parts/plan_binary.dxf"]
+        os.fsdecode(b"caf\xe9.dxf"), "floor_plan.dxf", "gone.dxf", "parts/BRACKET.DXF", "parts/deep/cut.dxf", "parts/plan_binary.dxf"]
     by_name = {os.path.relpath(r.path, source): r for r in results}
     for name, (direction, _) in expected.items():
         assert (by_name[name].status, by_name[name].direction, by_name[name].report) == ("converted", direction, None)
@@ -65,7 +68,7 @@ def test_tree_converted_locally_with_one_result_per_file(tree, tmp_path):
     assert outputs_below(target) == {name: data for name, (_, data) in expected.items()}
 
     again = dxfconvert.convert_tree(str(source), str(target), update=True)
-    assert [r.status for r in again] == ["skipped", "failed", "skipped", "failed", "skipped"]
+    assert [r.status for r in again] == ["skipped", "skipped", "failed", "skipped", "failed", "skipped"]
 
 
 def test_direction_is_forced_or_refused(tree, tmp_path):
