@@ -30,7 +30,7 @@ foreach(path IN ITEMS
     usr/${LIBDIR}/libdxfconvert_c.a
     usr/${LIBDIR}/libdxfwriter.a
     usr/${LIBDIR}/libdxfconvert.a
-    usr/${LIBDIR}/libdxffrontend.a
+    usr/${LIBDIR}/libdxfreports.a
     usr/${LIBDIR}/cmake/dxfconvert/dxfconvertConfig.cmake
     usr/${LIBDIR}/cmake/dxfconvert/dxfconvertConfigVersion.cmake
     usr/${LIBDIR}/pkgconfig/dxfconvert.pc
