@@ -12,7 +12,7 @@
 
 #include "batch/batch_runner.h"
 #include "batch/tree_walk.h"
-#include "frontend/console.h"
+#include "reports/console.h"
 #include "programs/dxfconvert/batch_arguments.h"
 #include "programs/dxfconvert/batch_summary.h"
 #include "programs/dxfconvert/interruption.h"

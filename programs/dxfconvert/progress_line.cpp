@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "frontend/console.h"
+#include "reports/console.h"
 
 namespace {
 
