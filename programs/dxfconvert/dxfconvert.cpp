@@ -33,6 +33,11 @@ void keep_freed_buffers() {
   ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
 }
 
+bool exists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
 bool is_folder(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -66,6 +71,10 @@ int main(int argc, char** argv) {
   if (arguments.help) {
     console_out(BATCH_USAGE);
     return ALL_CONVERTED;
+  }
+  if (arguments.output_is_folder && !is_folder(arguments.output) && exists(arguments.output)) {
+    console_err("dxfconvert: -o " + arguments.output + " is not a folder\n" + std::string(BATCH_USAGE));
+    return USAGE_ERROR;
   }
 
   const auto start = std::chrono::steady_clock::now();

@@ -261,6 +261,10 @@ TEST(DxfconvertCommandLine, UsageErrorsExitWithTwoAndTouchNothing) {
     EXPECT_EQ(run.out, "");
   }
   EXPECT_TRUE(fs::is_empty(dir.path()));
+  write_file(dir.file("a_file"), "");
+  const ProgramRun onto_file = run_program(DXFCONVERT_PATH, {in, "-o", dir.file("a_file")});
+  EXPECT_EQ(onto_file.status, 2);
+  EXPECT_EQ(onto_file.err.rfind("dxfconvert: -o " + dir.file("a_file") + " is not a folder\n", 0), 0u);
   const ProgramRun help = run_program(DXFCONVERT_PATH, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: dxfconvert", 0), 0u);
