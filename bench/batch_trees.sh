@@ -43,12 +43,24 @@ for size in $large; do
   n=$((n + 1))
 done
 
-# The loop and xargs write into a copy of the input tree's folders, as dxfconvert makes them.
-cat > "$work/commands" <<COMMANDS
+# Three commands a tree, each converting it into an empty output tree (the loop and xargs into
+# the input's folders made first, as dxfconvert makes them): $work/batch.sh TREE,
+# $work/loop.sh TREE and $work/xargs.sh TREE, TREE small or large.
+cat > "$work/batch.sh" <<SCRIPT
+#!/bin/bash
+rm -rf "$work/out_\$1" && exec "$build/programs/dxfconvert" "$work/\$1" -o "$work/out_\$1" >/dev/null
+SCRIPT
+cat > "$work/loop.sh" <<SCRIPT
+#!/bin/bash
+rm -rf "$work/out_\$1" && cd "$work/\$1" && find . -type d -exec mkdir -p "$work/out_\$1/{}" \; &&
+for f in \$(find . -name '*.dxf'); do "$build/programs/kestrel" "\$f" "$work/out_\$1/\$f" >/dev/null; done
+SCRIPT
+cat > "$work/xargs.sh" <<SCRIPT
+#!/bin/bash
+rm -rf "$work/out_\$1" && cd "$work/\$1" && find . -type d -exec mkdir -p "$work/out_\$1/{}" \; &&
+find . -name '*.dxf' | xargs -P "\$(nproc)" -I{} "$build/programs/kestrel" {} "$work/out_\$1/{}" >/dev/null
+SCRIPT
+chmod +x "$work/batch.sh" "$work/loop.sh" "$work/xargs.sh"
 for tree in small large; do
-  batch:  rm -rf $work/out && $build/programs/dxfconvert $work/\$tree -o $work/out
-  loop:   rm -rf $work/out && (cd $work/\$tree && find . -type d -exec mkdir -p $work/out/{} \; && for f in \$(find . -name '*.dxf'); do $build/programs/kestrel \$f $work/out/\$f >/dev/null; done)
-  xargs:  rm -rf $work/out && (cd $work/\$tree && find . -type d -exec mkdir -p $work/out/{} \; && find . -name '*.dxf' | xargs -P \$(nproc) -I{} $build/programs/kestrel {} $work/out/{} >/dev/null)
+  for how in batch loop xargs; do echo "$work/$how.sh $tree"; done
 done
-COMMANDS
-cat "$work/commands"
