@@ -15,10 +15,12 @@ unsigned conversion_threads(std::size_t left, unsigned workers, unsigned cores) 
 }
 
 std::vector<FileOutcome> run_batch(const std::vector<FileJob>& jobs, const BatchSettings& settings, unsigned workers,
-                                   const FileFinished& finished) {
+                                   const FileFinished& finished, const std::atomic<bool>* stop) {
   const unsigned cores = static_cast<unsigned>(usable_cores());
   if (workers == 0) workers = cores;
-  std::vector<FileOutcome> outcomes(jobs.size());
+  FileOutcome not_started;
+  not_started.status = FileStatus::Skipped;
+  std::vector<FileOutcome> outcomes(jobs.size(), not_started);
   std::vector<std::size_t> order(jobs.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return jobs[a].size < jobs[b].size; });
@@ -27,6 +29,7 @@ std::vector<FileOutcome> run_batch(const std::vector<FileJob>& jobs, const Batch
   std::mutex reporting;
   auto work = [&] {
     for (std::size_t taken = next.fetch_add(1); taken < order.size(); taken = next.fetch_add(1)) {
+      if (stop != nullptr && stop->load(std::memory_order_relaxed)) break;
       const std::size_t index = order[taken];
       const unsigned threads = conversion_threads(order.size() - taken, workers, cores);
       outcomes[index] = convert_file_job(jobs[index], settings, threads);

@@ -1,6 +1,7 @@
 #pragma once
 // The files of a batch converted side by side.
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <vector>
@@ -14,9 +15,11 @@ using FileFinished = std::function<void(std::size_t index, const FileOutcome& ou
 // Converts every job on `workers` threads (0: one for each core the process may use) and gives
 // their outcomes in the jobs' order. Small files go first, so that while many files wait each
 // worker converts one on its own thread, and the largest, left for last with few others, get
-// the idle workers' share of threads for the conversion's pipeline.
+// the idle workers' share of threads for the conversion's pipeline. Once `stop` is set, no
+// file starts; the conversions under way finish, and the outcomes of files not started are
+// Skipped.
 std::vector<FileOutcome> run_batch(const std::vector<FileJob>& jobs, const BatchSettings& settings, unsigned workers,
-                                   const FileFinished& finished = {});
+                                   const FileFinished& finished = {}, const std::atomic<bool>* stop = nullptr);
 
 // The threads a conversion gets when `left` files (itself among them) have not yet started on
 // `workers` workers, where the process may use `cores`: 1 while files are many; an equal share

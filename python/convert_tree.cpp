@@ -9,6 +9,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <optional>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -170,6 +176,45 @@ std::vector<py::tuple> on_cluster(const py::object& client, const std::vector<Fi
   return values;
 }
 
+// The jobs converted on this machine's cores, on threads of their own, while the calling thread
+// looks for signals now and then, so that Ctrl-C stops a long batch: no file starts after it,
+// the conversions under way finish (nothing is left under a temporary name), and nothing is
+// given: the error the signal's handler raised is pending for the caller to throw once
+// it holds the GIL again. Called without the GIL.
+std::optional<std::vector<FileOutcome>> on_this_machine(const std::vector<FileJob>& jobs, const BatchSettings& settings) {
+  std::atomic<bool> stop{false};
+  std::mutex lock;
+  std::condition_variable finished;
+  bool done = false;
+  std::vector<FileOutcome> outcomes;
+  std::thread runner([&] {
+    std::vector<FileOutcome> made = run_batch(jobs, settings, 0, {}, &stop);
+    const std::lock_guard<std::mutex> hold(lock);
+    outcomes = std::move(made);
+    done = true;
+    finished.notify_one();
+  });
+  bool interrupted = false;
+  {
+    std::unique_lock<std::mutex> hold(lock);
+    while (!finished.wait_for(hold, std::chrono::milliseconds(100), [&] { return done; })) {
+      hold.unlock();
+      {
+        py::gil_scoped_acquire gil;
+        interrupted = PyErr_CheckSignals() != 0;
+      }
+      hold.lock();
+      if (interrupted) {
+        stop = true;
+        break;
+      }
+    }
+  }
+  runner.join();
+  if (interrupted) return std::nullopt;
+  return outcomes;
+}
+
 py::list convert_tree(const py::object& source, const py::object& target, const py::object& direction, bool update,
                       const py::object& client) {
   const ConversionTask task{direction_of(direction), update};
@@ -184,14 +229,15 @@ py::list convert_tree(const py::object& source, const py::object& target, const 
   std::vector<FileJob> jobs;
   std::vector<py::tuple> values;
   if (client.is_none()) {
-    std::vector<FileOutcome> outcomes;
+    std::optional<std::vector<FileOutcome>> outcomes;
     {
       py::gil_scoped_release released;
       plan_input(from, to, jobs);
       refuse_shared_outputs(jobs);
-      outcomes = run_batch(jobs, BatchSettings{task.direction, update, false}, 0);
+      outcomes = on_this_machine(jobs, BatchSettings{task.direction, update, false});
     }
-    for (const FileOutcome& outcome : outcomes) values.push_back(outcome_values(outcome));
+    if (!outcomes) throw py::error_already_set();
+    for (const FileOutcome& outcome : *outcomes) values.push_back(outcome_values(outcome));
   } else {
     {
       py::gil_scoped_release released;

@@ -3,6 +3,9 @@ of two worker processes on the loopback interface, with the same outputs and res
 
 import os
 import pathlib
+import signal
+import threading
+import time
 
 import pytest
 
@@ -78,6 +81,34 @@ def test_direction_is_forced_or_refused(tree, tmp_path):
     assert not (tmp_path / "forced").exists() or outputs_below(tmp_path / "forced") == {}
     with pytest.raises(ValueError):
         dxfconvert.convert_tree(source, tmp_path / "out", direction="sideways")
+
+
+def test_ctrl_c_stops_a_long_batch_between_files(tmp_path):
+    source = tmp_path / "in"
+    source.mkdir()
+    plan = (SAMPLES / "floor_plan.dxf").read_bytes()
+    for i in range(4000):
+        (source / f"d{i}.dxf").write_bytes(plan)
+    target = tmp_path / "out"
+
+    def interrupt_once_converting():
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline and not (target.exists() and any(target.iterdir())):
+            time.sleep(0.001)
+        os.kill(os.getpid(), signal.SIGINT)
+
+    interrupter = threading.Thread(target=interrupt_once_converting)
+    interrupter.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            dxfconvert.convert_tree(source, target)
+    finally:
+        interrupter.join()
+    outputs = outputs_below(target)
+    # Stopped before the end, with every output whole and no temporary left.
+    assert 0 < len(outputs) < 4000
+    assert set(outputs.values()) == {dxfconvert.to_binary(plan)}
+    assert all(name.startswith("d") and name.endswith(".dxf") for name in outputs)
 
 
 def test_tree_converted_on_a_cluster_as_locally(tree, tmp_path):
