@@ -23,8 +23,9 @@ enum class Direction : std::uint8_t {
 
 struct ConversionOptions {
   Direction direction = Direction::Detect;
-  // Threads for a large regular-file input: 0, one for each core the process may use; 1, the
-  // calling thread alone. Smaller inputs, pipes and memory are converted on the calling thread.
+  // Threads for a large input in a regular file or in memory: 0, one for each core the process
+  // may use; 1, the calling thread alone. Smaller inputs and pipes are converted on the calling
+  // thread.
   unsigned threads = 0;
 };
 

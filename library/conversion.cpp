@@ -3,11 +3,6 @@
 
 #include "dxfconvert/conversion.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -16,15 +11,11 @@
 #include "convert/files/conversion_ends.h"
 #include "convert/release_forms/group_encoding.h"
 #include "frontend/fatal_report.h"
-#include "frontend/system_error.h"
 #include "library/public_report.h"
 
 namespace dxfconvert {
 
 namespace {
-
-// What an input in memory is called in a report of a failure to hold it as a file.
-constexpr const char* MEMORY_INPUT_NAME = "(memory)";
 
 PipelineSettings settings_for(const ConversionOptions& options) {
   PipelineSettings settings = pipeline_settings();
@@ -46,29 +37,6 @@ Direction detect_in(InputFile& input) {
   return detect_direction(std::string_view(input.cursor(), static_cast<std::size_t>(input.limit() - input.cursor())));
 }
 
-// The bytes of an input in memory as a file, so that the conversion reads them as it reads any
-// file; -1 with the condition recorded when there is no such file.
-int memory_file(std::string_view bytes, FailureRecord& failures) {
-  const int fd = ::memfd_create("dxfconvert-input", MFD_CLOEXEC);
-  if (fd < 0) {
-    record_system_error(failures, errno);
-    return -1;
-  }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      record_system_error(failures, n < 0 ? errno : ENOSPC);
-      ::close(fd);
-      return -1;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  ::lseek(fd, 0, SEEK_SET);
-  return fd;
-}
-
 // How the input is reached.
 struct InputSource {
   const char* name = nullptr;      // a file by name
@@ -80,17 +48,14 @@ ConversionResult run(const InputSource& source, const OutputEnd& output, const C
   FailureRecord failures(FailureMode::Throw);
   ConversionResult result;
   result.direction = options.direction == Direction::BinaryToAscii ? Direction::BinaryToAscii : Direction::AsciiToBinary;
-  int memory_fd = -1;
   try {
     InputFile input;
     input.report_to(failures);
     bool opened = false;
     std::string_view shown;
     if (source.bytes != nullptr) {
-      shown = MEMORY_INPUT_NAME;
-      memory_fd = memory_file(*source.bytes, failures);
-      if (memory_fd >= 0) input.use_descriptor(memory_fd);
-      opened = memory_fd >= 0;
+      input.use_memory(source.bytes->data(), source.bytes->size());
+      opened = true;
     } else if (source.fd >= 0) {
       input.use_descriptor(source.fd);
       opened = true;
@@ -115,7 +80,6 @@ ConversionResult run(const InputSource& source, const OutputEnd& output, const C
     result.status = Status::Failed;
     result.report = public_report(FatalReport{true, "", 4, 0, 0});
   }
-  if (memory_fd >= 0) ::close(memory_fd);
   return result;
 }
 

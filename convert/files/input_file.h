@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "convert/files/input_source.h"
 #include "frontend/failure_record.h"
 
 class InputFile {
@@ -37,12 +38,15 @@ class InputFile {
   bool open(const char* name);
   // Reads from `fd`, which stays the caller's: it is never closed here.
   void use_descriptor(int fd);
+  // Reads the `size` bytes at `bytes`, which stay the caller's and must outlive the input.
+  void use_memory(const char* bytes, std::size_t size);
   void close();
 
-  // The open file's length when it is a regular file, whose bytes are all there to be read;
-  // -1 for a pipe, a FIFO, a device or an unopened input.
-  std::int64_t regular_file_size() const;
-  int descriptor() const { return fd_; }
+  // The input's length when all its bytes are there to be read (a regular file, memory); -1 for
+  // a pipe, a FIFO, a device or an unopened input.
+  std::int64_t regular_file_size() const { return source_length(source_); }
+  // Where the bytes behind the window come from, read on from there.
+  const InputSource& source() const { return source_; }
 
   // How a part of the input held in memory ends, once its bytes are used up.
   enum class ViewEnd : std::uint8_t {
@@ -80,7 +84,7 @@ class InputFile {
   bool read_behind_window();
 
   FailureRecord* failures_ = nullptr;
-  int fd_ = -1;
+  InputSource source_;
   bool owns_fd_ = true;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_;
