@@ -3,6 +3,7 @@
 #include <cerrno>
 
 bool parallel_conversion_worthwhile(const InputFile& file, const PipelineSettings& settings) {
+  if (!threads_available()) return false;
   const std::int64_t size = file.regular_file_size();
   if (size < 0 || size - file.consumed() < settings.min_input) return false;
   // The one-thread reader met the end or a failed read already: it finishes what is left.

@@ -14,8 +14,8 @@
 inline constexpr std::size_t JOB_OUTPUT_BUFFER = 64 * 1024;
 
 // Whether the rest of `file`, from the bytes its reader has taken on, is worth converting in
-// parallel: a regular file with at least the settings' minimum left, and more than one worker
-// (or workers set explicitly).
+// parallel: the platform has threads, the input is a regular file or memory with at least the
+// settings' minimum left, and there is more than one worker (or workers set explicitly).
 bool parallel_conversion_worthwhile(const InputFile& file, const PipelineSettings& settings);
 
 // Reads a regular file (or an input in memory) on from where its one-thread reader stands, into one job's bytes at a
