@@ -54,7 +54,7 @@ ConversionResult run(const InputSource& source, const OutputEnd& output, const C
     bool opened = false;
     std::string_view shown;
     if (source.bytes != nullptr) {
-      input.use_memory(source.bytes->data(), source.bytes->size());
+      input.use_memory(source.bytes->data(), source.bytes->size(), options.progress, options.progress_context);
       opened = true;
     } else if (source.fd >= 0) {
       input.use_descriptor(source.fd);

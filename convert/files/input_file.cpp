@@ -41,9 +41,11 @@ void InputFile::use_descriptor(int fd) {
   owns_fd_ = false;
 }
 
-void InputFile::use_memory(const char* bytes, std::size_t size) {
+void InputFile::use_memory(const char* bytes, std::size_t size,
+                           void (*progress)(void* context, std::size_t taken, std::size_t size),
+                           void* progress_context) {
   close();
-  source_ = InputSource{.bytes = bytes, .size = size};
+  source_ = InputSource{.bytes = bytes, .size = size, .progress = progress, .progress_context = progress_context};
 }
 
 void InputFile::close() {

@@ -38,8 +38,11 @@ class InputFile {
   bool open(const char* name);
   // Reads from `fd`, which stays the caller's: it is never closed here.
   void use_descriptor(int fd);
-  // Reads the `size` bytes at `bytes`, which stay the caller's and must outlive the input.
-  void use_memory(const char* bytes, std::size_t size);
+  // Reads the `size` bytes at `bytes`, which stay the caller's and must outlive the input;
+  // `progress` (when not null) is told of the bytes taken after each read.
+  void use_memory(const char* bytes, std::size_t size,
+                  void (*progress)(void* context, std::size_t taken, std::size_t size) = nullptr,
+                  void* progress_context = nullptr);
   void close();
 
   // The input's length when all its bytes are there to be read (a regular file, memory); -1 for

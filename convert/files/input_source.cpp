@@ -12,6 +12,7 @@ std::ptrdiff_t read_source(InputSource& source, char* into, std::size_t room) {
     const std::size_t part = std::min(room, source.size - source.taken);
     std::memcpy(into, source.bytes + source.taken, part);
     source.taken += part;
+    if (source.progress != nullptr) source.progress(source.progress_context, source.taken, source.size);
     return static_cast<std::ptrdiff_t>(part);
   }
   for (;;) {

@@ -11,6 +11,9 @@ struct InputSource {
   const char* bytes = nullptr;  // not null: the input is [bytes, bytes + size)
   std::size_t size = 0;
   std::size_t taken = 0;        // of those bytes, read so far
+  // Told of the bytes taken after each read from memory, on the thread that reads.
+  void (*progress)(void* context, std::size_t taken, std::size_t size) = nullptr;
+  void* progress_context = nullptr;
 
   bool in_memory() const { return bytes != nullptr; }
 };
