@@ -37,6 +37,16 @@ Direction detect_in(InputFile& input) {
   return detect_direction(std::string_view(input.cursor(), static_cast<std::size_t>(input.limit() - input.cursor())));
 }
 
+// Room for the output of a conversion from memory to memory taken at once: about twice what
+// most drawings give (a binary drawing is about 0.5 to 0.6 of its ASCII twin). Only the pages
+// written are ever touched, so the rest costs no memory, while growing by doubling would copy
+// the output over and over.
+void reserve_output(std::string& output, std::size_t input_size, Direction direction) {
+  const double per_input = direction == Direction::BinaryToAscii ? 4.0 : 1.25;
+  const double wanted = static_cast<double>(input_size) * per_input;
+  if (wanted < static_cast<double>(output.max_size() / 2)) output.reserve(static_cast<std::size_t>(wanted));
+}
+
 // How the input is reached.
 struct InputSource {
   const char* name = nullptr;      // a file by name
@@ -64,6 +74,9 @@ ConversionResult run(const InputSource& source, const OutputEnd& output, const C
       opened = input.allocated() && input.open(source.name != nullptr ? source.name : "");
     }
     if (options.direction == Direction::Detect && opened && input.allocated()) result.direction = detect_in(input);
+    if (source.bytes != nullptr && output.bytes != nullptr) {
+      reserve_output(*output.bytes, source.bytes->size(), result.direction);
+    }
     const PipelineSettings settings = settings_for(options);
     const InputEnd end{input, opened, shown};
     if (result.direction == Direction::BinaryToAscii) {
