@@ -109,6 +109,7 @@ function previewOf(bytes) {
   };
 
   for (const { code, value } of asciiGroups(bytes)) {
+    if (truncated) break;  // the preview is full: the rest of the drawing need not be read
     if (code === 0) {
       const type = value.trim();
       if (layerRecord !== null) { layerColours.set(layerRecord.name, layerRecord.colour); layerRecord = null; }

@@ -122,18 +122,27 @@ function drawPreview(canvas, preview) {
   const px = (x) => offsetX + (x - minX) * scale;
   const py = (y) => height - (offsetY + (y - minY) * scale);  // y grows upwards in a drawing
   context.lineWidth = 1;
-  walk((kind, colour, at) => {
-    context.strokeStyle = context.fillStyle = aciColour(colour);
+  // One path for each run of shapes in one colour: a stroke per shape is slow on large drawings.
+  let current = -1;
+  const useColour = (colour) => {
+    if (colour === current) return;
+    context.stroke();
     context.beginPath();
+    context.strokeStyle = context.fillStyle = aciColour(colour);
+    current = colour;
+  };
+  context.beginPath();
+  walk((kind, colour, at) => {
+    useColour(colour);
     if (kind === 1) {
       context.moveTo(px(shapes[at]), py(shapes[at + 1]));
       context.lineTo(px(shapes[at + 2]), py(shapes[at + 3]));
-      context.stroke();
     } else if (kind === 2 || kind === 3) {
       const start = kind === 3 ? -shapes[at + 3] * Math.PI / 180 : 0;
       const end = kind === 3 ? -shapes[at + 4] * Math.PI / 180 : 2 * Math.PI;
-      context.arc(px(shapes[at]), py(shapes[at + 1]), Math.abs(shapes[at + 2]) * scale, start, end, kind === 3);
-      context.stroke();
+      const x = px(shapes[at]); const y = py(shapes[at + 1]); const r = Math.abs(shapes[at + 2]) * scale;
+      context.moveTo(x + r * Math.cos(start), y + r * Math.sin(start));
+      context.arc(x, y, r, start, end, kind === 3);
     } else if (kind === 4) {
       const count = shapes[at];
       for (let k = 0; k < count; ++k) {
@@ -141,14 +150,15 @@ function drawPreview(canvas, preview) {
         if (k === 0) context.moveTo(x, y); else context.lineTo(x, y);
       }
       if (shapes[at + 1]) context.closePath();
-      context.stroke();
     } else if (kind === 5) {
       context.fillRect(px(shapes[at]) - 1.5, py(shapes[at + 1]) - 1.5, 3, 3);
     } else {
-      context.arc(px(shapes[at]), py(shapes[at + 1]), 2.5, 0, 2 * Math.PI);
-      context.stroke();
+      const x = px(shapes[at]); const y = py(shapes[at + 1]);
+      context.moveTo(x + 2.5, y);
+      context.arc(x, y, 2.5, 0, 2 * Math.PI);
     }
   });
+  context.stroke();
   return true;
 }
 
