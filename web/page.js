@@ -34,9 +34,9 @@ function sizeText(bytes) {
   return `${(bytes / 1024 / 1024).toFixed(1)} MiB`;
 }
 
-// plan.dxf becomes plan-binary.dxf or plan-ascii.dxf.
+// plan.dxf (or plan.dxb, or plan) becomes plan-binary.dxf or plan-ascii.dxf.
 function convertedName(name, direction) {
-  const stem = name.replace(/\.dxf$/i, '');
+  const stem = name.replace(/\.[^.]*$/, '');
   return `${stem}-${direction === 'toBinary' ? 'binary' : 'ascii'}.dxf`;
 }
 
