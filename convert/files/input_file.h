@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "convert/files/input_source.h"
-#include "frontend/failure_record.h"
+#include "reports/failure_record.h"
 
 class InputFile {
  public:
