@@ -1,5 +1,6 @@
 #pragma once
-// Buffered reading of an input file, counting the bytes the reader has taken.
+// Buffered reading of an input file, or of bytes in memory, counting the bytes the reader has
+// taken.
 //
 // The reader takes bytes from the window [cursor(), limit()); when it is used up, refill()
 // reads the next block. The byte at limit() is writable and belongs to the window, so a scanner
@@ -7,6 +8,11 @@
 // scanner that loads a word at a time need not stop short of the mark. The end of the input is
 // where a read returns no byte (a pipe never reports its length), and a failed read sets the
 // error indicator.
+//
+// Bytes in memory are read into the window as a file's are (see input_source.h): the scanners
+// write their stop mark at the window's end and read past it, which the caller's bytes, read
+// only and with nothing after them, do not allow; a block at a time the copy stays in the cache
+// and costs what a read of a file costs.
 
 #include <cstddef>
 #include <cstdint>
