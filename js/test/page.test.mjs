@@ -1,7 +1,8 @@
 // The page in a real browser (headless Chromium through puppeteer-core), opened from file://:
 // the R2000 sample's binary given to its file input converts to ospreys' bytes behind the
-// download link, the preview is drawn, a cut binary shows the program's report and no link, the
-// page asks for nothing but its own file and blobs, and it reads at phone width. A screenshot of
+// download link, the preview is drawn, a cut binary shows the program's report and no link,
+// drawings dropped together convert each, the page asks for nothing but its own file and blobs,
+// and it reads at phone width. A screenshot of
 // the converted drawing is kept in DXF_ARTIFACT_DIR.
 
 import { test } from 'node:test';
@@ -117,6 +118,24 @@ test('the page converts offline in a real browser, as ospreys does', async () =>
     const words = await failed.$eval('.report', (p) => p.textContent);
     assert.equal(words, `Unable to read binary dxf. Code 7, at reading position ${cutAt}; system: Error 0.`);
     assert.equal(await failed.$eval('pre', (pre) => pre.textContent), cut.report.trim());
+
+    // Several drawings dropped on the page at once: each converted, named for its encoding.
+    const floorPlan = readFileSync(join(sourceDir, 'samples', 'floor_plan.dxf'), 'latin1');
+    await page.evaluate((text) => {
+      const transfer = new DataTransfer();
+      for (const name of ['first.dxf', 'second.DXF']) {
+        transfer.items.add(new File([Uint8Array.from(text, (c) => c.charCodeAt(0))], name));
+      }
+      document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, floorPlan);
+    const floorPlanBinary = runProgram('toBinary', new Uint8Array(Buffer.from(floorPlan, 'latin1'))).output;
+    for (const [name, download] of [['first.dxf', 'first-binary.dxf'], ['second.DXF', 'second-binary.dxf']]) {
+      const dropped = await finishedEntry(page, name);
+      const droppedLink = await dropped.$('a.download');
+      assert.equal(await droppedLink.evaluate((a) => a.getAttribute('download')), download);
+      const bytes = await droppedLink.evaluate(async (a) => [...new Uint8Array(await (await fetch(a.href)).arrayBuffer())]);
+      assert.deepEqual(new Uint8Array(bytes), floorPlanBinary, name);
+    }
 
     // At phone width nothing runs off the side.
     await page.setViewport({ width: 360, height: 740 });
