@@ -5,14 +5,15 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { dirname, join } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import DxfParser from 'dxf-parser';
 
 import { runProgram } from './native_programs.mjs';
 
+const here = dirname(fileURLToPath(import.meta.url));
 const packageDir = process.env.DXF_PACKAGE_DIR;
 const sourceDir = process.env.DXF_SOURCE_DIR;
 const dxf = await import(pathToFileURL(join(packageDir, 'index.mjs')).href);
@@ -130,6 +131,26 @@ test('dxf-parser reads what toAscii makes of a binary drawing', () => {
     assert.ok(fromBinary.entities.length > 0, name);
     assert.deepEqual(fromBinary.entities.map((e) => e.type), original.entities.map((e) => e.type), name);
     assert.deepEqual(fromBinary.entities.map((e) => e.layer), original.entities.map((e) => e.layer), name);
+  }
+});
+
+test('the declarations type-check the README\'s use and reject misuse, under tsc --strict', () => {
+  const folder = mkdtempSync(join(tmpdir(), 'dxfconvert-types-'));
+  try {
+    // The package as a dependency of a TypeScript project: node_modules/dxfconvert.
+    const installed = join(folder, 'node_modules', 'dxfconvert');
+    mkdirSync(installed, { recursive: true });
+    execFileSync('tar', ['-xzf', process.env.DXF_TARBALL, '-C', installed, '--strip-components=1']);
+    for (const file of ['uses_the_package.ts', 'tsconfig.json']) {
+      copyFileSync(join(here, 'typescript', file), join(folder, file));
+    }
+    writeFileSync(join(folder, 'package.json'), '{ "type": "module" }');
+    execFileSync(process.execPath, [join(here, '..', 'node_modules', 'typescript', 'bin', 'tsc'), '-p', folder],
+      { stdio: 'pipe' });
+  } catch (error) {
+    assert.fail(`tsc: ${error.stdout ?? ''}${error.stderr ?? ''}${error.stdout ? '' : error.message}`);
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
   }
 });
 
