@@ -15,7 +15,7 @@ const PROGRESS_FROM = 2 * 1024 * 1024;
 
 const DIRECTION_TEXT = { toBinary: 'ASCII to binary', toAscii: 'binary to ASCII' };
 
-// The AutoCAD Color Index's first colours; the others are made from their hue and shade.
+// The drawing colour index's first colours; the others are made from their hue and shade.
 const ACI_BASE = ['#000000', '#ff0000', '#ffff00', '#00ff00', '#00ffff', '#0000ff', '#ff00ff', '#1a1a1a',
   '#808080', '#c0c0c0'];
 function aciColour(index) {
