@@ -14,14 +14,16 @@
 inline constexpr std::size_t JOB_OUTPUT_BUFFER = 64 * 1024;
 
 // Whether the rest of `file`, from the bytes its reader has taken on, is worth converting in
-// parallel: a regular file with at least the settings' minimum left, whose descriptor tells
-// where it stands, and more than one worker (or workers set explicitly).
+// parallel: the platform has threads, the input is a regular file or memory with at least the
+// settings' minimum left, whose position is known, and there is more than one worker (or
+// workers set explicitly).
 bool parallel_conversion_worthwhile(const InputFile& file, const PipelineSettings& settings);
 
-// Reads a regular file on from where its one-thread reader stands, into one job's bytes at a
-// time: first the bytes that reader has read and not taken, then the file in order, so the
-// input is read once, as the one-thread conversion reads it. The reads name their offsets and
-// leave the descriptor where that reader left it, so that reader can go on from any group
+// Reads a regular file (or an input in memory) on from where its one-thread reader stands, into
+// one job's bytes at a time: first the bytes that reader has read and not taken, then the
+// input in order, so the input is read once, as the one-thread conversion reads it. The reads
+// name their offsets (or take from a copy of the reader's source in memory) and leave the
+// reader's source where that reader left it, so that reader can go on from any group
 // (InputFile::seek_to) when the pipeline hands the conversion back.
 class ParallelReading {
  public:
@@ -45,9 +47,12 @@ class ParallelReading {
   bool finished() const { return finished_; }
 
  private:
-  int fd_;
+  // Up to `room` bytes at the next offset: how many, 0 at the end, -1 with errno set.
+  std::ptrdiff_t read_next(char* into, std::size_t room);
+
+  InputSource source_;        // a copy of the reader's
   std::int64_t offset_;       // in the input, of the first byte not yet in a finished job
-  std::int64_t read_at_;      // in the file, of the next byte to read
+  std::int64_t read_at_;      // in the file, of the next byte to read (a descriptor's input)
   std::size_t job_bytes_;
   std::size_t longest_split_value_;
   std::size_t have_ = 0;      // bytes in the job being filled
