@@ -91,7 +91,8 @@ class AsciiToBinaryJobs : public PipelineDirection {
       const std::size_t searchable = std::min(usable, reading_.job_limit());
       if (counted + 1 >= aim) {
         while (counted < searchable) {
-          const char* lf = static_cast<const char*>(std::memchr(job.input.data() + counted, '\n', searchable - counted));
+          const char* lf =
+              static_cast<const char*>(std::memchr(job.input.data() + counted, '\n', searchable - counted));
           if (lf == nullptr) {
             counted = searchable;
             break;

@@ -381,7 +381,9 @@ class Pipeline {
   std::optional<PipelineOutcome> split_first_job() {
     split_job(0);
     const ConversionJob& job = jobs_[0];
-    if (total_ == 1 && job.hand_back) return PipelineOutcome{PipelineOutcome::End::HandedBack, job.offset, job.first_line};
+    if (total_ == 1 && job.hand_back) {
+      return PipelineOutcome{PipelineOutcome::End::HandedBack, job.offset, job.first_line};
+    }
     return std::nullopt;
   }
 

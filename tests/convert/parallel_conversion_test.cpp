@@ -455,7 +455,9 @@ TEST(ParallelKestrel, LinesSpanningManyJobsAsSequential) {
   for (const bool later_form : {false, true}) {
     const std::string ascii = long_values_drawing(later_form, 3000);
     for (const HandBack& hand_back : HAND_BACKS) {
-      for (const std::string& input : cuts(ascii, 701)) expect_same(dir, TO_BINARY, KESTREL_TEXTS, input, {61, 300}, -1, -1, hand_back);
+      for (const std::string& input : cuts(ascii, 701)) {
+        expect_same(dir, TO_BINARY, KESTREL_TEXTS, input, {61, 300}, -1, -1, hand_back);
+      }
       for (std::size_t at = 0; at < ascii.size(); at += 907) {
         expect_same(dir, TO_BINARY, KESTREL_TEXTS, ascii, {61, 300}, -1, static_cast<long>(at), hand_back);
       }
