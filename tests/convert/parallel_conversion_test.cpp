@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "convert/ascii_to_binary/ascii_groups.h"
@@ -512,6 +513,34 @@ TEST(ParallelOspreys, LongStringHandedBackAtItsStart) {
       out.close();
       EXPECT_TRUE(read_file(dir.file("parallel")) == whole) << "the whole drawing";
     }
+    // Into a pipe, which takes the jobs in order on the calling thread.
+    int pipe_ends[2];
+    ASSERT_EQ(::pipe(pipe_ends), 0);
+    std::string drained;
+    std::thread drain([&] {
+      char chunk[4096];
+      for (ssize_t n; (n = ::read(pipe_ends[0], chunk, sizeof chunk)) > 0;) {
+        drained.append(chunk, static_cast<std::size_t>(n));
+      }
+    });
+    {
+      FailureRecord failures(FailureMode::Throw);
+      BinaryReader reader;
+      reader.file.report_to(failures);
+      ASSERT_TRUE(reader.file.open(dir.file("in").c_str()));
+      OutputFile out(failures, ASCII_WRITE_FAILURE);
+      out.use_descriptor(pipe_ends[1]);
+      check_binary_sentinel(reader);
+      recognize_binary_release(reader);
+      EXPECT_FALSE(convert_rest_in_parallel(reader, out, small_jobs(0)));
+      EXPECT_EQ(reader.file.consumed(), static_cast<std::int64_t>(handed_back_at)) << short_groups << " short groups";
+      EXPECT_TRUE(convert_binary_groups<ReleaseForm::Release10>(reader, out));
+      out.close();
+    }
+    ::close(pipe_ends[1]);
+    drain.join();
+    ::close(pipe_ends[0]);
+    EXPECT_TRUE(drained == whole) << "the whole drawing through a pipe";
   }
 }
 
