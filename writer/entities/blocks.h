@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include "writer/records/drawing.h"
 
 // The full head with "BLOCK", 2 name, 70 flags, 10 x, 20 y, 30 z (the base point). In an R2000
 // drawing: 0 "BLOCK", 5, 330, 100 "AcDbEntity", 8 the layer, 100 "AcDbBlockBegin", 2 name,
@@ -19,4 +20,10 @@ void write_endblk();
 
 // The *Model_Space and *Paper_Space blocks, empty, that every R2000 drawing holds first in its
 // BLOCKS section; written by the writer when the program's BLOCKS section opens.
-void write_layout_blocks();
+void write_layout_blocks(Drawing& drawing);
+
+// The same operations on a drawing of the program's own.
+namespace writer {
+void write_block(Drawing& drawing, const std::string& name, std::int16_t flags, double x, double y, double z);
+void write_endblk(Drawing& drawing);
+}  // namespace writer

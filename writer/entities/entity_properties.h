@@ -14,14 +14,11 @@
 #include <cstdint>
 #include <string>
 
-struct EntityPropertiesState {
-  std::string layer_name;     // group 8
-  std::string linetype_name;  // group 6
-  std::int16_t color_number = 0;  // group 62
-  double thickness = 0.0;         // group 39
-};
+#include "writer/records/entity_records.h"
+#include "writer/records/drawing.h"
 
-extern EntityPropertiesState EntityProperties;
+// The default drawing's entity properties.
+extern EntityPropertiesState& EntityProperties;
 
 void write_layer_group(const std::string& name);      // 8
 void write_color_group(std::int16_t color);           // 62
@@ -48,3 +45,14 @@ void write_entity_head(const char* type_name, const EntitySubclasses& subclasses
 // The head's first four groups, for an entity that puts a group of its own before the
 // thickness (TEXT puts its style there); in an R2000 drawing the head without the thickness.
 void write_entity_head_before_thickness(const char* type_name);
+
+// The same operations on a drawing of the program's own.
+namespace writer {
+void write_layer_group(Drawing& drawing, const std::string& name);
+void write_color_group(Drawing& drawing, std::int16_t color);
+void write_linetype_group(Drawing& drawing, const std::string& name);
+void write_thickness_group(Drawing& drawing, double thickness);
+void write_entity_head(Drawing& drawing, const char* type_name);
+void write_entity_head(Drawing& drawing, const char* type_name, const EntitySubclasses& subclasses);
+void write_entity_head_before_thickness(Drawing& drawing, const char* type_name);
+}  // namespace writer

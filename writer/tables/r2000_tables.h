@@ -10,21 +10,23 @@
 // entry named as a required one (in any case) takes that one's place, and a name a table holds
 // already is not written again.
 
+#include "writer/records/drawing.h"
+
 // VPORT, LTYPE, LAYER, STYLE, VIEW, UCS, APPID, DIMSTYLE and BLOCK_RECORD, in that order.
-void write_r2000_tables_section();
+void write_r2000_tables_section(Drawing& drawing);
 
 // VPORT with "*ACTIVE" from ActiveViewportSettings.
-void write_r2000_vport_table();
+void write_r2000_vport_table(Drawing& drawing);
 // LTYPE with "ByBlock", "ByLayer" and "Continuous"; every 49 is followed by 74 0 (a plain
 // element).
-void write_r2000_linetype_table();
+void write_r2000_linetype_table(Drawing& drawing);
 // LAYER with "0" (color 7, "Continuous"); every layer gets 370 -3 (the default lineweight) and
 // 390 the plot style "Normal"; an empty linetype name is written as "Continuous".
-void write_r2000_layer_table();
+void write_r2000_layer_table(Drawing& drawing);
 // STYLE with "Standard" (font "txt").
-void write_r2000_style_table();
+void write_r2000_style_table(Drawing& drawing);
 // VIEW with the views of view_list.
-void write_r2000_view_table();
+void write_r2000_view_table(Drawing& drawing);
 // BLOCK_RECORD with "*Model_Space" and "*Paper_Space" (each naming its layout in 340) and one
 // record for each block of block_list, whose handle the block's entities take as owner.
-void write_r2000_block_record_table();
+void write_r2000_block_record_table(Drawing& drawing);
