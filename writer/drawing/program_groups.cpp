@@ -33,16 +33,17 @@ void check_kind(Drawing& d, std::uint16_t code, ValueKind given) {
                     GROUP_OF_ANOTHER_KIND);
 }
 
-void write_checked_text(Drawing& d, std::uint16_t code, std::string_view text) {
-  text = text.substr(0, text.find('\0'));
+// `text[size]` is its NUL.
+void write_checked_text(Drawing& d, std::uint16_t code, const char* text, std::size_t size) {
   if (!d.structure.r2000) {
-    emit_text_group(d.output, code, text);
+    emit_text_group(d.output, code, text, size);
     return;
   }
   const bool section_code = code <= 2;
-  if (section_code) check_section_group(d, static_cast<std::uint8_t>(code), text);
-  emit_text_group(d.output, code, text);
-  if (section_code && follow_section_group(d, static_cast<std::uint8_t>(code), text)) write_layout_blocks(d);
+  const std::string_view view(text, size);
+  if (section_code) check_section_group(d, static_cast<std::uint8_t>(code), view);
+  emit_text_group(d.output, code, text, size);
+  if (section_code && follow_section_group(d, static_cast<std::uint8_t>(code), view)) write_layout_blocks(d);
 }
 
 }  // namespace
@@ -59,7 +60,8 @@ void writer::write_group(Drawing& d, std::uint16_t code, const void* value) {
   if (kind == ValueKind::Chunk) check_kind(d, code, ValueKind::String);  // binary data has no terminator
   check_kind(d, code, kind);
   if (kind == ValueKind::String) {
-    write_checked_text(d, code, static_cast<const char*>(value));
+    const char* text = static_cast<const char*>(value);
+    write_checked_text(d, code, text, std::strlen(text));
     return;
   }
   emit_value_group(d.output, code, kind, value);
@@ -67,7 +69,8 @@ void writer::write_group(Drawing& d, std::uint16_t code, const void* value) {
 
 void writer::write_group_string(Drawing& d, std::uint16_t code, std::string_view text) {
   check_kind(d, code, ValueKind::String);
-  write_checked_text(d, code, text);
+  const std::string held(text.substr(0, text.find('\0')));  // with the NUL the emitters want
+  write_checked_text(d, code, held.c_str(), held.size());
 }
 
 void writer::write_group_real(Drawing& d, std::uint16_t code, double value) {

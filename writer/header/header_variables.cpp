@@ -156,13 +156,13 @@ bool dropped_in_r2000(std::string_view name) {
 // A release-10 row exactly as the code-range rule stores its value; a later release's string
 // in its own encoding.
 void write_row(DrawingOutput& out, const HeaderVariableRow& row) {
-  if (row.name != nullptr) emit_text_group(out, 9, row.name);
+  if (row.name != nullptr) emit_text_up_to_nul(out, 9, row.name);
   std::visit(
       [&](const auto* storage) {
         using Stored = std::remove_cv_t<std::remove_pointer_t<decltype(storage)>>;
         if constexpr (std::is_same_v<Stored, std::string>) {
           if (out.form == ReleaseForm::Release10) emit_release10_group(out, row.code, storage->c_str());
-          else emit_text_group(out, row.code, *storage);
+          else emit_text_up_to_nul(out, row.code, storage->c_str());
         } else {
           emit_release10_group(out, row.code, storage);
         }

@@ -63,17 +63,22 @@ void write_to_drawing(DrawingOutput& out, Write write) {
   }
 }
 
+template <ReleaseForm Form>
+void emit_ascii(OutputFile& file, const GroupRecord& record) {
+  emit_ascii_group_in<Form>(file, record);
+}
+
+void choose_emitter(DrawingOutput& out) {
+  const bool later = out.form != ReleaseForm::Release10;
+  if (out.encoding == DrawingEncoding::Ascii) {
+    out.emit = later ? emit_ascii<ReleaseForm::TwoByteCodes> : emit_ascii<ReleaseForm::Release10>;
+  } else {
+    out.emit = later ? emit_binary_record_in<ReleaseForm::TwoByteCodes> : emit_binary_record_in<ReleaseForm::Release10>;
+  }
+}
+
 void emit_record(DrawingOutput& out, const GroupRecord& record) {
-  write_to_drawing(out, [&](OutputFile& file) {
-    const bool later = out.form != ReleaseForm::Release10;
-    if (out.encoding == DrawingEncoding::Ascii) {
-      if (later) emit_ascii_group_in<ReleaseForm::TwoByteCodes>(file, record);
-      else emit_ascii_group_in<ReleaseForm::Release10>(file, record);
-      return;
-    }
-    if (later) emit_binary_record_in<ReleaseForm::TwoByteCodes>(file, record);
-    else emit_binary_record_in<ReleaseForm::Release10>(file, record);
-  });
+  write_to_drawing(out, [&](OutputFile& file) { out.emit(file, record); });
 }
 
 // The one output the end of the process writes out: the process's default drawing, whose
@@ -92,8 +97,6 @@ bool exit_flush_in_place(DrawingOutput& out) {
 }
 
 }  // namespace
-
-bool drawing_output_open(const DrawingOutput& out) { return out.file && out.file->is_open(); }
 
 void check_drawing_open(DrawingOutput& out) { open_file(out); }
 
@@ -124,6 +127,7 @@ void open_drawing_output(DrawingOutput& out, const char* name, int append, Failu
   out.encoding = encoding;
   out.form = ReleaseForm::Release10;
   out.text = TextEncoding::AsGiven;
+  choose_emitter(out);
 }
 
 void emit_drawing_sentinel(DrawingOutput& out) {
@@ -138,18 +142,21 @@ void emit_drawing_sentinel(DrawingOutput& out) {
 void set_output_form(DrawingOutput& out, ReleaseForm form, TextEncoding text) {
   out.form = form;
   out.text = text;
+  choose_emitter(out);
 }
 
 void emit_value_group(DrawingOutput& out, std::uint16_t code, ValueKind kind, const void* value) {
   emit_record(out, GroupRecord{code, kind, value, 0});
 }
 
-void emit_text_group(DrawingOutput& out, std::uint16_t code, std::string_view text) {
-  text = text.substr(0, text.find('\0'));
-  // The emitters want the text's NUL right after it: a copy of the text holds one.
-  if (!encode_text(text, out.text, out.encoded)) out.encoded.assign(text);
-  emit_record(out, GroupRecord{code, ValueKind::String, out.encoded.c_str(), out.encoded.size()});
+void emit_text_group(DrawingOutput& out, std::uint16_t code, const char* text, std::size_t size) {
+  if (out.text == TextEncoding::Ansi1252 && encode_text(std::string_view(text, size), out.text, out.encoded)) {
+    text = out.encoded.c_str();
+    size = out.encoded.size();
+  }
+  emit_record(out, GroupRecord{code, ValueKind::String, text, size});
 }
+
 
 void emit_chunk_group(DrawingOutput& out, std::uint16_t code, std::string_view bytes) {
   if (out.encoding == DrawingEncoding::Binary) {

@@ -43,6 +43,8 @@ struct DrawingOutput {
   TextEncoding text = TextEncoding::AsGiven;
   bool flush_at_exit = false;         // the process's default drawing: written out at exit
   std::string encoded;                // a String's text in the release's encoding
+  // The emitter of the encoding and the form, chosen when either changes.
+  void (*emit)(OutputFile& file, const GroupRecord& record) = nullptr;
 };
 
 // How failures end for the drawings opened from here on and for operations outside a drawing.
@@ -64,8 +66,9 @@ void set_output_form(DrawingOutput& out, ReleaseForm form, TextEncoding text);
 
 // One group whose value is of `kind` (not String): the code, then the value's bytes at `value`.
 void emit_value_group(DrawingOutput& out, std::uint16_t code, ValueKind kind, const void* value);
-// One String group: `text` up to its first NUL, in the release's text encoding.
-void emit_text_group(DrawingOutput& out, std::uint16_t code, std::string_view text);
+// One String group of the `size` bytes at `text`, which hold no NUL and are followed by one, in
+// the release's text encoding.
+void emit_text_group(DrawingOutput& out, std::uint16_t code, const char* text, std::size_t size);
 // One group of binary data (a Chunk of the later releases).
 void emit_chunk_group(DrawingOutput& out, std::uint16_t code, std::string_view bytes);
 
@@ -87,7 +90,7 @@ void rewrite_drawing_output(DrawingOutput& out, std::int64_t at, std::string_vie
 void close_drawing_output(DrawingOutput& out);
 
 // Whether a drawing is open on `out`.
-bool drawing_output_open(const DrawingOutput& out);
+inline bool drawing_output_open(const DrawingOutput& out) { return out.file && out.file->is_open(); }
 // Nothing when a drawing is open; with none, the report of a code that cannot be written
 // (code 3, "Bad file number", no position).
 void check_drawing_open(DrawingOutput& out);

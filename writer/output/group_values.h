@@ -5,6 +5,7 @@
 // for the groups only they hold (handles, owners, subclass markers, 32-bit integers).
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -25,17 +26,31 @@ void write_integer_group(DrawingOutput& out, std::int16_t value) {
 }
 
 // The text up to its first NUL, which the binary encoding cannot carry inside a string.
+inline void emit_text_up_to_nul(DrawingOutput& out, std::uint16_t code, const char* text) {
+  emit_text_group(out, code, text, std::strlen(text));
+}
+
 template <std::uint8_t Code>
-void write_string_group(DrawingOutput& out, std::string_view text) {
+void write_string_group(DrawingOutput& out, const char* text) {
   static_assert(kind_of_code(Code) == ValueKind::String, "not a string code");
-  emit_text_group(out, Code, text);
+  emit_text_up_to_nul(out, Code, text);
+}
+
+template <std::uint8_t Code>
+void write_string_group(DrawingOutput& out, const std::string& text) {
+  write_string_group<Code>(out, text.c_str());
 }
 
 // The groups of the later releases only.
 template <std::uint16_t Code>
-void write_later_string(DrawingOutput& out, std::string_view text) {
+void write_later_string(DrawingOutput& out, const char* text) {
   static_assert(kind_of_later_code(Code) == ValueKind::String, "not a string code");
-  emit_text_group(out, Code, text);
+  emit_text_up_to_nul(out, Code, text);
+}
+
+template <std::uint16_t Code>
+void write_later_string(DrawingOutput& out, const std::string& text) {
+  write_later_string<Code>(out, text.c_str());
 }
 
 // A handle as a drawing spells it: upper-case hexadecimal digits without leading zeros.
@@ -78,4 +93,4 @@ void write_later_boolean(DrawingOutput& out, bool value) {
 }
 
 // 100 and the name of a subclass: the groups after it belong to that subclass.
-inline void write_subclass(DrawingOutput& out, std::string_view name) { write_later_string<100>(out, name); }
+inline void write_subclass(DrawingOutput& out, const char* name) { write_later_string<100>(out, name); }

@@ -168,6 +168,6 @@ void check_block_named(Drawing& d, std::string_view name) {
   }
 }
 
-void write_subclass_in_r2000(Drawing& d, std::string_view name) {
+void write_subclass_in_r2000(Drawing& d, const char* name) {
   if (d.structure.r2000) write_subclass(d.output, name);
 }

@@ -60,4 +60,4 @@ std::uint64_t end_block_definition(Drawing& drawing);
 void check_block_named(Drawing& drawing, std::string_view name);
 
 // 100 and `name` in a later drawing; nothing in release 10.
-void write_subclass_in_r2000(Drawing& drawing, std::string_view name);
+void write_subclass_in_r2000(Drawing& drawing, const char* name);
