@@ -4,7 +4,7 @@
 // argument. A real that decides whether a group is written counts as zero when it compares
 // equal to 0.0, so -0.0 writes nothing either.
 //
-// In an R2000 drawing TEXT, ATTDEF and ATTRIB carry the subclass AcDbText with the groups
+// In a drawing of R2000 or later TEXT, ATTDEF and ATTRIB carry the subclass AcDbText with the groups
 // above, and an empty style name is written as "Standard". TEXT ends with a second 100
 // "AcDbText". ATTDEF and ATTRIB write their text groups in the order of ATTDEF above without
 // its 1/3/2/70/73 block, then 100 "AcDbAttributeDefinition" (or "AcDbAttribute"), 3 the prompt

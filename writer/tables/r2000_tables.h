@@ -1,11 +1,12 @@
 #pragma once
-// The TABLES section of an R2000 drawing, which the public table writers of
-// writer/tables/tables_section.h turn to once an R2000 header has been written.
+// The TABLES section of a drawing of R2000 or later, which the public table writers of
+// writer/tables/tables_section.h turn to once such a header has been written.
 //
 // Every table has its head (0 "TABLE", 2 its name, 5 its handle, 330 "0", 100
 // "AcDbSymbolTable", 70 its entry count) and every entry its own (0 the table name, 5 its
 // handle, or 105 in DIMSTYLE, 330 the table, 100 "AcDbSymbolTableRecord", 100 the table's
-// record subclass) before the groups that the release-10 entry has. Each table holds first the
+// record subclass) before the groups that the release-10 entry has; from R2007 on a block record
+// also has its insertion units, explodability and scalability. Each table holds first the
 // entries that R2000 requires of it, then the program's entries in the order added; a program
 // entry named as a required one (in any case) takes that one's place, and a name a table holds
 // already is not written again.

@@ -8,7 +8,7 @@
 // The writers read the lists as they are when called and do not consume them; everything goes
 // out through write_group, so a failed write ends the process there.
 //
-// In an R2000 drawing each writer writes its table as writer/tables/r2000_tables.h describes, every
+// In a drawing of R2000 or later each writer writes its table as writer/tables/r2000_tables.h describes, every
 // table is written even when its list is empty, and write_tables_section writes all nine
 // tables of R2000, BLOCK_RECORD with the blocks of writer/tables/block_list.h among them.
 
