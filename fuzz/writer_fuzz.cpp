@@ -26,12 +26,15 @@ namespace {
 
 // A group's bytes as the binary encoding holds them: a release-10 drawing's code byte, or an
 // R2000 drawing's 16-bit code. Either way write_group's values are Strings, Reals and
-// Integers, by the code-range rule.
+// Integers, by the code-range rule; an R2000 drawing's strings are in its code page.
 std::string encoded(bool r2000, std::uint8_t code, const void* value) {
   std::string bytes(1, static_cast<char>(code));
   if (r2000) bytes += '\0';
+  std::string text = kind_of_code(code) == ValueKind::String ? static_cast<const char*>(value) : "";
+  std::string in_code_page;
+  if (r2000 && encode_text(text, TextEncoding::Ansi1252, in_code_page)) text = in_code_page;
   switch (kind_of_code(code)) {
-    case ValueKind::String: bytes += static_cast<const char*>(value); bytes += '\0'; break;
+    case ValueKind::String: bytes += text; bytes += '\0'; break;
     case ValueKind::Real: bytes.append(static_cast<const char*>(value), 8); break;
     default: bytes.append(static_cast<const char*>(value), 2); break;
   }
@@ -234,12 +237,13 @@ class Composer {
     });
     if (reported != 0 && reported != 40 && reported != 41) report_mismatch("set_header", "40 or 41", std::to_string(reported));
     if (reported != 0 || !in_.ConsumeBool()) return reported;
-    // A drawing keeps the release it opened with: a second R2000 header is not written, and a
-    // release the writer does not compose is refused with 42 before any byte of the header.
-    const std::string release = HeaderVariables.acadver;
-    if (release == "AC1015" || r2000_) return 0;
+    // A drawing keeps the release it opened with: a header of a later release is not written,
+    // and a later release the writer does not compose is refused with 42 before any byte of the
+    // header; every other name composes a release-10 header.
+    const ReleaseRow* release = composed_release(HeaderVariables.acadver);
+    if ((release != nullptr && release->structured) || r2000_) return 0;
     const int written = report_code_of([] { write_header_section(); });
-    const int refused = release == "AC1006" ? 0 : 42;
+    const int refused = release == nullptr ? 42 : 0;
     if (written != refused) report_mismatch("write_header_section", std::to_string(refused), std::to_string(written));
     return written;
   }
