@@ -143,6 +143,11 @@ int main(int argc, char** argv) {
     fprintf(stderr, "a real of code 70 was not refused with report 47\n");
     return 1;
   }
+  if (dxf_drawing_text(drawing, 0.0, 0.0, 0.0, NULL) != DXF_INVALID_ARGUMENT ||
+      dxf_drawing_line(NULL, 0.0, 0.0, 1.0, 1.0) != DXF_INVALID_ARGUMENT) {
+    fprintf(stderr, "a null string or handle was not refused\n");
+    return 1;
+  }
   dxf_drawing_free(drawing);
   return 0;
 }

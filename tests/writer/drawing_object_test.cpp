@@ -21,7 +21,8 @@ using namespace writer;
 
 // A drawing with something of every part of the writer, extended data of 16-bit codes among it,
 // composed on `d` at `path`.
-void compose_sample(Drawing& d, const std::string& path, const std::string& release, DrawingEncoding encoding) {
+void compose_sample(Drawing& d, const std::string& path, const std::string& release, DrawingEncoding encoding,
+                    int lines = 150) {
   open_output(d, path.c_str(), 0, FailureMode::Throw, encoding);
   d.header.acadver = release;
   write_sentinel(d);
@@ -42,7 +43,7 @@ void compose_sample(Drawing& d, const std::string& path, const std::string& rele
   d.entity.layer_name = "WALLS";
   reset_text_defaults(d);
   d.text.style_name = "NOTES";
-  for (int i = 0; i < 150; ++i) {
+  for (int i = 0; i < lines; ++i) {
     write_line(d, i, 0.5 * i, i + 1.0, 1e-7 * i);
     write_text(d, i, 2.0, 0.0, "\u00D8 " + std::to_string(i) + " \u03A9");
   }
@@ -126,7 +127,8 @@ TEST(DrawingObject, DrawingsOnThreadsAreEachTheDrawingComposedAlone) {
 }
 
 // The ASCII drawing of a Drawing is what ospreys makes of its binary drawing, extended data and
-// binary data of more than one group included.
+// binary data of more than one group included, and $HANDSEED filled in long after its bytes
+// left the output's buffer.
 TEST(DrawingObject, AsciiWithExtendedDataIsWhatOspreysMakesOfTheBinary) {
   TempDir dir;
   for (const std::string release : {"AC1015", "AC1032"}) {
@@ -134,9 +136,10 @@ TEST(DrawingObject, AsciiWithExtendedDataIsWhatOspreysMakesOfTheBinary) {
     const std::string ascii = dir.file(release + ".txt");
     const std::string converted = dir.file(release + "-converted.txt");
     Drawing first;
-    compose_sample(first, binary, release, DrawingEncoding::Binary);
+    compose_sample(first, binary, release, DrawingEncoding::Binary, 3000);
     Drawing second;
-    compose_sample(second, ascii, release, DrawingEncoding::Ascii);
+    compose_sample(second, ascii, release, DrawingEncoding::Ascii, 3000);
+    ASSERT_GT(read_file(ascii).size(), 2 * OutputFile::DEFAULT_CAPACITY);
     ProgramRun run = run_program(OSPREYS_PATH, {binary, converted});
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_TRUE(read_file(ascii) == read_file(converted)) << release;

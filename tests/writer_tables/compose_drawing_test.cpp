@@ -265,6 +265,26 @@ TEST(ComposeDrawing, AsciiDrawingIsWhatOspreysMakesOfTheBinaryOne) {
   }
 }
 
+// The release rule as the example meets it: a later release the writer does not compose ends
+// the program with report 42 and a file holding the sentinel alone; a name that claims no later
+// release composes release 10, the same bytes as AC1006 but for the name.
+TEST(ComposeDrawing, ReleaseRuleOfTheHeader) {
+  TempDir dir;
+  const std::string refused = dir.file("refused.dxf");
+  ProgramRun run = run_program(COMPOSE_DRAWING_PATH, {"--release", "AC1012", refused});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            " Can't compose a drawing of release AC1012 ($ACADVER release 10, AC1015, AC1018, AC1021, AC1024, "
+            "AC1027, AC1032)  42\n");
+  EXPECT_EQ(read_file(refused), std::string("AutoCAD Binary DXF\r\n\x1a\0", 22));
+
+  compose("AC1006", "", dir.file("AC1006.dxf"));
+  compose("PLATE1", "", dir.file("PLATE1.dxf"));
+  std::string expected = read_file(dir.file("AC1006.dxf"));
+  expected.replace(expected.find("AC1006"), 6, "PLATE1");
+  EXPECT_TRUE(read_file(dir.file("PLATE1.dxf")) == expected);
+}
+
 TEST(ComposeDrawing, UsageForAnUnknownOptionOrNoOutput) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {}, {"--release"}, {"--binary", "out.dxf"}, {"--ascii"}, {"a.dxf", "b.dxf"}}) {
