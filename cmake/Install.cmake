@@ -1,4 +1,4 @@
-# Installing: the two programs, their man pages, the drawing-writer library with the headers its
+# Installing: the three programs, their man pages, the drawing-writer library with the headers its
 # public header needs, the conversion library with its public header, the C interface, a CMake
 # package (dxfconvert::writer, dxfconvert::convert, dxfconvert::c_api and their dependencies), a
 # pkg-config file, and a Debian package built by cpack. The version is the project's own.
@@ -23,8 +23,8 @@ set(DXF_INSTALL_DOCDIR "${CMAKE_INSTALL_DATADIR}/doc/${DXF_PACKAGE_NAME}")
 # The writer links the group-stream conversions and the front end's fatal reports; all three are
 # static and are installed together. Their installed names carry a prefix so that they cannot
 # clash with other libraries in a system folder.
-set(DXF_INSTALLED_LIBRARIES frontend convert writer c_api)
-set_target_properties(frontend PROPERTIES OUTPUT_NAME dxffrontend)
+set(DXF_INSTALLED_LIBRARIES reports convert writer c_api)
+set_target_properties(reports PROPERTIES OUTPUT_NAME dxfreports)
 set_target_properties(convert PROPERTIES OUTPUT_NAME dxfconvert)
 set_target_properties(writer PROPERTIES OUTPUT_NAME dxfwriter)
 set_target_properties(c_api PROPERTIES OUTPUT_NAME dxfconvert_c)
@@ -52,6 +52,8 @@ install(TARGETS ${DXF_INSTALLED_LIBRARIES} kestrel ospreys
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+# The batch program is a command, not a part of the package that other projects link.
+install(TARGETS dxfconvert_program RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # ---- Headers --------------------------------------------------------------------------------
 # The public header and every project header it reaches through #include "...", followed file by
@@ -131,7 +133,7 @@ install(FILES "${PROJECT_BINARY_DIR}/${DXF_PACKAGE_NAME}.pc" DESTINATION ${DXF_I
 # expects them in a system folder (gzip -n: no time stamp, so the same sources give the same
 # package).
 find_program(DXF_GZIP gzip)
-set(DXF_MAN_PAGES kestrel.1 ospreys.1)
+set(DXF_MAN_PAGES kestrel.1 ospreys.1 dxfconvert.1)
 set(DXF_MAN_OUTPUTS "")
 foreach(page IN LISTS DXF_MAN_PAGES)
   set(configured "${PROJECT_BINARY_DIR}/man/${page}")
@@ -150,6 +152,7 @@ endforeach()
 add_custom_target(man_pages ALL DEPENDS ${DXF_MAN_OUTPUTS})
 install(FILES ${DXF_MAN_OUTPUTS} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" DESTINATION "${DXF_INSTALL_DOCDIR}")
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/docs/" DESTINATION "${DXF_INSTALL_DOCDIR}/docs" FILES_MATCHING PATTERN "*.md")
 if(EXISTS "${PROJECT_SOURCE_DIR}/examples/compose_drawing.cpp")
   install(FILES "${PROJECT_SOURCE_DIR}/examples/compose_drawing.cpp" DESTINATION "${DXF_INSTALL_DOCDIR}/examples")
 endif()
@@ -165,7 +168,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "DXF drawing converters (ASCII to binary a
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "kestrel converts a release-10 ASCII DXF drawing into the binary encoding, and"
   "ospreys converts a binary drawing back into ASCII, group by group, in constant"
-  "memory. The package also holds the static conversion and drawing-writer"
+  "memory; dxfconvert converts whole folders of drawings at once, in the direction"
+  "each calls for. The package also holds the static conversion and drawing-writer"
   "libraries, with their headers, CMake package and pkg-config file, for programs"
   "that convert drawings in their own process or compose binary drawings.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

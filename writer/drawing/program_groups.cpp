@@ -4,7 +4,7 @@
 #include <string>
 
 #include "convert/release_forms/group_encoding.h"
-#include "frontend/fatal_report.h"
+#include "reports/fatal_report.h"
 #include "writer/entities/blocks.h"
 #include "writer/output/drawing_output.h"
 #include "writer/structure/drawing_structure.h"

@@ -4,7 +4,7 @@
 #include <type_traits>
 
 #include "convert/release_forms/group_encoding.h"
-#include "frontend/fatal_report.h"
+#include "reports/fatal_report.h"
 #include "writer/header/classes_section.h"
 #include "writer/output/drawing_output.h"
 #include "writer/output/group_values.h"

@@ -9,7 +9,7 @@
 
 #include "convert/ascii_to_binary/binary_emitter.h"
 #include "convert/binary_to_ascii/ascii_group_writing.h"
-#include "frontend/fatal_report.h"
+#include "reports/fatal_report.h"
 
 namespace {
 

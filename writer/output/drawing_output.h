@@ -23,7 +23,7 @@
 
 #include "convert/files/output_file.h"
 #include "convert/release_forms/group_encoding.h"
-#include "frontend/failure_record.h"
+#include "reports/failure_record.h"
 #include "writer/output/text_encoding.h"
 
 // The encoding of a drawing's file: binary (the sentinel and binary groups) or ASCII (code and

@@ -1,6 +1,6 @@
 #include "writer/records/drawing.h"
 
-#include "frontend/fatal_report.h"
+#include "reports/fatal_report.h"
 
 Drawing::~Drawing() {
   try {

@@ -9,7 +9,7 @@
 // EntityProperties, layer_list, ...); every writer operation has the same form that takes a
 // drawing first.
 
-#include "frontend/failure_record.h"
+#include "reports/failure_record.h"
 #include "writer/output/drawing_output.h"
 #include "writer/records/entity_records.h"
 #include "writer/records/header_variables_record.h"
@@ -19,7 +19,7 @@
 
 struct Drawing {
   // Failures end as `mode` says: the process ends with the report (the default), or the
-  // report is thrown as a ReportedFailure (frontend/fatal_report.h).
+  // report is thrown as a ReportedFailure (reports/fatal_report.h).
   explicit Drawing(FailureMode mode = FailureMode::EndProcess) : output(mode) {}
   // Writes out and closes a drawing that is still open; a failure then ends the process in
   // FailureMode::EndProcess and is dropped in FailureMode::Throw (nothing may be thrown here),

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "frontend/fatal_report.h"
+#include "reports/fatal_report.h"
 #include "writer/output/group_values.h"
 #include "writer/tables/block_list.h"
 

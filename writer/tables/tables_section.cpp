@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "frontend/fatal_report.h"
+#include "reports/fatal_report.h"
 #include "writer/output/group_values.h"
 #include "writer/tables/record_groups.h"
 #include "writer/tables/r2000_tables.h"
