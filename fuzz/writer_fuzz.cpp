@@ -4,8 +4,8 @@
 // begins with "R") an R2000 one, whose steps also open and close sections, define blocks and
 // end the drawing, and may meet the reports of its structure. Whatever is composed, the file
 // holds the sentinel and then whole groups only, each group written directly keeps its place
-// in order, a refused operation ends in its own report, and ospreys reads the file as the
-// whole-input reading says.
+// in order, a refused operation ends in its own report, ospreys reads the file as the
+// whole-input reading says, and the same drawing composed in ASCII is what ospreys made of it.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -18,6 +18,7 @@
 
 #include "convert/binary_to_ascii/binary_to_ascii.h"
 #include "convert/release_forms/group_encoding.h"
+#include "convert/release_forms/release_form.h"
 #include "fuzz/in_process.h"
 #include "writer/drawing_writer.h"
 
@@ -139,6 +140,7 @@ class Composer {
   }
 
   const std::vector<std::string>& direct_groups() const { return direct_; }
+  const std::string& header_release() const { return header_release_; }
 
  private:
   int r2000_operation() {
@@ -242,6 +244,7 @@ class Composer {
     // header; every other name composes a release-10 header.
     const ReleaseRow* release = composed_release(HeaderVariables.acadver);
     if ((release != nullptr && release->structured) || r2000_) return 0;
+    if (header_release_.empty()) header_release_ = HeaderVariables.acadver;
     const int written = report_code_of([] { write_header_section(); });
     const int refused = release == nullptr ? 42 : 0;
     if (written != refused) report_mismatch("write_header_section", std::to_string(refused), std::to_string(written));
@@ -250,6 +253,7 @@ class Composer {
 
   FuzzedDataProvider& in_;
   bool r2000_;
+  std::string header_release_;  // $ACADVER of the first release-10 header written
   int last_ = 0;
   std::vector<std::string> direct_;
 };
@@ -267,18 +271,16 @@ void reset_writer() {
   HeaderVariables = {};
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static MemoryFile drawing("drawing");
-  static MemoryFile ascii("ascii");
+// Composes what the input says on the default drawing in `encoding`, at `file`; the composer
+// for the checks of its groups.
+void compose(const std::uint8_t* data, std::size_t size, const MemoryFile& file, DrawingEncoding encoding,
+             std::vector<std::string>& direct_groups, std::string& header_release) {
   reset_writer();
   set_writer_failure_mode(FailureMode::Throw);
-
   FuzzedDataProvider in(data, size);
   const bool r2000 = size > 0 && data[0] == 'R';  // an R2000 drawing
   Composer composer(in, r2000);
-  open_output(drawing.name(), 0);
+  open_output(file.name(), 0, encoding);
   write_sentinel();
   // A refused operation would have ended the program: composing stops there too.
   try {
@@ -289,6 +291,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const ReportedFailure& reported) {
     report_mismatch("writer", "no report", std::to_string(reported.report().code) + " " + reported.report().message);
   }
+  direct_groups = composer.direct_groups();
+  header_release = composer.header_release();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static MemoryFile drawing("drawing");
+  static MemoryFile ascii("ascii");
+  static MemoryFile composed_ascii("composed-ascii");
+  const bool r2000 = size > 0 && data[0] == 'R';
+  std::vector<std::string> direct_groups;
+  std::string header_release;
+  compose(data, size, drawing, DrawingEncoding::Binary, direct_groups, header_release);
 
   const std::string bytes = drawing.contents();
   if (bytes.compare(0, BINARY_SENTINEL_SIZE, std::string(BINARY_SENTINEL, BINARY_SENTINEL_SIZE)) != 0) {
@@ -298,13 +314,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!split_groups(bytes, r2000, groups)) report_mismatch("whole groups", "the file ends with a whole group", bytes);
   std::size_t next = 0;
   for (const std::string& group : groups) {
-    if (next < composer.direct_groups().size() && group == composer.direct_groups()[next]) ++next;
+    if (next < direct_groups.size() && group == direct_groups[next]) ++next;
   }
-  if (next != composer.direct_groups().size()) {
-    report_mismatch("groups written directly, in order", composer.direct_groups()[next], "missing");
-  }
+  if (next != direct_groups.size()) report_mismatch("groups written directly, in order", direct_groups[next], "missing");
 
   const ConversionOutcome outcome = run_conversion(convert_binary_to_ascii, drawing, ascii);
   check_outcome("writer's drawing to ascii", expected_binary_to_ascii(bytes), outcome, ascii.contents());
+
+  // The same drawing composed in ASCII begins with what the conversion made of the binary one
+  // (which stops at an "EOF" group of the program's). A release-10 drawing whose $ACADVER claims
+  // R11/R12 is left out: the conversion reads its groups by the later value table, which gives
+  // some release-10 codes another kind.
+  if (form_of_version(header_release) == ReleaseForm::OneByteCodes) return 0;
+  std::vector<std::string> ignored;
+  compose(data, size, composed_ascii, DrawingEncoding::Ascii, ignored, header_release);
+  const std::string composed = composed_ascii.contents();
+  if (composed.compare(0, ascii.contents().size(), ascii.contents()) != 0) {
+    report_mismatch("the drawing composed in ascii", ascii.contents(), composed);
+  }
   return 0;
 }

@@ -56,9 +56,9 @@ void writer::write_group(Drawing& d, std::uint16_t code, const void* value) {
     return;
   }
   // The storage follows the code-range rule up to 255 and the value table above it.
+  // Binary data has no terminator to tell its length by: write_group_bytes writes it.
   const ValueKind kind = code <= 255 ? kind_of_code(static_cast<std::uint8_t>(code)) : kind_of_later_code(code);
-  if (kind == ValueKind::Chunk) check_kind(d, code, ValueKind::String);  // binary data has no terminator
-  check_kind(d, code, kind);
+  check_kind(d, code, kind == ValueKind::Chunk ? ValueKind::String : kind);
   if (kind == ValueKind::String) {
     const char* text = static_cast<const char*>(value);
     write_checked_text(d, code, text, std::strlen(text));
