@@ -47,7 +47,7 @@ void write_r2000_endblk(Drawing& d, std::uint64_t handle, std::uint64_t record, 
 }  // namespace
 
 void writer::write_block(Drawing& d, const std::string& name, std::int16_t flags, double x, double y, double z) {
-  if (d.structure.r2000) {
+  if (d.structure.later_release) {
     const std::uint64_t record = begin_block_definition(d, name);
     write_r2000_block(d, take_handle(d.structure), record, block_layer(d), false, name, flags, x, y, z);
     return;
@@ -61,7 +61,7 @@ void writer::write_block(Drawing& d, const std::string& name, std::int16_t flags
 }
 
 void writer::write_endblk(Drawing& d) {
-  if (d.structure.r2000) {
+  if (d.structure.later_release) {
     const std::uint64_t record = end_block_definition(d);
     write_r2000_endblk(d, take_handle(d.structure), record, block_layer(d), false);
     return;

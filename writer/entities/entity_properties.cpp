@@ -66,7 +66,7 @@ void writer::write_linetype_group(Drawing& d, const std::string& name) { write_s
 void writer::write_thickness_group(Drawing& d, double thickness) { write_real_group<39>(d.output, thickness); }
 
 void writer::write_entity_head_before_thickness(Drawing& d, const char* type_name) {
-  if (d.structure.r2000) {
+  if (d.structure.later_release) {
     write_r2000_head(d, type_name, subclasses_of(type_name), false);
     return;
   }
@@ -77,7 +77,7 @@ void writer::write_entity_head_before_thickness(Drawing& d, const char* type_nam
 }
 
 void writer::write_entity_head(Drawing& d, const char* type_name, const EntitySubclasses& subclasses) {
-  if (d.structure.r2000) {
+  if (d.structure.later_release) {
     write_r2000_head(d, type_name, subclasses, true);
     return;
   }

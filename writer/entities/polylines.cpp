@@ -49,7 +49,7 @@ void writer::write_vertex(Drawing& d, double x, double y, double start_width, do
 }
 
 void writer::write_seqend(Drawing& d) {
-  if (!d.structure.r2000) {
+  if (!d.structure.later_release) {
     write_string_group<0>(d.output, "SEQEND");
     write_layer_group(d, d.entity.layer_name);
     return;

@@ -29,7 +29,7 @@ void write_alignment(Drawing& d, const Record& record) {
 // "Standard", the style every R2000 drawing holds.
 void write_style_group(Drawing& d, const std::string& name) {
   static const std::string standard = "Standard";
-  write_string_group<7>(d.output, d.structure.r2000 && name.empty() ? standard : name);
+  write_string_group<7>(d.output, d.structure.later_release && name.empty() ? standard : name);
 }
 
 // Written only when the value compares unequal to 0.0, which -0.0 does not.
@@ -96,7 +96,7 @@ void writer::write_text(Drawing& d, double x, double y, double z, const std::str
 
 void writer::write_attdef(Drawing& d, double x, double y, double z, const std::string& default_value, const std::string& prompt,
                   const std::string& tag) {
-  if (d.structure.r2000) {
+  if (d.structure.later_release) {
     write_r2000_attribute(d, "ATTDEF", x, y, z, default_value, &prompt, tag);
     return;
   }
@@ -110,7 +110,7 @@ void writer::write_attdef(Drawing& d, double x, double y, double z, const std::s
 }
 
 void writer::write_attrib(Drawing& d, double x, double y, double z, const std::string& value, const std::string& tag) {
-  if (d.structure.r2000) {
+  if (d.structure.later_release) {
     write_r2000_attribute(d, "ATTRIB", x, y, z, value, nullptr, tag);
     return;
   }

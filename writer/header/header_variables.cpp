@@ -249,7 +249,7 @@ std::size_t write_later_variable(Drawing& d, const HeaderVariableTable& rows, st
 }
 
 void write_later_header_section(Drawing& d) {
-  d.structure.r2000 = true;
+  d.structure.later_release = true;
   set_output_form(d.output, d.release->form, d.release->text);
   const HeaderVariableTable rows = header_variable_rows(d.header);
   write_string_group<0>(d.output, "SECTION");

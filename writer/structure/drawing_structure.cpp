@@ -124,7 +124,7 @@ std::uint64_t entity_owner(Drawing& d, std::string_view type) {
 
 void open_sequence(Drawing& d, OpenSequence sequence, std::int16_t vertex_flags, const char* vertex_subclass) {
   DrawingStructureState& s = d.structure;
-  if (!s.r2000) return;
+  if (!s.later_release) return;
   s.sequence = sequence;
   s.sequence_owner = s.last_handle;
   s.vertex_flags = vertex_flags;
@@ -169,5 +169,5 @@ void check_block_named(Drawing& d, std::string_view name) {
 }
 
 void write_subclass_in_r2000(Drawing& d, const char* name) {
-  if (d.structure.r2000) write_subclass(d.output, name);
+  if (d.structure.later_release) write_subclass(d.output, name);
 }

@@ -46,7 +46,7 @@ void write_list_table(DrawingOutput& out, const std::string& table_name, std::ve
 
 void writer::write_tables_section(Drawing& d) {
   DrawingOutput& out = d.output;
-  if (d.structure.r2000) {
+  if (d.structure.later_release) {
     write_r2000_tables_section(d);
     return;
   }
@@ -61,7 +61,7 @@ void writer::write_tables_section(Drawing& d) {
 
 void writer::write_vport_table(Drawing& d) {
   DrawingOutput& out = d.output;
-  if (d.structure.r2000) {
+  if (d.structure.later_release) {
     write_r2000_vport_table(d);
     return;
   }
@@ -77,7 +77,7 @@ void writer::write_vport_table(Drawing& d) {
 
 void writer::write_style_table(Drawing& d) {
   DrawingOutput& out = d.output;
-  if (d.structure.r2000) {
+  if (d.structure.later_release) {
     write_r2000_style_table(d);
     return;
   }
@@ -89,7 +89,7 @@ void writer::write_style_table(Drawing& d) {
 
 void writer::write_linetype_table(Drawing& d) {
   DrawingOutput& out = d.output;
-  if (d.structure.r2000) {
+  if (d.structure.later_release) {
     write_r2000_linetype_table(d);
     return;
   }
@@ -110,7 +110,7 @@ void writer::write_linetype_table(Drawing& d) {
 
 void writer::write_layer_table(Drawing& d) {
   DrawingOutput& out = d.output;
-  if (d.structure.r2000) {
+  if (d.structure.later_release) {
     write_r2000_layer_table(d);
     return;
   }
@@ -124,7 +124,7 @@ void writer::write_layer_table(Drawing& d) {
 
 void writer::write_view_table(Drawing& d) {
   DrawingOutput& out = d.output;
-  if (d.structure.r2000) {
+  if (d.structure.later_release) {
     write_r2000_view_table(d);
     return;
   }
