@@ -1,11 +1,12 @@
 // The drawing writer driven by arbitrary bytes: a sequence of its operations with arbitrary
 // arguments (strings with NULs in them, reals of any bit pattern, linetypes with too many
 // elements, header variables set by any name), in a release-10 drawing or (an input that
-// begins with "R") an R2000 one, whose steps also open and close sections, define blocks and
-// end the drawing, and may meet the reports of its structure. Whatever is composed, the file
-// holds the sentinel and then whole groups only, each group written directly keeps its place
-// in order, a refused operation ends in its own report, ospreys reads the file as the
-// whole-input reading says, and the same drawing composed in ASCII is what ospreys made of it.
+// begins with "R") one of a later release from R2000 to R2018, whose steps also open and close
+// sections, define blocks and end the drawing, and may meet the reports of its structure.
+// Whatever is composed, the file holds the sentinel and then whole groups only, each group
+// written directly keeps its place in order, a refused operation ends in its own report,
+// ospreys reads the file as the whole-input reading says, and the same drawing composed in
+// ASCII is what ospreys made of it.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -27,13 +28,13 @@ namespace {
 
 // A group's bytes as the binary encoding holds them: a release-10 drawing's code byte, or an
 // R2000 drawing's 16-bit code. Either way write_group's values are Strings, Reals and
-// Integers, by the code-range rule; an R2000 drawing's strings are in its code page.
-std::string encoded(bool r2000, std::uint8_t code, const void* value) {
+// Integers, by the code-range rule; a later drawing's strings are in its release's encoding.
+std::string encoded(bool r2000, TextEncoding encoding, std::uint8_t code, const void* value) {
   std::string bytes(1, static_cast<char>(code));
   if (r2000) bytes += '\0';
   std::string text = kind_of_code(code) == ValueKind::String ? static_cast<const char*>(value) : "";
   std::string in_code_page;
-  if (r2000 && encode_text(text, TextEncoding::Ansi1252, in_code_page)) text = in_code_page;
+  if (r2000 && encode_text(text, encoding, in_code_page)) text = in_code_page;
   switch (kind_of_code(code)) {
     case ValueKind::String: bytes += text; bytes += '\0'; break;
     case ValueKind::Real: bytes.append(static_cast<const char*>(value), 8); break;
@@ -92,11 +93,13 @@ class Composer {
  public:
   Composer(FuzzedDataProvider& in, bool r2000) : in_(in), r2000_(r2000) {}
 
-  // An R2000 drawing's opening: its blocks named, its header written.
+  // A later drawing's opening: its blocks named, its release chosen, its header written.
   void open_r2000() {
     const int blocks = in_.ConsumeIntegralInRange(0, 3);
     for (int b = 0; b < blocks; ++b) add_block(text());
-    HeaderVariables.acadver = "AC1015";
+    const ReleaseRow& release = LATER_RELEASES[in_.ConsumeIntegralInRange<std::size_t>(0, std::size(LATER_RELEASES) - 1)];
+    HeaderVariables.acadver = std::string(release.acadver);
+    text_ = release.text;
     write_header_section();
   }
 
@@ -168,7 +171,7 @@ class Composer {
                         : kind_of_code(code) == ValueKind::Real ? static_cast<const void*>(&r)
                                                                 : static_cast<const void*>(&i);
     write_group(code, value);  // a group refused in an R2000 drawing never reaches the file
-    direct_.push_back(encoded(r2000_, code, value));
+    direct_.push_back(encoded(r2000_, text_, code, value));
     return 0;
   }
 
@@ -254,6 +257,7 @@ class Composer {
   FuzzedDataProvider& in_;
   bool r2000_;
   std::string header_release_;  // $ACADVER of the first release-10 header written
+  TextEncoding text_ = TextEncoding::AsGiven;  // how the later release's strings are encoded
   int last_ = 0;
   std::vector<std::string> direct_;
 };
