@@ -41,7 +41,7 @@ inline LaterGroups operator+(LaterGroups first, const LaterGroups& second) {
 }
 
 // Bytes of a value of the code: 0 for a String, -2 for binary data (a length byte and the
-// bytes), -1 for a code the writer has no use for.
+// bytes), -3 for a 64-bit integer, -1 for a code the writer has no use for.
 inline int later_value_size(unsigned code) {
   auto in = [code](unsigned first, unsigned last) { return code >= first && code <= last; };
   if (code == 1004 || in(310, 319)) return -2;
@@ -49,7 +49,7 @@ inline int later_value_size(unsigned code) {
   if (in(10, 59) || in(110, 149) || in(1010, 1059)) return 8;
   if (in(60, 79) || in(270, 289) || in(370, 389) || in(1060, 1070)) return 2;
   if (in(90, 99) || code == 1071) return 4;
-  if (in(160, 169)) return 8 + 100;  // a 64-bit integer
+  if (in(160, 169)) return -3;
   if (in(290, 299)) return 1;
   return -1;
 }
@@ -77,7 +77,7 @@ inline LaterGroups decode_later_drawing(std::string_view bytes) {
       if (bytes.size() - at < length) throw std::runtime_error("binary data cut short at " + std::to_string(at));
       group.value = std::string(bytes.substr(at, length));
       at += length;
-    } else if (size == 108) {
+    } else if (size == -3) {
       group.value = static_cast<std::int64_t>(take(8));
     } else if (size == 0) {
       const std::size_t end = bytes.find('\0', at);
