@@ -11,9 +11,12 @@
 
 #include "convert/binary_to_ascii/ascii_emitter.h"
 #include "convert/numbers/real_text.h"
+#include "convert/release_forms/caret_rule.h"
 
 // A code line above 255 (the later forms only): a conversion.
 void emit_wide_code_line(OutputFile& out, std::uint16_t code);
+// A String value line of the 2-byte form by the caret rule, whatever its length or bytes.
+void emit_caret_string_line_slowly(OutputFile& out, const char* text, std::size_t size);
 // The two uppercase hexadecimal digits of each byte of a Chunk at `at`; gives the end.
 char* write_chunk_hex(const GroupRecord& record, char* at);
 
@@ -31,10 +34,21 @@ inline bool word_has_line_feed(std::uint64_t word) {
   return ((x - ONES) & ~x & (ONES * 0x80)) != 0;
 }
 
-// A String value line of 4 to 16 bytes without a line feed: its bytes read and written as two
+// Whether a byte of `word` is below 0x20 or a caret, which the caret rule writes as two
+// characters (exact, as above: a borrow only sets bytes above a real one).
+inline bool word_has_caret_escaped(std::uint64_t word) {
+  constexpr std::uint64_t ONES = 0x0101'0101'0101'0101;
+  const std::uint64_t carets = word ^ (ONES * static_cast<unsigned char>(CARET));
+  return ((((word - 0x20 * ONES) & ~word) | ((carets - ONES) & ~carets)) & (ONES * 0x80)) != 0;
+}
+
+// A String value line of 4 to 16 bytes that holds no byte to be written otherwise (a line feed;
+// under the caret rule any control character or caret): its bytes read and written as two
 // words that overlap where it is shorter than two, then CR LF. False, with nothing written,
 // for any other.
+template <bool CaretRule>
 [[gnu::always_inline]] inline bool emit_short_ascii_string_line(OutputFile& out, const char* text, std::size_t size) {
+  const auto stops = [](std::uint64_t word) { return CaretRule ? word_has_caret_escaped(word) : word_has_line_feed(word); };
   if (size - 4 > 12) return false;
   char* at = nullptr;
   if (size >= 8) {
@@ -42,7 +56,7 @@ inline bool word_has_line_feed(std::uint64_t word) {
     std::uint64_t last;
     std::memcpy(&first, text, 8);
     std::memcpy(&last, text + size - 8, 8);
-    if (word_has_line_feed(first) || word_has_line_feed(last)) return false;
+    if (stops(first) || stops(last)) return false;
     at = out.reserve(16 + sizeof ASCII_LINE_END);
     std::memcpy(at, &first, 8);
     std::memcpy(at + size - 8, &last, 8);
@@ -51,7 +65,7 @@ inline bool word_has_line_feed(std::uint64_t word) {
     std::uint32_t last;
     std::memcpy(&first, text, 4);
     std::memcpy(&last, text + size - 4, 4);
-    if (word_has_line_feed(std::uint64_t{first} << 32 | last)) return false;
+    if (stops(std::uint64_t{first} << 32 | last)) return false;
     at = out.reserve(8 + sizeof ASCII_LINE_END);
     std::memcpy(at, &first, 4);
     std::memcpy(at + size - 4, &last, 4);
@@ -62,7 +76,7 @@ inline bool word_has_line_feed(std::uint64_t word) {
 }
 
 [[gnu::always_inline]] inline void emit_ascii_string_line(OutputFile& out, const char* text, std::size_t size) {
-  if (emit_short_ascii_string_line(out, text, size)) return;
+  if (emit_short_ascii_string_line<false>(out, text, size)) return;
   const char* line_feed = static_cast<const char*>(std::memchr(text, '\n', size));
   while (line_feed != nullptr) {
     out.append(text, static_cast<std::size_t>(line_feed - text));
@@ -73,6 +87,11 @@ inline bool word_has_line_feed(std::uint64_t word) {
   }
   out.append(text, size);
   out.append(ASCII_LINE_END, sizeof ASCII_LINE_END);
+}
+
+[[gnu::always_inline]] inline void emit_caret_string_line(OutputFile& out, const char* text, std::size_t size) {
+  if (emit_short_ascii_string_line<true>(out, text, size)) return;
+  emit_caret_string_line_slowly(out, text, size);
 }
 
 // Every code line, "0\r\n" to "255\r\n", ready to copy: one table look-up instead of a
@@ -146,7 +165,11 @@ template <ReleaseForm Form>
     return;
   }
   if (record.kind == ValueKind::String) {
-    emit_ascii_string_line(out, static_cast<const char*>(record.value), record.size);
+    if constexpr (Form == ReleaseForm::TwoByteCodes) {
+      emit_caret_string_line(out, static_cast<const char*>(record.value), record.size);
+    } else {
+      emit_ascii_string_line(out, static_cast<const char*>(record.value), record.size);
+    }
     return;
   }
   // Every other value line is formatted in place: two hexadecimal digits per byte of a Chunk
@@ -160,7 +183,7 @@ template <ReleaseForm Form>
     case ValueKind::Real: {
       double value;
       std::memcpy(&value, record.value, sizeof value);
-      at += Form == ReleaseForm::TwoByteCodes ? format_shortest_real_text(value, at) : format_real_text(value, at);
+      at += format_shortest_real_text(value, at);
       break;
     }
     case ValueKind::Integer:

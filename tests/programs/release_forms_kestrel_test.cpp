@@ -73,8 +73,8 @@ TEST(KestrelReleaseForms, ComposedDrawingsMatchHandWrittenBytes) {
   EXPECT_EQ(binary(Form::TwoByte, r2000), TINY_R2000_BYTES);
   EXPECT_EQ(ascii(r2000), lines(TINY_R2000_LINES));
   const std::vector<Group> r12 = opening("AC1009") + std::vector<Group>{
-      str(0, "ENDSEC"), str(0, "SECTION"), str(2, "ENTITIES"), str(0, "LINE"), str(8, "0"), real(10, 1.5, "1.500000"),
-      i16(62, -2), str(1001, "APP"), str(1002, "{"), real(1040, -0.5, "-0.500000"), i16(1070, 7), i32(1071, -2),
+      str(0, "ENDSEC"), str(0, "SECTION"), str(2, "ENTITIES"), str(0, "LINE"), str(8, "0"), real(10, 1.5, "1.5"),
+      i16(62, -2), str(1001, "APP"), str(1002, "{"), real(1040, -0.5, "-0.5"), i16(1070, 7), i32(1071, -2),
       chunk(1004, "\x0a\xff"), str(1002, "}"), str(255, "X"), str(0, "ENDSEC"), str(0, "EOF")};
   EXPECT_EQ(binary(Form::OneByte, r12), TINY_R12_BYTES);
   EXPECT_EQ(ascii(r12), lines(TINY_R12_LINES));
@@ -368,22 +368,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.name); });
 
 // A note cut where producers cut it, worked out byte by byte in both later forms, and ospreys
-// giving back the same lines: the blanks at both ends of the values stay, and so do tabs.
+// giving back the same lines: the blanks at both ends of the values stay, and so do tabs (as
+// "^I" in the 2-byte form).
 TEST(KestrelStrings, NoteCutOnABlankBothWaysByteForByte) {
-  const std::string body = "3\r\nPin 8 (kp,g3)\\P8\r\n1\r\n = Cathode Triode \t \r\n1000\r\n   \r\n0\r\nEOF\r\n";
   struct Written {
     Form form;
     const char* version;
+    const char* tab;  // in the value line
     std::string groups;  // after the opening
   };
   const Written table[] = {
-      {Form::TwoByte, "AC1032", from_hex(R"(03 00 'Pin 8 (kp,g3)\P8' 00  01 00 ' = Cathode Triode' 20 09 20 00
+      {Form::TwoByte, "AC1032", "^I", from_hex(R"(03 00 'Pin 8 (kp,g3)\P8' 00  01 00 ' = Cathode Triode' 20 09 20 00
                                              E8 03 '   ' 00  00 00 'EOF' 00)")},
-      {Form::OneByte, "AC1009", from_hex(R"(03 'Pin 8 (kp,g3)\P8' 00  01 ' = Cathode Triode' 20 09 20 00
+      {Form::OneByte, "AC1009", "\t", from_hex(R"(03 'Pin 8 (kp,g3)\P8' 00  01 ' = Cathode Triode' 20 09 20 00
                                              FF E8 03 '   ' 00  00 'EOF' 00)")},
   };
   for (const Written& w : table) {
     SCOPED_TRACE(w.version);
+    const std::string body =
+        "3\r\nPin 8 (kp,g3)\\P8\r\n1\r\n = Cathode Triode " + std::string(w.tab) + " \r\n1000\r\n   \r\n0\r\nEOF\r\n";
     const std::string drawing = ascii(opening(w.version)) + body;
     TempDir dir;
     Conversion c = convert(dir, drawing);

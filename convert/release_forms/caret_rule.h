@@ -1,0 +1,50 @@
+#pragma once
+// How a String of the 2-byte form (R13 and later) stands in an ASCII line, as the CAD programs
+// write it: a control character (0x01-0x1F) as a caret and the character 64 above it (a line
+// feed is "^J", a tab "^I"), and a caret as a caret and a blank ("^ "). No String value can
+// then break the lines of the drawing, and its binary twin holds the characters themselves.
+// Release 10 and the 1-byte form keep their strings as they stand.
+//
+// Reading takes "^A" to "^_" as the control character and "^ " as a caret; a caret before any
+// other character, or at the end of the value, stays as it stands. "^@" (which would stand for
+// a NUL) stays too: in binary a NUL ends the String, so decoding it would cut the value and
+// turn its rest into groups. Every String written here reads back as it was.
+//
+// The encoding is one byte at a time, so a value may be written in pieces cut anywhere. The
+// decoding is stateful: a piece may end in a caret whose meaning the next piece's first
+// character decides.
+
+#include <cstddef>
+
+inline constexpr char CARET = '^';
+
+// Whether `byte` is written as two characters.
+constexpr bool is_caret_escaped(unsigned char byte) { return byte < 0x20 || byte == CARET; }
+
+// The first byte of [text, end) that is written as two characters; `end` when none is.
+const char* find_caret_escaped(const char* text, const char* end);
+
+// The character written after the caret for an escaped byte.
+constexpr char caret_escape_of(unsigned char byte) {
+  return byte == static_cast<unsigned char>(CARET) ? ' ' : static_cast<char>(byte + 64);
+}
+
+// Reads the caret notation back, piece by piece, for one value at a time.
+class CaretDecoder {
+ public:
+  // Decodes `size` bytes at `text` into `out`, which has room for size + 1 bytes; gives the
+  // bytes written. `out` may be `text` itself (the decoding is in place) unless a caret is
+  // held from the piece before, which may make the output a byte longer than the piece.
+  std::size_t decode(const char* text, std::size_t size, char* out);
+  // Ends the value: a caret still held stands for itself and is written at `out`. Gives the
+  // bytes written (0 or 1); the decoder is then ready for the next value.
+  std::size_t finish(char* out);
+  bool holds_caret() const { return held_caret_; }
+
+ private:
+  bool held_caret_ = false;  // the last piece ended in a caret
+};
+
+// A whole value decoded in place: the decoder's pieces and its finish at once. Gives the
+// value's new size; nothing after it is touched.
+std::size_t decode_caret_text_in_place(char* text, std::size_t size);
