@@ -34,21 +34,13 @@ inline bool word_has_line_feed(std::uint64_t word) {
   return ((x - ONES) & ~x & (ONES * 0x80)) != 0;
 }
 
-// Whether a byte of `word` is below 0x20 or a caret, which the caret rule writes as two
-// characters (exact, as above: a borrow only sets bytes above a real one).
-inline bool word_has_caret_escaped(std::uint64_t word) {
-  constexpr std::uint64_t ONES = 0x0101'0101'0101'0101;
-  const std::uint64_t carets = word ^ (ONES * static_cast<unsigned char>(CARET));
-  return ((((word - 0x20 * ONES) & ~word) | ((carets - ONES) & ~carets)) & (ONES * 0x80)) != 0;
-}
-
 // A String value line of 4 to 16 bytes that holds no byte to be written otherwise (a line feed;
 // under the caret rule any control character or caret): its bytes read and written as two
 // words that overlap where it is shorter than two, then CR LF. False, with nothing written,
 // for any other.
 template <bool CaretRule>
 [[gnu::always_inline]] inline bool emit_short_ascii_string_line(OutputFile& out, const char* text, std::size_t size) {
-  const auto stops = [](std::uint64_t word) { return CaretRule ? word_has_caret_escaped(word) : word_has_line_feed(word); };
+  const auto stops = [](std::uint64_t word) { return CaretRule ? caret_escaped_marks(word) != 0 : word_has_line_feed(word); };
   if (size - 4 > 12) return false;
   char* at = nullptr;
   if (size >= 8) {

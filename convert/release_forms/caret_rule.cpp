@@ -17,18 +17,14 @@ constexpr char decoded_after_caret(char next) {
 
 }  // namespace
 
-// Eight bytes at a time: a byte below 0x20 borrows in b - 0x20, a caret is a zero after the
-// exclusive or. Borrows run only upward, so the lowest flagged byte is always a real one.
+// Eight bytes at a time, then byte by byte.
 const char* find_caret_escaped(const char* text, const char* end) {
   if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t ONES = 0x0101'0101'0101'0101;
-    constexpr std::uint64_t HIGH_BITS = 0x8080'8080'8080'8080;
     for (; end - text >= 8; text += 8) {
       std::uint64_t word;
       std::memcpy(&word, text, sizeof word);
-      const std::uint64_t carets = word ^ (ONES * static_cast<unsigned char>(CARET));
-      const std::uint64_t flagged = (((word - 0x20 * ONES) & ~word) | ((carets - ONES) & ~carets)) & HIGH_BITS;
-      if (flagged != 0) return text + std::countr_zero(flagged) / 8;
+      const std::uint64_t marks = caret_escaped_marks(word);
+      if (marks != 0) return text + std::countr_zero(marks) / 8;
     }
   }
   while (text != end && !is_caret_escaped(static_cast<unsigned char>(*text))) ++text;

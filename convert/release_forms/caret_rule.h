@@ -15,11 +15,22 @@
 // character decides.
 
 #include <cstddef>
+#include <cstdint>
 
 inline constexpr char CARET = '^';
 
 // Whether `byte` is written as two characters.
 constexpr bool is_caret_escaped(unsigned char byte) { return byte < 0x20 || byte == CARET; }
+
+// The bytes of `word` that are written as two characters, each marked by its high bit: a byte
+// below 0x20 borrows in b - 0x20, a caret is a zero after the exclusive or. Borrows run only
+// upward, so the lowest marked byte is always a real one, and a word holds such a byte exactly
+// when any is marked.
+constexpr std::uint64_t caret_escaped_marks(std::uint64_t word) {
+  constexpr std::uint64_t ONES = 0x0101'0101'0101'0101;
+  const std::uint64_t carets = word ^ (ONES * static_cast<unsigned char>(CARET));
+  return (((word - 0x20 * ONES) & ~word) | ((carets - ONES) & ~carets)) & (ONES * 0x80);
+}
 
 // The first byte of [text, end) that is written as two characters; `end` when none is.
 const char* find_caret_escaped(const char* text, const char* end);
