@@ -152,7 +152,9 @@ void read_later_value(GroupRecord& record, AsciiReader& reader, char* line, std:
   char* text = line;
   std::size_t size = line_size;
   if (record.kind == ValueKind::String) {
-    if constexpr (Form == ReleaseForm::TwoByteCodes) size = decode_caret_text_in_place(line, line_size);
+    if constexpr (Form == ReleaseForm::TwoByteCodes) {
+      if (holds_caret(line, line_size)) [[unlikely]] size = decode_caret_text_in_place(line, line_size);
+    }
     line[size] = '\0';
   } else {
     text = trim_ascii_line(line, line_size, size);

@@ -81,8 +81,20 @@ template <bool CaretRule>
   out.append(ASCII_LINE_END, sizeof ASCII_LINE_END);
 }
 
+// A value of 0 to 3 bytes (handles, layer names, flags) is looked at byte by byte.
 [[gnu::always_inline]] inline void emit_caret_string_line(OutputFile& out, const char* text, std::size_t size) {
   if (emit_short_ascii_string_line<true>(out, text, size)) return;
+  if (size < 4) {
+    bool escaped = false;
+    for (std::size_t i = 0; i < size; ++i) escaped |= is_caret_escaped(static_cast<unsigned char>(text[i]));
+    if (!escaped) {
+      char* at = out.reserve(3 + sizeof ASCII_LINE_END);
+      for (std::size_t i = 0; i < size; ++i) at[i] = text[i];
+      std::memcpy(at + size, ASCII_LINE_END, sizeof ASCII_LINE_END);
+      out.commit(size + sizeof ASCII_LINE_END);
+      return;
+    }
+  }
   emit_caret_string_line_slowly(out, text, size);
 }
 

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 inline constexpr char CARET = '^';
 
@@ -30,6 +31,37 @@ constexpr std::uint64_t caret_escaped_marks(std::uint64_t word) {
   constexpr std::uint64_t ONES = 0x0101'0101'0101'0101;
   const std::uint64_t carets = word ^ (ONES * static_cast<unsigned char>(CARET));
   return (((word - 0x20 * ONES) & ~word) | ((carets - ONES) & ~carets)) & (ONES * 0x80);
+}
+
+// Whether [text, text + size) holds a caret, the one byte the reading looks for. Most values
+// are short, so those of up to 16 bytes are looked at as two words that overlap where the value
+// is shorter than two, read from its own bytes only; the rest with memchr.
+inline bool holds_caret(const char* text, std::size_t size) {
+  constexpr std::uint64_t ONES = 0x0101'0101'0101'0101;
+  const auto carets_in = [](std::uint64_t word) {
+    const std::uint64_t x = word ^ (ONES * static_cast<unsigned char>(CARET));
+    return ((x - ONES) & ~x & (ONES * 0x80)) != 0;
+  };
+  if (size - 8 <= 8) {
+    std::uint64_t first;
+    std::uint64_t last;
+    std::memcpy(&first, text, 8);
+    std::memcpy(&last, text + size - 8, 8);
+    return carets_in(first) || carets_in(last);
+  }
+  if (size - 4 <= 3) {
+    std::uint32_t first;
+    std::uint32_t last;
+    std::memcpy(&first, text, 4);
+    std::memcpy(&last, text + size - 4, 4);
+    return carets_in(std::uint64_t{first} << 32 | last);
+  }
+  if (size < 4) {
+    bool found = false;
+    for (std::size_t i = 0; i < size; ++i) found |= text[i] == CARET;
+    return found;
+  }
+  return std::memchr(text, CARET, size) != nullptr;
 }
 
 // The first byte of [text, end) that is written as two characters; `end` when none is.

@@ -1,7 +1,7 @@
 // The caret rule's decoder as a streaming reader uses it: a value handed over in pieces cut
 // anywhere, a caret at the end of one piece and its character at the start of the next among
-// them, must decode as the whole value does. And the word-at-a-time search for the bytes the
-// rule escapes against a plain look at every byte.
+// them, must decode as the whole value does. And the word-at-a-time searches (for the bytes the
+// rule escapes, for a caret) against a plain look at every byte.
 
 #include <gtest/gtest.h>
 
@@ -93,7 +93,7 @@ TEST(CaretDecoder, InPlaceForTheFirstPiece) {
   EXPECT_FALSE(decoder.holds_caret());
 }
 
-TEST(CaretRule, SearchFindsTheFirstEscapedByte) {
+TEST(CaretRule, SearchesAsEveryByteLookedAt) {
   std::mt19937 random(23);
   // Bytes the borrow of the word-at-a-time test could be fooled by: 0x20 and 0x1F side by side,
   // carets, 0x5F and 0x5D next to them, bytes with the high bit set.
@@ -106,6 +106,7 @@ TEST(CaretRule, SearchFindsTheFirstEscapedByte) {
       while (want < text.size() && !is_caret_escaped(static_cast<unsigned char>(text[want]))) ++want;
       const char* found = find_caret_escaped(text.data() + from, text.data() + text.size());
       ASSERT_EQ(static_cast<std::size_t>(found - text.data()), want);
+      ASSERT_EQ(holds_caret(text.data() + from, text.size() - from), text.find('^', from) != std::string::npos);
     }
   }
 }
