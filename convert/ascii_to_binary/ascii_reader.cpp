@@ -7,6 +7,8 @@
 
 #include "convert/numbers/integer_rule.h"
 #include "convert/numbers/real_rule.h"
+#include "convert/numbers/short_integer_text.h"
+#include "convert/numbers/six_decimal_real.h"
 #include "convert/release_forms/release_form.h"
 #include "reports/fatal_report.h"
 #include "reports/system_error.h"
@@ -61,32 +63,10 @@ char* read_trimmed_line(AsciiReader& reader, std::size_t& size) {
   fatal_error(reader.file.failures(), ASCII_READ_FAILURE, failure_code);
 }
 
-// The integer rule for a text of at most three characters that starts with a digit, as every
-// code line of a drawing is; false for any other text. text[size] must be readable (it is the
-// NUL that trimming wrote). The digits are combined without a branch on how many there are,
-// which would mispredict from one line to the next.
-unsigned digit_at(const char* text, std::size_t at) {
-  return static_cast<unsigned>(static_cast<unsigned char>(text[at])) - '0';  // above 9: no digit
-}
-
-bool parse_short_integer(const char* text, std::size_t size, std::int32_t& value) {
-  const unsigned d0 = digit_at(text, 0);
-  if (size > 3 || size == 0 || d0 > 9) return false;
-  // Past the text these read its NUL, which is no digit.
-  const unsigned d1 = digit_at(text, std::min<std::size_t>(1, size));
-  const unsigned d2 = digit_at(text, std::min<std::size_t>(2, size));
-  const unsigned two = static_cast<unsigned>(size >= 2) & static_cast<unsigned>(d1 <= 9);
-  const unsigned three = two & static_cast<unsigned>(size == 3) & static_cast<unsigned>(d2 <= 9);
-  // Each further digit scales what came before by 10 and adds itself, or scales by 1 and adds 0.
-  unsigned v = d0 * (1 + 9 * two) + d1 * two;
-  v = v * (1 + 9 * three) + d2 * three;
-  value = static_cast<std::int32_t>(v);
-  return true;
-}
-
+// Code lines and short integers without the general parse.
 std::int32_t parse_code_text(const char* text, std::size_t size) {
   std::int32_t value;
-  if (parse_short_integer(text, size, value)) return value;
+  if (read_short_integer(text, size, value)) return value;
   return parse_integer_rule(text, text + size);
 }
 
@@ -123,10 +103,11 @@ bool decode_hex(const char* text, std::size_t size, std::string& bytes) {
 }
 
 void read_real(GroupRecord& record, AsciiReader& reader, const char* text, std::size_t size) {
+  record.value = &reader.real_value;
+  if (read_six_decimal_real(text, text + size, reader.real_value)) return;
   RealRuleResult real = parse_real_rule(text, text + size);
   if (real.out_of_range) record_system_error(reader.file.failures(), ERANGE);
   reader.real_value = real.value;
-  record.value = &reader.real_value;
 }
 
 // Release 10 knows three kinds, tested in the order of how often a drawing holds them.
