@@ -50,8 +50,9 @@ std::int16_t value_line_failure_code(ReleaseForm form, std::uint16_t code) {
   return true;
 }
 
-// One line, trimmed; nullptr when it cannot be read.
-char* read_trimmed_line(AsciiReader& reader, std::size_t& size) {
+// One line, trimmed; nullptr when it cannot be read. Inline, as are the quick number paths, so
+// that a group's reading keeps the reader's state in registers from line to line.
+[[gnu::always_inline]] inline char* read_trimmed_line(AsciiReader& reader, std::size_t& size) {
   char* text = nullptr;
   std::size_t raw_size = 0;
   if (!read_next_line(reader, text, raw_size)) return nullptr;
@@ -64,7 +65,7 @@ char* read_trimmed_line(AsciiReader& reader, std::size_t& size) {
 }
 
 // Code lines and short integers without the general parse.
-std::int32_t parse_code_text(const char* text, std::size_t size) {
+[[gnu::always_inline]] inline std::int32_t parse_code_text(const char* text, std::size_t size) {
   std::int32_t value;
   if (read_short_integer(text, size, value)) return value;
   return parse_integer_rule(text, text + size);
@@ -102,12 +103,16 @@ bool decode_hex(const char* text, std::size_t size, std::string& bytes) {
   return true;
 }
 
-void read_real(GroupRecord& record, AsciiReader& reader, const char* text, std::size_t size) {
-  record.value = &reader.real_value;
-  if (read_six_decimal_real(text, text + size, reader.real_value)) return;
+[[gnu::noinline]] void read_real_by_rule(AsciiReader& reader, const char* text, std::size_t size) {
   RealRuleResult real = parse_real_rule(text, text + size);
   if (real.out_of_range) record_system_error(reader.file.failures(), ERANGE);
   reader.real_value = real.value;
+}
+
+[[gnu::always_inline]] inline void read_real(GroupRecord& record, AsciiReader& reader, const char* text,
+                                             std::size_t size) {
+  record.value = &reader.real_value;
+  if (!read_six_decimal_real(text, text + size, reader.real_value)) [[unlikely]] read_real_by_rule(reader, text, size);
 }
 
 // Release 10 knows three kinds, tested in the order of how often a drawing holds them.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "convert/files/input_file.h"
+#include "convert/files/line_stops.h"
 
 class TextInput {
  public:
@@ -20,25 +21,26 @@ class TextInput {
   // call. False when the input ended before any character or a read failed.
   bool read_line(char*& text, std::size_t& size) {
     // Most lines lie whole in the window and end in LF or CR LF with no other control byte
-    // before it: they are handed out in place.
+    // before it: they are found from the stops marked ahead and handed out in place.
     if (ended_) return false;
     char* start = file_.cursor();
-    char* limit = file_.limit();
-    *limit = '\n';  // stop mark
-    char* stop = find_control_byte(start);
-    if (stop < limit) {
-      if (*stop == '\n') {
-        file_.advance_to(stop + 1);
-      } else if (*stop == '\r' && stop + 1 < limit && stop[1] == '\n') {
-        file_.advance_to(stop + 2);
-      } else {
-        return read_line_slowly(text, size);
-      }
-      text = start;
-      size = static_cast<std::size_t>(stop - start);
-      return true;
+    if (start != next_line_ || file_.consumed() != next_offset_) [[unlikely]] {
+      if (!mark_stops_at(start)) return read_line_slowly(text, size);
     }
-    return read_line_slowly(text, size);
+    while (pending_ == 0) [[unlikely]] {
+      if (++mark_word_ == marked_words_ && !mark_stops_at(marked_to_)) return read_line_slowly(text, size);
+      pending_ = marks_[mark_word_];
+    }
+    char* stop = marked_from_ + LINE_STOP_CHUNK * mark_word_ + std::countr_zero(pending_);
+    if (*stop != '\n') [[unlikely]] return read_line_slowly(text, size);
+    pending_ &= pending_ - 1;
+    text = start;
+    size = static_cast<std::size_t>(stop - start);
+    if (size != 0 && stop[-1] == '\r') --size;
+    file_.advance_to(stop + 1);
+    next_line_ = stop + 1;
+    next_offset_ = file_.consumed();
+    return true;
   }
 
   // The end-of-input indicator: set once a read needed a character and there was none (the end
@@ -50,8 +52,26 @@ class TextInput {
   // The first byte below 0x20 at or after `p`; one (the stop mark) lies in the readable window.
   static char* find_control_byte(char* p);
   bool read_line_slowly(char*& text, std::size_t& size);
+  // Makes the stops from `from` on the ones taken next, marking the window anew from there
+  // unless they are marked already; false at the window's end.
+  bool mark_stops_at(char* from);
 
   InputFile& file_;
+  // The stops of a part of the window from marked_from_ on (a few KiB, so that the marks stay
+  // in the first-level cache), marked_offset_ bytes into the input; the part ends at
+  // marked_to_. pending_ holds the stops of marks_[mark_word_] not yet taken. A line found by
+  // them ends where the next begins, next_offset_ bytes into the input; a window read anew, or
+  // moved, is told by its offsets and marked again.
+  static constexpr std::size_t MARKED_WORDS = 64;
+  std::uint64_t marks_[MARKED_WORDS];
+  char* marked_from_ = nullptr;
+  char* marked_to_ = nullptr;
+  std::int64_t marked_offset_ = -1;
+  std::size_t marked_words_ = 0;
+  std::size_t mark_word_ = 0;
+  std::uint64_t pending_ = 0;
+  char* next_line_ = nullptr;
+  std::int64_t next_offset_ = -1;
   std::string carry_;  // a line that spans blocks or holds a carriage return inside it
   bool ended_ = false;
 };
