@@ -2,7 +2,6 @@
 // The integer rule on the texts of nearly every code line and integer value: one to four
 // digits and nothing else, after trimming.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -25,9 +24,13 @@ inline bool read_short_integer(const char* text, std::size_t size, std::int32_t&
   using short_integer_detail::digit_at;
   const unsigned d0 = digit_at(text, 0);
   if (size > 4 || size == 0 || d0 > 9) return false;
-  const unsigned d1 = digit_at(text, std::min<std::size_t>(1, size));
-  const unsigned d2 = digit_at(text, std::min<std::size_t>(2, size));
-  const unsigned d3 = digit_at(text, std::min<std::size_t>(3, size));
+  // Past the text these read its NUL, at places counted without a branch (std::min takes one,
+  // which mispredicts as the lengths vary): text[1] is the NUL of a one-character text.
+  const std::size_t short1 = static_cast<std::size_t>(size < 2);
+  const std::size_t short2 = static_cast<std::size_t>(size < 3);
+  const unsigned d1 = digit_at(text, 1);
+  const unsigned d2 = digit_at(text, 2 - short1);
+  const unsigned d3 = digit_at(text, 3 - short1 - short2);
   const unsigned two = static_cast<unsigned>(size >= 2) & static_cast<unsigned>(d1 <= 9);
   const unsigned three = two & static_cast<unsigned>(size >= 3) & static_cast<unsigned>(d2 <= 9);
   const unsigned four = three & static_cast<unsigned>(size == 4) & static_cast<unsigned>(d3 <= 9);
