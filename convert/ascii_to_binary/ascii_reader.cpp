@@ -104,7 +104,7 @@ bool decode_hex(const char* text, std::size_t size, std::string& bytes) {
 }
 
 [[gnu::noinline]] void read_real_by_rule(AsciiReader& reader, const char* text, std::size_t size) {
-  RealRuleResult real = parse_real_rule(text, text + size);
+  RealRuleResult real = parse_real_rule_past_six_decimals(text, text + size);
   if (real.out_of_range) record_system_error(reader.file.failures(), ERANGE);
   reader.real_value = real.value;
 }

@@ -27,7 +27,6 @@ bool TextInput::mark_stops_at(char* from) {
     mark_word_ = at / LINE_STOP_CHUNK;
     pending_ = marks_[mark_word_] & (~std::uint64_t{0} << (at % LINE_STOP_CHUNK));
     next_line_ = file_.cursor();
-    next_offset_ = file_.consumed();
     return true;
   }
   const auto left = static_cast<std::size_t>(file_.limit() - from);
@@ -41,11 +40,11 @@ bool TextInput::mark_stops_at(char* from) {
   mark_word_ = 0;
   pending_ = marks_[0];
   next_line_ = file_.cursor();
-  next_offset_ = file_.consumed();
   return true;
 }
 
 bool TextInput::read_line_slowly(char*& text, std::size_t& size) {
+  next_line_ = nullptr;  // the window may be read anew from here on
   if (ended_ || file_.failed()) return false;
   bool copying = false;     // the line is gathered in carry_
   bool took_any = false;    // a character other than a dropped carriage return was taken

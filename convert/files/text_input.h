@@ -24,7 +24,7 @@ class TextInput {
     // before it: they are found from the stops marked ahead and handed out in place.
     if (ended_) return false;
     char* start = file_.cursor();
-    if (start != next_line_ || file_.consumed() != next_offset_) [[unlikely]] {
+    if (start != next_line_) [[unlikely]] {
       if (!mark_stops_at(start)) return read_line_slowly(text, size);
     }
     while (pending_ == 0) [[unlikely]] {
@@ -39,7 +39,6 @@ class TextInput {
     if (size != 0 && stop[-1] == '\r') --size;
     file_.advance_to(stop + 1);
     next_line_ = stop + 1;
-    next_offset_ = file_.consumed();
     return true;
   }
 
@@ -59,9 +58,10 @@ class TextInput {
   InputFile& file_;
   // The stops of a part of the window from marked_from_ on (a few KiB, so that the marks stay
   // in the first-level cache), marked_offset_ bytes into the input; the part ends at
-  // marked_to_. pending_ holds the stops of marks_[mark_word_] not yet taken. A line found by
-  // them ends where the next begins, next_offset_ bytes into the input; a window read anew, or
-  // moved, is told by its offsets and marked again.
+  // marked_to_. pending_ holds the stops of marks_[mark_word_] not yet taken, and next_line_ is
+  // where the line after the last one they gave begins. Only this class moves its file's
+  // window, and every way but the quick one forgets next_line_, so a cursor found there is
+  // always the one the marks left; any other is placed in them again by its offset, or marked.
   static constexpr std::size_t MARKED_WORDS = 64;
   std::uint64_t marks_[MARKED_WORDS];
   char* marked_from_ = nullptr;
@@ -71,7 +71,6 @@ class TextInput {
   std::size_t mark_word_ = 0;
   std::uint64_t pending_ = 0;
   char* next_line_ = nullptr;
-  std::int64_t next_offset_ = -1;
   std::string carry_;  // a line that spans blocks or holds a carriage return inside it
   bool ended_ = false;
 };

@@ -327,8 +327,7 @@ RealRuleResult round_to_double(std::uint64_t digits, int digit_count, std::int64
 // The usual Real lines first: an optional sign and a mantissa of at most 18 digits that ends
 // the text, as six-decimal texts such as -12345.678901 and full-precision ones such as
 // 1234.5678901234567 are; every other text takes the whole rule.
-RealRuleResult parse_real_rule(const char* first, const char* last) {
-  if (double value; read_six_decimal_real(first, last, value)) return {value, false};
+RealRuleResult parse_real_rule_past_six_decimals(const char* first, const char* last) {
   const char* p = first;
   const bool negative = p != last && *p == '-';
   if (p != last && (*p == '-' || *p == '+')) ++p;
@@ -345,4 +344,9 @@ RealRuleResult parse_real_rule(const char* first, const char* last) {
     return round_to_double(digits, -1, exponent, negative);
   }
   return parse_any_real_text(first, last);
+}
+
+RealRuleResult parse_real_rule(const char* first, const char* last) {
+  if (double value; read_six_decimal_real(first, last, value)) return {value, false};
+  return parse_real_rule_past_six_decimals(first, last);
 }
