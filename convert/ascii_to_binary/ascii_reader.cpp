@@ -215,6 +215,28 @@ void recognize_ascii_release(AsciiReader& reader) {
 
 template <ReleaseForm Form>
 void read_ascii_group_in(GroupRecord& record, AsciiReader& reader) {
+  // Both lines at once where the input finds them in place, as it nearly always does.
+  char* code_line = nullptr;
+  std::size_t code_line_size = 0;
+  char* value_line = nullptr;
+  std::size_t value_line_size = 0;
+  if (reader.held_next == reader.held_count &&
+      reader.input.read_line_pair(code_line, code_line_size, value_line, value_line_size)) [[likely]] {
+    std::size_t size = 0;
+    char* text = trim_ascii_line(code_line, code_line_size, size);
+    ++reader.line_counter;
+    record.code = code_in_form(Form, parse_code_text(text, size));
+    record.kind = kind_in_form(Form, record.code);
+    if constexpr (Form == ReleaseForm::Release10) {
+      text = trim_ascii_line(value_line, value_line_size, size);
+      read_release10_value(record, reader, text, size);
+    } else {
+      read_later_value(record, reader, value_line, value_line_size);
+    }
+    ++reader.line_counter;
+    return;
+  }
+
   std::size_t size = 0;
   char* text = read_trimmed_line(reader, size);
   if (text == nullptr) report_missing_line(reader, 9);

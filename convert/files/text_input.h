@@ -42,6 +42,30 @@ class TextInput {
     return true;
   }
 
+  // Reads the next two lines as two calls of read_line() would, where both are found from the
+  // marks in place, as a group's code and value lines nearly always are; false, having read
+  // nothing, where either is not (the caller then reads them one at a time). One test of where
+  // the reading stands and one update for the two.
+  bool read_line_pair(char*& first, std::size_t& first_size, char*& second, std::size_t& second_size) {
+    char* start = file_.cursor();
+    if (ended_ || start != next_line_) return false;
+    std::uint64_t stops = pending_;
+    std::size_t word = mark_word_;
+    char* first_end = next_marked_line_feed(stops, word);
+    if (first_end == nullptr) return false;
+    char* second_end = next_marked_line_feed(stops, word);
+    if (second_end == nullptr) return false;
+    first = start;
+    first_size = line_size(start, first_end);
+    second = first_end + 1;
+    second_size = line_size(second, second_end);
+    pending_ = stops;
+    mark_word_ = word;
+    file_.advance_to(second_end + 1);
+    next_line_ = second_end + 1;
+    return true;
+  }
+
   // The end-of-input indicator: set once a read needed a character and there was none (the end
   // of the file or a SUB). A line that stops at its line feed does not set it.
   bool at_end() const { return ended_; }
@@ -50,6 +74,24 @@ class TextInput {
  private:
   // The first byte below 0x20 at or after `p`; one (the stop mark) lies in the readable window.
   static char* find_control_byte(char* p);
+  // The next stop among the marks, taken from `stops` (those of marks_[word] not yet taken),
+  // when it is a line feed; nullptr when it is another stop or the marked part ends first.
+  char* next_marked_line_feed(std::uint64_t& stops, std::size_t& word) const {
+    while (stops == 0) {
+      if (++word == marked_words_) return nullptr;
+      stops = marks_[word];
+    }
+    char* stop = marked_from_ + LINE_STOP_CHUNK * word + std::countr_zero(stops);
+    if (*stop != '\n') return nullptr;
+    stops &= stops - 1;
+    return stop;
+  }
+  // The size of a line from `start` that ends at the line feed `end`, a carriage return right
+  // before it dropped.
+  static std::size_t line_size(const char* start, const char* end) {
+    const auto size = static_cast<std::size_t>(end - start);
+    return size != 0 && end[-1] == '\r' ? size - 1 : size;
+  }
   bool read_line_slowly(char*& text, std::size_t& size);
   // Makes the stops from `from` on the ones taken next, marking the window anew from there
   // unless they are marked already; false at the window's end.
