@@ -1,16 +1,13 @@
 #pragma once
-// The pass of the line stops over a block with one chunk kernel, for the files of the kernels
-// (each built for its own instruction set, so everything here has internal linkage: no file's
-// instance stands in for another's).
+// The pass of the line stops over a block with one chunk kernel, and the plain kernel, for the
+// files of the kernels (each built for its own instruction set, so everything here has internal
+// linkage: no file's instance stands in for another's).
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "convert/files/line_stops.h"
-
-// The AVX2 kernel, in a file of its own built for AVX2 (on x86-64 only).
-void avx2_line_stops(const char* data, std::size_t size, std::uint64_t* marks);
 
 namespace {
 
@@ -23,7 +20,7 @@ struct ChunkBytes {
 
 // A chunk's stops, once the next chunk's first byte is known to be a line feed or not: a
 // carriage return is no stop when a line feed follows it.
-std::uint64_t chunk_stops(const ChunkBytes& bytes, std::uint64_t next_is_line_feed) {
+inline std::uint64_t chunk_stops(const ChunkBytes& bytes, std::uint64_t next_is_line_feed) {
   return bytes.controls & ~(bytes.returns & (bytes.line_feeds >> 1 | next_is_line_feed << 63));
 }
 
@@ -51,6 +48,23 @@ inline void find_stops_with(const char* data, std::size_t size, std::uint64_t* m
     previous = current;
   }
   marks[words - 1] = chunk_stops(previous, 0);
+}
+
+// The reference: byte by byte.
+inline ChunkBytes plain_chunk(const char* p) {
+  ChunkBytes bytes{0, 0, 0};
+  for (unsigned i = 0; i < LINE_STOP_CHUNK; ++i) {
+    const auto b = static_cast<unsigned char>(p[i]);
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    if (b < 0x20 && b != '\t') bytes.controls |= bit;
+    if (b == '\n') bytes.line_feeds |= bit;
+    if (b == '\r') bytes.returns |= bit;
+  }
+  return bytes;
+}
+
+inline void plain_line_stops(const char* data, std::size_t size, std::uint64_t* marks) {
+  find_stops_with<plain_chunk>(data, size, marks);
 }
 
 }  // namespace

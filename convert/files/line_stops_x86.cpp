@@ -1,29 +1,15 @@
-#include "convert/files/line_stops.h"
-
-#include <cstring>
+// The line stops on x86-64: SSE2, which every such processor has, or AVX2 where this one has
+// it, chosen once.
+#include <emmintrin.h>
 
 #include "convert/files/line_stop_pass.h"
+#include "convert/files/line_stops.h"
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#define DXF_LINE_STOPS_X86 1
-#endif
+// In a file of its own, built for AVX2.
+void avx2_line_stops(const char* data, std::size_t size, std::uint64_t* marks);
 
 namespace {
 
-ChunkBytes plain_chunk(const char* p) {
-  ChunkBytes bytes{0, 0, 0};
-  for (unsigned i = 0; i < LINE_STOP_CHUNK; ++i) {
-    const auto b = static_cast<unsigned char>(p[i]);
-    const std::uint64_t bit = std::uint64_t{1} << i;
-    if (b < 0x20 && b != '\t') bytes.controls |= bit;
-    if (b == '\n') bytes.line_feeds |= bit;
-    if (b == '\r') bytes.returns |= bit;
-  }
-  return bytes;
-}
-
-#ifdef DXF_LINE_STOPS_X86
 std::uint64_t sse2_mask(__m128i v, __m128i c) {
   return static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)));
 }
@@ -45,14 +31,7 @@ ChunkBytes sse2_chunk(const char* p) {
   return bytes;
 }
 
-#endif
-
-void plain_kernel(const char* data, std::size_t size, std::uint64_t* marks) {
-  find_stops_with<plain_chunk>(data, size, marks);
-}
-
-#ifdef DXF_LINE_STOPS_X86
-void sse2_kernel(const char* data, std::size_t size, std::uint64_t* marks) {
+void sse2_line_stops(const char* data, std::size_t size, std::uint64_t* marks) {
   find_stops_with<sse2_chunk>(data, size, marks);
 }
 
@@ -60,27 +39,15 @@ bool has_avx2() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2");
 }
-#endif
 
-LineStopKernel fastest_kernel() {
-#ifdef DXF_LINE_STOPS_X86
-  return has_avx2() ? avx2_line_stops : sse2_kernel;
-#else
-  return plain_kernel;
-#endif
-}
-
-const LineStopKernel FASTEST_KERNEL = fastest_kernel();
+const LineStopKernel FASTEST_KERNEL = has_avx2() ? avx2_line_stops : sse2_line_stops;
 
 }  // namespace
 
 void find_line_stops(const char* data, std::size_t size, std::uint64_t* marks) { FASTEST_KERNEL(data, size, marks); }
 
 std::vector<NamedLineStopKernel> line_stop_kernels() {
-  std::vector<NamedLineStopKernel> kernels = {{"plain", plain_kernel}};
-#ifdef DXF_LINE_STOPS_X86
-  kernels.push_back({"sse2", sse2_kernel});
+  std::vector<NamedLineStopKernel> kernels = {{"plain", plain_line_stops}, {"sse2", sse2_line_stops}};
   if (has_avx2()) kernels.push_back({"avx2", avx2_line_stops});
-#endif
   return kernels;
 }
