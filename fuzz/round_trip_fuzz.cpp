@@ -2,8 +2,9 @@
 // binary that comes out (whole groups, even when the reading failed) is written as ASCII and
 // read back. From there on nothing may change: a real's six-decimal text reads back as a double
 // whose text is the same, so the second pass gives the same ASCII and the same binary bytes. A
-// drawing of the 2-byte form keeps its binary byte for byte already from the first pass: its
-// reals are written as the shortest text that reads back to the same double.
+// drawing of a later form keeps its binary byte for byte already from the first pass: its reals
+// are written as the shortest text that reads back to the same double, and its strings (by the
+// caret rule in the 2-byte form) as lines that read back to the same bytes.
 //
 // An input that starts with the byte 1 stands for the rest of it (after one more byte, m) behind
 // an opening header that names AC1009, AC1012, AC1015 or AC1008 by bits 0-1 of m.
@@ -79,8 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ConversionOutcome first_read = run_conversion(convert_ascii_to_binary, ascii, binary);
   expect_written_form_read(first_read, written);
   const std::string first_binary = binary.contents();
-  if (written_as == ReleaseForm::TwoByteCodes && first_binary != original_binary) {
-    report_mismatch("a 2-byte binary through ascii", original_binary, first_binary);
+  if (written_as != ReleaseForm::Release10 && first_binary != original_binary) {
+    report_mismatch("a later form's binary through ascii", original_binary, first_binary);
   }
 
   const ConversionOutcome second_write = run_conversion(convert_binary_to_ascii, binary, ascii);

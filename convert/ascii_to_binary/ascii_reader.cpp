@@ -9,6 +9,7 @@
 #include "convert/numbers/real_rule.h"
 #include "convert/numbers/short_integer_text.h"
 #include "convert/numbers/six_decimal_real.h"
+#include "convert/release_forms/caret_rule.h"
 #include "convert/release_forms/release_form.h"
 #include "reports/fatal_report.h"
 #include "reports/system_error.h"
@@ -129,13 +130,18 @@ bool decode_hex(const char* text, std::size_t size, std::string& bytes) {
   }
 }
 
-// The value line of a later form: a String as it stands (its line end gone, nothing trimmed),
-// every other kind trimmed as in release 10.
+// The value line of a later form: a String as it stands (its line end gone, nothing trimmed;
+// in the 2-byte form read by the caret rule, which only shortens it), every other kind trimmed
+// as in release 10.
+template <ReleaseForm Form>
 void read_later_value(GroupRecord& record, AsciiReader& reader, char* line, std::size_t line_size) {
   char* text = line;
   std::size_t size = line_size;
   if (record.kind == ValueKind::String) {
-    line[line_size] = '\0';
+    if constexpr (Form == ReleaseForm::TwoByteCodes) {
+      if (holds_caret(line, line_size)) [[unlikely]] size = decode_caret_text_in_place(line, line_size);
+    }
+    line[size] = '\0';
   } else {
     text = trim_ascii_line(line, line_size, size);
   }
@@ -231,7 +237,7 @@ void read_ascii_group_in(GroupRecord& record, AsciiReader& reader) {
       text = trim_ascii_line(value_line, value_line_size, size);
       read_release10_value(record, reader, text, size);
     } else {
-      read_later_value(record, reader, value_line, value_line_size);
+      read_later_value<Form>(record, reader, value_line, value_line_size);
     }
     ++reader.line_counter;
     return;
@@ -250,7 +256,7 @@ void read_ascii_group_in(GroupRecord& record, AsciiReader& reader) {
     read_release10_value(record, reader, text, size);
   } else {
     if (!read_next_line(reader, text, size)) report_missing_line(reader, value_line_failure_code(Form, record.code));
-    read_later_value(record, reader, text, size);
+    read_later_value<Form>(record, reader, text, size);
   }
   ++reader.line_counter;
 }

@@ -70,7 +70,8 @@ void read_ascii_group_in(GroupRecord& record, AsciiReader& reader);
 
 // Reads one group into `record` by the rules of `reader.form`: code lines and the value lines
 // of numbers and chunks trimmed; a String's value line trimmed in release 10 and kept as it
-// stands (only its line end gone) in the later forms. A line that cannot be read ends the
+// stands (only its line end gone) in the later forms, and in the 2-byte form read by the caret
+// rule (caret_rule.h). A line that cannot be read ends the
 // process with code 9 (the code line) or 10 to 13 (the value line), at that line's number; a
 // Chunk line that is not pairs of hexadecimal digits with code 14.
 void read_ascii_group(GroupRecord& record, AsciiReader& reader);

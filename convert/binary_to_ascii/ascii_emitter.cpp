@@ -12,6 +12,19 @@ void emit_wide_code_line(OutputFile& out, std::uint16_t code) {
   out.commit(static_cast<std::size_t>(at - start));
 }
 
+void emit_caret_string_line_slowly(OutputFile& out, const char* text, std::size_t size) {
+  const char* const end = text + size;
+  for (;;) {
+    const char* escaped = find_caret_escaped(text, end);
+    out.append(text, static_cast<std::size_t>(escaped - text));
+    if (escaped == end) break;
+    const char pair[2] = {CARET, caret_escape_of(static_cast<unsigned char>(*escaped))};
+    out.append(pair, sizeof pair);
+    text = escaped + 1;
+  }
+  out.append(ASCII_LINE_END, sizeof ASCII_LINE_END);
+}
+
 constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
 
 char* write_chunk_hex(const GroupRecord& record, char* at) {

@@ -11,9 +11,12 @@
 
 #include "convert/binary_to_ascii/ascii_emitter.h"
 #include "convert/numbers/real_text.h"
+#include "convert/release_forms/caret_rule.h"
 
 // A code line above 255 (the later forms only): a conversion.
 void emit_wide_code_line(OutputFile& out, std::uint16_t code);
+// A String value line of the 2-byte form by the caret rule, whatever its length or bytes.
+void emit_caret_string_line_slowly(OutputFile& out, const char* text, std::size_t size);
 // The two uppercase hexadecimal digits of each byte of a Chunk at `at`; gives the end.
 char* write_chunk_hex(const GroupRecord& record, char* at);
 
@@ -31,10 +34,13 @@ inline bool word_has_line_feed(std::uint64_t word) {
   return ((x - ONES) & ~x & (ONES * 0x80)) != 0;
 }
 
-// A String value line of 4 to 16 bytes without a line feed: its bytes read and written as two
+// A String value line of 4 to 16 bytes that holds no byte to be written otherwise (a line feed;
+// under the caret rule any control character or caret): its bytes read and written as two
 // words that overlap where it is shorter than two, then CR LF. False, with nothing written,
 // for any other.
+template <bool CaretRule>
 [[gnu::always_inline]] inline bool emit_short_ascii_string_line(OutputFile& out, const char* text, std::size_t size) {
+  const auto stops = [](std::uint64_t word) { return CaretRule ? caret_escaped_marks(word) != 0 : word_has_line_feed(word); };
   if (size - 4 > 12) return false;
   char* at = nullptr;
   if (size >= 8) {
@@ -42,7 +48,7 @@ inline bool word_has_line_feed(std::uint64_t word) {
     std::uint64_t last;
     std::memcpy(&first, text, 8);
     std::memcpy(&last, text + size - 8, 8);
-    if (word_has_line_feed(first) || word_has_line_feed(last)) return false;
+    if (stops(first) || stops(last)) return false;
     at = out.reserve(16 + sizeof ASCII_LINE_END);
     std::memcpy(at, &first, 8);
     std::memcpy(at + size - 8, &last, 8);
@@ -51,7 +57,7 @@ inline bool word_has_line_feed(std::uint64_t word) {
     std::uint32_t last;
     std::memcpy(&first, text, 4);
     std::memcpy(&last, text + size - 4, 4);
-    if (word_has_line_feed(std::uint64_t{first} << 32 | last)) return false;
+    if (stops(std::uint64_t{first} << 32 | last)) return false;
     at = out.reserve(8 + sizeof ASCII_LINE_END);
     std::memcpy(at, &first, 4);
     std::memcpy(at + size - 4, &last, 4);
@@ -62,7 +68,7 @@ inline bool word_has_line_feed(std::uint64_t word) {
 }
 
 [[gnu::always_inline]] inline void emit_ascii_string_line(OutputFile& out, const char* text, std::size_t size) {
-  if (emit_short_ascii_string_line(out, text, size)) return;
+  if (emit_short_ascii_string_line<false>(out, text, size)) return;
   const char* line_feed = static_cast<const char*>(std::memchr(text, '\n', size));
   while (line_feed != nullptr) {
     out.append(text, static_cast<std::size_t>(line_feed - text));
@@ -73,6 +79,23 @@ inline bool word_has_line_feed(std::uint64_t word) {
   }
   out.append(text, size);
   out.append(ASCII_LINE_END, sizeof ASCII_LINE_END);
+}
+
+// A value of 0 to 3 bytes (handles, layer names, flags) is looked at byte by byte.
+[[gnu::always_inline]] inline void emit_caret_string_line(OutputFile& out, const char* text, std::size_t size) {
+  if (emit_short_ascii_string_line<true>(out, text, size)) return;
+  if (size < 4) {
+    bool escaped = false;
+    for (std::size_t i = 0; i < size; ++i) escaped |= is_caret_escaped(static_cast<unsigned char>(text[i]));
+    if (!escaped) {
+      char* at = out.reserve(3 + sizeof ASCII_LINE_END);
+      for (std::size_t i = 0; i < size; ++i) at[i] = text[i];
+      std::memcpy(at + size, ASCII_LINE_END, sizeof ASCII_LINE_END);
+      out.commit(size + sizeof ASCII_LINE_END);
+      return;
+    }
+  }
+  emit_caret_string_line_slowly(out, text, size);
 }
 
 // Every code line, "0\r\n" to "255\r\n", ready to copy: one table look-up instead of a
@@ -146,7 +169,11 @@ template <ReleaseForm Form>
     return;
   }
   if (record.kind == ValueKind::String) {
-    emit_ascii_string_line(out, static_cast<const char*>(record.value), record.size);
+    if constexpr (Form == ReleaseForm::TwoByteCodes) {
+      emit_caret_string_line(out, static_cast<const char*>(record.value), record.size);
+    } else {
+      emit_ascii_string_line(out, static_cast<const char*>(record.value), record.size);
+    }
     return;
   }
   // Every other value line is formatted in place: two hexadecimal digits per byte of a Chunk
@@ -160,7 +187,7 @@ template <ReleaseForm Form>
     case ValueKind::Real: {
       double value;
       std::memcpy(&value, record.value, sizeof value);
-      at += Form == ReleaseForm::TwoByteCodes ? format_shortest_real_text(value, at) : format_real_text(value, at);
+      at += format_shortest_real_text(value, at);
       break;
     }
     case ValueKind::Integer:

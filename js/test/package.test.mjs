@@ -123,14 +123,27 @@ test('progress is told as the input is read, up to its whole size', () => {
   for (let i = 1; i < seen.length; ++i) assert.ok(seen[i][0] >= seen[i - 1][0]);
 });
 
+// An R2018 drawing as its CAD program writes it in ASCII: a multi-line MTEXT's line feeds as ^J,
+// a caret as "^ ". Its binary holds the line feeds themselves, and toAscii must give them back
+// as ^J, or the rest of the text becomes a code line and every group after it shifts.
+const CARET_DRAWING = ascii('  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1032\n  0\nENDSEC\n' +
+  '  0\nSECTION\n  2\nENTITIES\n' +
+  '  0\nMTEXT\n  5\n2B\n100\nAcDbEntity\n  8\nNOTES\n100\nAcDbMText\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n2.5\n' +
+  '  1\nthis is a Mtext^Jwith multiple lines in it^J\n' +
+  '  0\nTEXT\n  5\n2C\n100\nAcDbEntity\n  8\nLABELS\n100\nAcDbText\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 40\n2.5\n' +
+  '  1\nni ^ *+0\n' +
+  '  0\nLINE\n  5\n2D\n100\nAcDbEntity\n  8\nWALLS\n100\nAcDbLine\n 10\n0.0\n 20\n0.0\n 30\n0.0\n' +
+  ' 11\n1.0\n 21\n1.0\n 31\n0.0\n  0\nENDSEC\n  0\nEOF\n');
+
 test('dxf-parser reads what toAscii makes of a binary drawing', () => {
   const parser = new DxfParser();
-  for (const [name, drawing] of samples) {
+  for (const [name, drawing] of [...samples, ['R2018 carets', CARET_DRAWING]]) {
     const fromBinary = parser.parseSync(latin1(dxf.toAscii(dxf.toBinary(drawing))));
     const original = parser.parseSync(latin1(drawing));
     assert.ok(fromBinary.entities.length > 0, name);
     assert.deepEqual(fromBinary.entities.map((e) => e.type), original.entities.map((e) => e.type), name);
     assert.deepEqual(fromBinary.entities.map((e) => e.layer), original.entities.map((e) => e.layer), name);
+    assert.deepEqual(fromBinary.entities.map((e) => e.text), original.entities.map((e) => e.text), name);
   }
 });
 

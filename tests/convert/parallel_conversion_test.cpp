@@ -214,10 +214,12 @@ bool reports_read_failure(const TempDir& dir, Conversion conversion, const Progr
 
 std::string sample() { return read_file(std::string(SAMPLES_DIR) + "/floor_plan.dxf"); }
 
-// A drawing of the 2-byte form with every kind of value, CR LF line ends, comments, long
-// strings, chunks, an out-of-range real, and lines with blanks around them.
-std::string later_drawing() {
-  std::string d = "999\r\nwritten for the test\r\n  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1015\r\n";
+// A drawing of a later form (the 2-byte one unless `version` names another) with every kind of
+// value, CR LF line ends, comments, long strings, chunks, an out-of-range real, lines with
+// blanks around them, and strings with carets and control characters (read by the caret rule
+// in the 2-byte form), so that job boundaries fall between a caret and its character.
+std::string later_drawing(const std::string& version = "AC1015") {
+  std::string d = "999\r\nwritten for the test\r\n  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\n" + version + "\r\n";
   d += "  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
   std::mt19937 random(7);
   for (int i = 0; i < 60; ++i) {
@@ -231,6 +233,7 @@ std::string later_drawing() {
     d += "310\r\n" + std::string(static_cast<std::size_t>(i % 5) * 70, 'A') + "\r\n";
     d += "999\r\ncomment " + std::to_string(i) + "\r\n";
     d += "1001\r\nAPP\r\n1000\r\nh\xc3\xa9llo\r\n1071\r\n" + std::to_string(i * 1000) + "\r\n";
+    if (i % 3 == 0) d += "  1\r\n^Jtwo^Jlines ^ caret^M^I\ttab^Z^@^a^^^" + std::string(static_cast<std::size_t>(i % 4), '^') + "\r\n";
   }
   d += " 40\r\n1e400\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
   return d;
@@ -332,7 +335,7 @@ TEST(ParallelKestrel, ReadFailureAtEveryOffsetAsSequential) {
 
 TEST(ParallelOspreys, EveryVariantAsSequential) {
   TempDir dir;
-  for (const std::string& drawing : {sample(), later_drawing()}) {
+  for (const std::string& drawing : {sample(), later_drawing(), later_drawing("AC1009")}) {
     const std::string binary = binary_of(dir, drawing);
     std::vector<std::string> inputs = {binary, binary + "trailing bytes", binary.substr(0, binary.size() - 1)};
     std::mt19937 random(3);

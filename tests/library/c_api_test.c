@@ -91,6 +91,25 @@ int main(int argc, char** argv) {
     free(by_descriptor);
   }
 
+  /* A 2-byte drawing's string by the caret rule: "^J" is a line feed in binary, and back. */
+  {
+    static const char caret_ascii[] =
+        "0\r\nSECTION\r\n2\r\nHEADER\r\n9\r\n$ACADVER\r\n1\r\nAC1032\r\n1\r\ntwo^Jlines ^ caret\r\n0\r\nEOF\r\n";
+    static const char caret_value[] = "\x01\x00two\nlines ^caret";
+    size_t caret_size = 0;
+    char* caret_binary;
+    CHECK(dxf_convert_memory(handle, caret_ascii, sizeof caret_ascii - 1, NULL) == DXF_OK);
+    output = dxf_output(handle, &caret_size);
+    CHECK(caret_size > 22 + 39 + sizeof caret_value);
+    CHECK(memcmp((const char*)output + 22 + 39, caret_value, sizeof caret_value) == 0);
+    caret_binary = malloc(caret_size);
+    memcpy(caret_binary, output, caret_size);
+    CHECK(dxf_convert_memory(handle, caret_binary, caret_size, NULL) == DXF_OK);
+    output = dxf_output(handle, &caret_size);
+    CHECK(caret_size == sizeof caret_ascii - 1 && memcmp(output, caret_ascii, caret_size) == 0);
+    free(caret_binary);
+  }
+
   /* A cut binary drawing: the report as ospreys prints it, and the bytes before it kept. */
   CHECK(dxf_convert_memory(handle, binary, 10, &to_ascii) == DXF_FAILED);
   report = dxf_report_of(handle);

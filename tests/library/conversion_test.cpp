@@ -241,6 +241,40 @@ ConversionResult through_pipes(const std::string& input, std::string& output, co
   return result;
 }
 
+// Strings by the caret rule of the 2-byte form through every end of the library: memory (one
+// thread and the pipeline in jobs of a few bytes, so that jobs begin between a caret and its
+// character) and descriptors, both ways, against bytes written out by hand.
+TEST(LibraryEnds, CaretRuleThroughEveryEnd) {
+  const std::string opening = "0\r\nSECTION\r\n2\r\nHEADER\r\n9\r\n$ACADVER\r\n1\r\nAC1032\r\n";
+  const std::string ascii = opening + "1\r\nthis is a Mtext^Jwith multiple lines in it\r\n1000\r\n^ end^ \r\n" +
+                            "1000\r\n^M^I^Z\r\n0\r\nEOF\r\n";
+  using namespace std::string_literals;
+  const std::string binary = "AutoCAD Binary DXF\r\n\x1a\0"s + "\0\0SECTION\0\2\0HEADER\0\x09\0$ACADVER\0\1\0AC1032\0"s +
+                             "\1\0this is a Mtext\nwith multiple lines in it\0"s + "\xe8\3^end^\0\xe8\3\r\t\x1a\0\0\0EOF\0"s;
+  const PipelineSettings saved = pipeline_settings();
+  for (std::size_t job_bytes : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{7}}) {
+    SCOPED_TRACE(job_bytes == 0 ? "one thread" : "jobs of " + std::to_string(job_bytes) + " bytes");
+    if (job_bytes != 0) {
+      pipeline_settings().min_input = 0;
+      pipeline_settings().job_bytes = job_bytes;
+    }
+    const unsigned threads = job_bytes == 0 ? 1 : 3;
+    std::string output;
+    EXPECT_TRUE(dxfconvert::convert_memory(ascii, output, {.threads = threads}));
+    EXPECT_EQ(output, binary);
+    output.clear();
+    EXPECT_TRUE(dxfconvert::convert_memory(binary, output, {.threads = threads}));
+    EXPECT_EQ(output, ascii);
+    pipeline_settings() = saved;
+  }
+  std::string output;
+  EXPECT_TRUE(through_pipes(ascii, output, {}));
+  EXPECT_EQ(output, binary);
+  output.clear();
+  EXPECT_TRUE(through_pipes(binary, output, {}));
+  EXPECT_EQ(output, ascii);
+}
+
 TEST(LibraryEnds, DescriptorToDescriptorGivesTheProgramsBytes) {
   const std::string sample_back = converted_by(OSPREYS_PATH, SAMPLE_BINARY);
   std::string binary;

@@ -73,6 +73,12 @@ inline Group str(unsigned code, std::string_view text) {
   return {code, Kind::String, std::string(text), std::string(text) + '\0'};
 }
 
+// A String whose value line differs from its bytes: in the 2-byte form a control character is
+// a caret and the character 64 above it, a caret a caret and a blank. `text` by hand.
+inline Group caret_str(unsigned code, std::string_view value, std::string_view text) {
+  return {code, Kind::String, std::string(text), std::string(value) + '\0'};
+}
+
 // `text` is the value line of the drawing's ASCII form, written out by hand for each form.
 inline Group real(unsigned code, double value, std::string_view text) {
   return {code, Kind::Real, std::string(text), little_endian(std::bit_cast<std::uint64_t>(value), 8)};
@@ -211,22 +217,24 @@ inline std::vector<Group> opening(std::string_view version) {
   return {str(0, "SECTION"), str(2, "HEADER"), str(9, "$ACADVER"), str(1, version)};
 }
 
-// An R12 drawing with extended data. Its reals have exact six-decimal texts, so that it goes
-// both ways unchanged.
+// An R12 drawing with extended data. Its reals are in the shortest texts that read back to the
+// same double, as the CAD programs write them; six decimals would round a coordinate and the
+// creation date's time of day.
 inline std::vector<Group> r12_drawing() {
   return opening("AC1009") + std::vector<Group>{
-      str(9, "$INSBASE"), real(10, 0.0, "0.000000"), real(20, 0.0, "0.000000"), real(30, 0.0, "0.000000"),
-      str(9, "$LIMMAX"), real(10, 420.0, "420.000000"), real(20, 297.0, "297.000000"),
+      str(9, "$INSBASE"), real(10, 0.0, "0.0"), real(20, 0.0, "0.0"), real(30, 0.0, "0.0"),
+      str(9, "$LIMMAX"), real(10, 420.0, "420.0"), real(20, 297.0, "297.0"),
+      str(9, "$TDCREATE"), real(40, 2451544.123456789, "2451544.123456789"),
       str(9, "$LUNITS"), i16(70, 2),
       str(0, "ENDSEC"),
       str(0, "SECTION"), str(2, "ENTITIES"),
       str(0, "LINE"), str(8, "WALLS"), i16(62, 1),
-      real(10, 1.5, "1.500000"), real(20, -2.25, "-2.250000"), real(30, 0.0, "0.000000"),
-      real(11, 100.0, "100.000000"), real(21, 0.125, "0.125000"), real(31, -0.0, "-0.000000"),
-      real(210, 0.0, "0.000000"), real(220, 0.0, "0.000000"), real(230, 1.0, "1.000000"),
+      real(10, -566.1685822008872, "-566.1685822008872"), real(20, -2.25, "-2.25"), real(30, 0.0, "0.0"),
+      real(11, 100.0, "100.0"), real(21, 0.1, "0.1"), real(31, -0.0, "-0.0"),
+      real(210, 0.0, "0.0"), real(220, 0.0, "0.0"), real(230, 1.0, "1.0"),
       str(1001, "SURVEY"), str(1000, "station 12"), str(1002, "{"),
-      real(1040, 2.5, "2.500000"), i16(1070, -3), i32(1071, 100000),
-      real(1010, 3.0, "3.000000"), real(1020, 4.0, "4.000000"), real(1030, -5.0, "-5.000000"),
+      real(1040, 2.5, "2.5"), i16(1070, -3), i32(1071, 100000),
+      real(1010, 3.0, "3.0"), real(1020, 4.0, "4.0"), real(1030, -5.0, "-5.0"),
       str(1005, "1A"), chunk(1004, std::string("\x01\xab\x00\xff", 4)), str(1003, "0"), str(1002, "}"),
       str(0, "ENDSEC"),
       str(0, "EOF")};
@@ -326,13 +334,17 @@ inline std::vector<Group> split_note() {
 // for the 2-byte form.
 inline std::vector<Group> blank_texts_drawing(Form form) {
   const bool two_byte = form == Form::TwoByte;
+  // A tab of the 2-byte form is "^I" in its value line.
+  const auto tabbed = [two_byte](unsigned code, std::string_view value, std::string_view caret_text) {
+    return two_byte ? caret_str(code, value, caret_text) : str(code, value);
+  };
   std::vector<Group> groups = opening(two_byte ? "AC1032" : "AC1009") + std::vector<Group>{
       str(9, "$MENU"), str(1, "."), str(0, "ENDSEC"), str(0, "SECTION"), str(2, "ENTITIES"),
-      str(0, "TEXT"), str(8, "LABELS"), real(10, 2.5, two_byte ? "2.5" : "2.500000"), real(20, 0.0, two_byte ? "0.0" : "0.000000"),
-      real(40, 2.5, two_byte ? "2.5" : "2.500000"), str(1, "   Aligned label  "), str(7, "STANDARD"),
-      str(0, "ATTRIB"), str(8, "TABLE"), str(1, "\t12.5 kg\t"), str(2, "WEIGHT "), i16(70, 0),
-      str(1001, "NOTES"), str(1000, " two  blanks  "), str(1000, "   "), str(1000, "\t"), str(1000, ""),
-      str(0, "TEXT"), str(8, "LABELS"), str(1, " "), str(0, "TEXT"), str(8, "LABELS"), str(1, "\t \t")};
+      str(0, "TEXT"), str(8, "LABELS"), real(10, 2.5, "2.5"), real(20, 0.0, "0.0"),
+      real(40, 2.5, "2.5"), str(1, "   Aligned label  "), str(7, "STANDARD"),
+      str(0, "ATTRIB"), str(8, "TABLE"), tabbed(1, "\t12.5 kg\t", "^I12.5 kg^I"), str(2, "WEIGHT "), i16(70, 0),
+      str(1001, "NOTES"), str(1000, " two  blanks  "), str(1000, "   "), tabbed(1000, "\t", "^I"), str(1000, ""),
+      str(0, "TEXT"), str(8, "LABELS"), str(1, " "), str(0, "TEXT"), str(8, "LABELS"), tabbed(1, "\t \t", "^I ^I")};
   if (two_byte) {
     groups = groups + std::vector<Group>{str(0, "MTEXT"), str(5, "2B"), str(330, "1F"), str(100, "AcDbEntity"), str(8, "0"),
                                          str(100, "AcDbMText"), real(10, 0.0, "0.0"), real(20, 0.0, "0.0"),
@@ -340,6 +352,25 @@ inline std::vector<Group> blank_texts_drawing(Form form) {
     groups = groups + split_note() + std::vector<Group>{str(7, "Standard"), str(1001, "ACAD"), str(1000, " = ")};
   }
   return groups + std::vector<Group>{str(0, "ENDSEC"), str(0, "EOF")};
+}
+
+// Text with control characters and carets, in an R2018 drawing: a multi-line MTEXT note and its
+// line feeds, a carriage return, a tab, a SUB, carets at the start and the end of values and
+// before characters of every kind.
+inline std::vector<Group> caret_texts_drawing() {
+  return opening("AC1032") + std::vector<Group>{
+      str(0, "ENDSEC"), str(0, "SECTION"), str(2, "ENTITIES"),
+      str(0, "MTEXT"), str(5, "2B"), str(100, "AcDbEntity"), str(8, "0"), str(100, "AcDbMText"),
+      caret_str(1, "this is a Mtext\nwith multiple lines in it", "this is a Mtext^Jwith multiple lines in it"),
+      caret_str(3, "\nstarts and ends with a line feed\n", "^Jstarts and ends with a line feed^J"),
+      caret_str(1000, "cr\rlf\ntab\tsub\x1a", "cr^Mlf^Jtab^Isub^Z"),
+      caret_str(1000, "\x01\x1b\x1e\x1f", "^A^[^^^_"),
+      caret_str(1000, "ni ^*+0", "ni ^ *+0"),
+      caret_str(1000, "^", "^ "), caret_str(1000, "^^", "^ ^ "), caret_str(1000, "^ ", "^  "),
+      caret_str(1000, "^start and end^", "^ start and end^ "),
+      caret_str(1000, "^J^@^a^~", "^ J^ @^ a^ ~"),
+      str(1000, "no caret, no control character"), str(1000, ""),
+      str(0, "ENDSEC"), str(0, "EOF")};
 }
 
 // A whole drawing of the tests, named for the trace of a failure.
@@ -356,7 +387,8 @@ inline std::vector<NamedDrawing> later_drawings() {
           {"R2000", Form::TwoByte, r2000_drawing()},
           {"R2007", Form::TwoByte, r2007_drawing()},
           {"R12 texts with blanks", Form::OneByte, blank_texts_drawing(Form::OneByte)},
-          {"R2018 texts with blanks", Form::TwoByte, blank_texts_drawing(Form::TwoByte)}};
+          {"R2018 texts with blanks", Form::TwoByte, blank_texts_drawing(Form::TwoByte)},
+          {"R2018 control characters and carets", Form::TwoByte, caret_texts_drawing()}};
 }
 
 inline const char* form_name(Form form) {
@@ -408,8 +440,8 @@ inline const std::string TINY_R2000_BYTES = SENTINEL_BYTES + from_hex(R"(
 // The same for R12, with extended data and the escaped codes.
 inline const std::vector<std::string_view> TINY_R12_LINES = {
     "0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1009", "0", "ENDSEC",
-    "0", "SECTION", "2", "ENTITIES", "0", "LINE", "8", "0", "10", "1.500000", "62", "-2",
-    "1001", "APP", "1002", "{", "1040", "-0.500000", "1070", "7", "1071", "-2", "1004", "0AFF", "1002", "}",
+    "0", "SECTION", "2", "ENTITIES", "0", "LINE", "8", "0", "10", "1.5", "62", "-2",
+    "1001", "APP", "1002", "{", "1040", "-0.5", "1070", "7", "1071", "-2", "1004", "0AFF", "1002", "}",
     "255", "X", "0", "ENDSEC", "0", "EOF"};
 
 inline const std::string TINY_R12_BYTES = SENTINEL_BYTES + from_hex(R"(

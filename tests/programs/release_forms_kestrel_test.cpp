@@ -73,8 +73,8 @@ TEST(KestrelReleaseForms, ComposedDrawingsMatchHandWrittenBytes) {
   EXPECT_EQ(binary(Form::TwoByte, r2000), TINY_R2000_BYTES);
   EXPECT_EQ(ascii(r2000), lines(TINY_R2000_LINES));
   const std::vector<Group> r12 = opening("AC1009") + std::vector<Group>{
-      str(0, "ENDSEC"), str(0, "SECTION"), str(2, "ENTITIES"), str(0, "LINE"), str(8, "0"), real(10, 1.5, "1.500000"),
-      i16(62, -2), str(1001, "APP"), str(1002, "{"), real(1040, -0.5, "-0.500000"), i16(1070, 7), i32(1071, -2),
+      str(0, "ENDSEC"), str(0, "SECTION"), str(2, "ENTITIES"), str(0, "LINE"), str(8, "0"), real(10, 1.5, "1.5"),
+      i16(62, -2), str(1001, "APP"), str(1002, "{"), real(1040, -0.5, "-0.5"), i16(1070, 7), i32(1071, -2),
       chunk(1004, "\x0a\xff"), str(1002, "}"), str(255, "X"), str(0, "ENDSEC"), str(0, "EOF")};
   EXPECT_EQ(binary(Form::OneByte, r12), TINY_R12_BYTES);
   EXPECT_EQ(ascii(r12), lines(TINY_R12_LINES));
@@ -367,23 +367,72 @@ INSTANTIATE_TEST_SUITE_P(
                {real(233, 1.0, ""), real(231, 2.0, ""), real(54, 0.0, ""), i16(90, 4464), real(34, 1.0, ""), EOF_G}}),
     [](const testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.name); });
 
+// Value lines by the caret rule of the 2-byte form, those ospreys never writes among them: a
+// caret before a character outside A to _ (^@ too, which would put a NUL inside the binary
+// string) or at the end stays as it stands, and a raw tab is kept. The 1-byte form and release
+// 10 keep every caret as it stands.
+TEST(KestrelStrings, CaretsReadByTheForm) {
+  struct Line {
+    Form form;
+    std::string text;
+    std::string value;
+  };
+  const Line table[] = {
+      {Form::TwoByte, "^J^M^I^Z^[^\\^]^_^A", "\n\r\t\x1a\x1b\x1c\x1d\x1f\x01"},
+      {Form::TwoByte, "^Jstarts and ends^J", "\nstarts and ends\n"},
+      {Form::TwoByte, "^ ^J", "^\n"},
+      {Form::TwoByte, "^^", "\x1e"},
+      {Form::TwoByte, "^^J", "\x1eJ"},
+      {Form::TwoByte, "^^ ", "\x1e "},
+      {Form::TwoByte, "^@", "^@"},
+      {Form::TwoByte, "^a^~^{^0^", "^a^~^{^0^"},
+      {Form::TwoByte, "end^", "end^"},
+      {Form::TwoByte, "^", "^"},
+      {Form::TwoByte, "raw\ttab", "raw\ttab"},
+      {Form::OneByte, "^J^ ^M^", "^J^ ^M^"},
+      {Form::Release10, "^J^ ^M^", "^J^ ^M^"},
+  };
+  for (const Line& line : table) {
+    SCOPED_TRACE(std::string(form_name(line.form)) + ": " + line.text);
+    TempDir dir;
+    Conversion c = convert(dir, head_ascii(line.form) + "1\n" + line.text + "\n0\nEOF\n");
+    EXPECT_EQ(c.run.out, c.start + COMPLETION);
+    EXPECT_EQ(c.run.status, 0);
+    EXPECT_EQ(c.output, binary(line.form, head_groups(line.form) + std::vector<Group>{caret_str(1, line.value, line.text), EOF_G}));
+  }
+}
+
+// A report after decoded strings is at the number of the line in the file, whatever the values
+// became.
+TEST(KestrelStrings, ReportAfterCaretsAtTheFilesLine) {
+  TempDir dir;
+  Conversion c = convert(dir, head_ascii(Form::TwoByte) + "1\n^J^ ^M\n1000\n^\n310\n0G\n0\nEOF\n");
+  EXPECT_EQ(c.run.out, c.start + hex_failure(head_lines(Form::TwoByte) + 6));
+  EXPECT_EQ(c.run.status, 1);
+  EXPECT_EQ(c.output, binary(Form::TwoByte, head_groups(Form::TwoByte) +
+                                                std::vector<Group>{caret_str(1, "\n^\r", ""), caret_str(1000, "^", "")}));
+}
+
 // A note cut where producers cut it, worked out byte by byte in both later forms, and ospreys
-// giving back the same lines: the blanks at both ends of the values stay, and so do tabs.
+// giving back the same lines: the blanks at both ends of the values stay, and so do tabs (as
+// "^I" in the 2-byte form).
 TEST(KestrelStrings, NoteCutOnABlankBothWaysByteForByte) {
-  const std::string body = "3\r\nPin 8 (kp,g3)\\P8\r\n1\r\n = Cathode Triode \t \r\n1000\r\n   \r\n0\r\nEOF\r\n";
   struct Written {
     Form form;
     const char* version;
+    const char* tab;  // in the value line
     std::string groups;  // after the opening
   };
   const Written table[] = {
-      {Form::TwoByte, "AC1032", from_hex(R"(03 00 'Pin 8 (kp,g3)\P8' 00  01 00 ' = Cathode Triode' 20 09 20 00
+      {Form::TwoByte, "AC1032", "^I", from_hex(R"(03 00 'Pin 8 (kp,g3)\P8' 00  01 00 ' = Cathode Triode' 20 09 20 00
                                              E8 03 '   ' 00  00 00 'EOF' 00)")},
-      {Form::OneByte, "AC1009", from_hex(R"(03 'Pin 8 (kp,g3)\P8' 00  01 ' = Cathode Triode' 20 09 20 00
+      {Form::OneByte, "AC1009", "\t", from_hex(R"(03 'Pin 8 (kp,g3)\P8' 00  01 ' = Cathode Triode' 20 09 20 00
                                              FF E8 03 '   ' 00  00 'EOF' 00)")},
   };
   for (const Written& w : table) {
     SCOPED_TRACE(w.version);
+    const std::string body =
+        "3\r\nPin 8 (kp,g3)\\P8\r\n1\r\n = Cathode Triode " + std::string(w.tab) + " \r\n1000\r\n   \r\n0\r\nEOF\r\n";
     const std::string drawing = ascii(opening(w.version)) + body;
     TempDir dir;
     Conversion c = convert(dir, drawing);

@@ -79,7 +79,7 @@ TEST(OspreysReleaseForms, WholeDrawingsOfEachRelease) {
 std::vector<Group> probe(Form form) {
   switch (form) {
     case Form::Release10: return {i16(90, 7), real(16, 2.5, "2.500000"), EOF_G};
-    case Form::OneByte: return {i32(90, 7), real(1040, 2.5, "2.500000"), EOF_G};
+    case Form::OneByte: return {i32(90, 7), real(1040, 2.5, "2.5"), EOF_G};
     case Form::TwoByte: return {i32(90, 7), real(1040, 2.5, "2.5"), EOF_G};
   }
   return {};
@@ -223,6 +223,51 @@ TEST_P(OspreysValues, WritesTheseLines) {
 const double NEGATIVE_NAN = std::bit_cast<double>(std::uint64_t{0xfff8000000000000});
 const std::string LONG_CHUNK = pattern_bytes(255);
 
+// Strings of 1 to 20 bytes with a byte of the caret rule at every place, one alone and two side
+// by side, among plain bytes and bytes above 0x7F: short strings are looked at a word at a time,
+// and every such byte among the words' bytes must still be written as two characters. The
+// lines are worked out here byte by byte.
+ValueCase carets_in_short_strings() {
+  std::vector<Group> groups;
+  const char plain[] = {'a', '\x7f', '\xe9', '\xa0', '\x9e', '_', '@', ' '};
+  for (std::size_t size = 1; size <= 20; ++size) {
+    for (char escaped : {'\n', '^', '\x1f', '\x01', '\t', '\r', '\x1a'}) {
+      for (std::size_t at = 0; at < size; ++at) {
+        std::string value;
+        for (std::size_t i = 0; i < size; ++i) value += plain[(i + size) % sizeof plain];
+        value[at] = escaped;
+        if (at + 2 < size) value[at + 2] = '^';
+        std::string text;
+        for (char byte : value) {
+          if (byte == '^') {
+            text += "^ ";
+          } else if (static_cast<unsigned char>(byte) < 0x20) {
+            text += '^';
+            text += static_cast<char>(byte + 64);
+          } else {
+            text += byte;
+          }
+        }
+        groups.push_back(caret_str(1, value, text));
+      }
+    }
+  }
+  return values("CaretsAtEveryPlaceOfShortStrings", Form::TwoByte, groups);
+}
+
+// A string of a megabyte whose control characters lie far apart: the long way through.
+ValueCase caret_in_a_long_string() {
+  std::string value(1 << 20, 'M');
+  std::string text = value;
+  value[5] = '\n';
+  value[(1 << 19) + 3] = '^';
+  value.back() = '\r';
+  text.replace((1 << 20) - 1, 1, "^M");
+  text.replace((1 << 19) + 3, 1, "^ ");
+  text.replace(5, 1, "^J");
+  return values("CaretsInAMegabyteString", Form::TwoByte, {caret_str(1, value, text)});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, OspreysValues,
     testing::Values(
@@ -248,12 +293,18 @@ INSTANTIATE_TEST_SUITE_P(
                 str(5, "1A"), str(330, "1F"), str(1, "Grüße – 温度 ✓"), EOF_G}),
         ValueCase{"EofStops", Form::TwoByte, group_bytes(Form::TwoByte, {EOF_G}) + std::string("\x05\x00garbage", 9), "0\r\nEOF\r\n"},
         ValueCase{"EofOfCodeOneStops", Form::TwoByte, group_bytes(Form::TwoByte, {str(1, "EOF")}) + "\xff", "1\r\nEOF\r\n"},
-        values("SixDecimalReals", Form::OneByte,
-               {real(40, 1.5, "1.500000"), real(1040, 1e23, "99999999999999991600000.000000"), real(10, -0.0, "-0.000000"),
-                real(210, 0.1, "0.100000"), real(1010, HUGE_VAL, "+INF"), real(460, 100.0, "100.000000")}),
+        // As in the 2-byte form; six decimals would round the first two.
+        values("ShortestRealsOneByte", Form::OneByte,
+               {real(10, -566.1685822008872, "-566.1685822008872"), real(40, 1.0 / 3, "0.3333333333333333"),
+                real(1040, 1e23, "1e+23"), real(10, -0.0, "-0.0"), real(210, 0.1, "0.1"), real(1010, HUGE_VAL, "+INF"),
+                real(460, 100.0, "100.0"), real(40, 5e-324, "5e-324")}),
+        carets_in_short_strings(), caret_in_a_long_string(),
+        // The 1-byte form keeps its strings as they stand, a line feed as CR LF.
+        values("StringsAsTheyStandOneByte", Form::OneByte,
+               {caret_str(1, "two\nlines", "two\r\nlines"), str(1000, "^ ^J\t\x1f^"), str(3, "^")}),
         values("EscapedCodes", Form::OneByte,
                {str(254, "A"), str(255, "B"), str(65535, "C"), str(1001, "APP"), i32(1071, -2), i16(1070, -3),
-                real(1010, 2.5, "2.500000"), chunk(1004, "\xab"), str(999, "x")}),
+                real(1010, 2.5, "2.5"), chunk(1004, "\xab"), str(999, "x")}),
         values("LaterKindsOneByte", Form::OneByte,
                {i32(90, 70000), boolean(290, 255), i64(160, -2), str(100, "LineData"), chunk(310, ""), i16(62, -1)}),
         ValueCase{"EofOfCodesZeroToNineOnlyOneByte", Form::OneByte,
@@ -264,11 +315,10 @@ INSTANTIATE_TEST_SUITE_P(
 // input's length, and exactly the whole groups before it in the output.
 TEST(OspreysCut, EveryOffsetAfterTheOpening) {
   for (Form form : {Form::TwoByte, Form::OneByte}) {
-    const bool two = form == Form::TwoByte;
     const std::vector<Group> groups =
-        head_groups(form) + std::vector<Group>{str(5, "1A"), real(40, 1.5, two ? "1.5" : "1.500000"), i16(70, -2), i32(90, 7),
+        head_groups(form) + std::vector<Group>{str(5, "1A"), real(40, 1.5, "1.5"), i16(70, -2), i32(90, 7),
                                                i64(160, -1), boolean(290, 1), chunk(310, "\x01\x02\x03"), chunk(310, ""),
-                                               str(1000, "x"), real(1040, 0.5, two ? "0.5" : "0.500000"), i32(1071, 3),
+                                               str(1000, "x"), real(1040, 0.5, "0.5"), i32(1071, 3),
                                                chunk(1004, "\x04"), str(255, "y"), EOF_G};
     const Encoded drawing = encode(form, groups);
     TempDir dir;

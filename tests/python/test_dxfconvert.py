@@ -35,6 +35,14 @@ def test_round_trip_in_memory(sample):
     assert dxfconvert.to_binary(memoryview(sample), threads=1) == binary
 
 
+def test_caret_rule_of_the_2_byte_form():
+    opening = b"0\r\nSECTION\r\n2\r\nHEADER\r\n9\r\n$ACADVER\r\n1\r\nAC1032\r\n"
+    ascii_text = opening + b"1\r\ntwo^Jlines ^ caret^M\r\n0\r\nEOF\r\n"
+    binary = dxfconvert.to_binary(ascii_text)
+    assert b"\x01\x00two\nlines ^caret\r\x00" in binary
+    assert dxfconvert.to_ascii(binary) == ascii_text
+
+
 def test_convert_file_detects_and_takes_paths(sample, tmp_path):
     source = tmp_path / "plan.dxf"
     source.write_bytes(sample)

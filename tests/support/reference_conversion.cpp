@@ -114,6 +114,42 @@ std::string shortest_real_text(double value) {
   return result;
 }
 
+// A String of the 2-byte form in ASCII: a caret and the character 64 above it for a control
+// character, a caret and a blank for a caret.
+std::string caret_encoded(std::string_view text) {
+  std::string lines;
+  for (char c : text) {
+    if (c == '^') {
+      lines += "^ ";
+    } else if (static_cast<unsigned char>(c) < 32) {
+      lines += '^';
+      lines += static_cast<char>(c + 64);
+    } else {
+      lines += c;
+    }
+  }
+  return lines;
+}
+
+// And back: "^A" to "^_" and "^ "; a caret before anything else ("^@" included, which would
+// put a NUL inside the binary String) or at the end stays as it stands.
+std::string caret_decoded(std::string_view text) {
+  std::string value;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    if (text[i] == '^' && next == ' ') {
+      value += '^';
+      ++i;
+    } else if (text[i] == '^' && next >= 'A' && next <= '_') {
+      value += static_cast<char>(next - 64);
+      ++i;
+    } else {
+      value += text[i];
+    }
+  }
+  return value;
+}
+
 // The opening that names a drawing's release: these four groups one after another, after any
 // number of 999 comments, all within the first 16 groups. A comment among the four breaks it.
 constexpr std::uint16_t COMMENT = 999;
@@ -300,11 +336,13 @@ ExpectedConversion expected_ascii_to_binary(std::string_view input) {
     append_code(code_bytes, form, code);
     std::string value_bytes;
     switch (kind) {
-      case ValueKind::String:
-        value_bytes += value;
+      case ValueKind::String: {
+        const std::string text = form == ReleaseForm::TwoByteCodes ? caret_decoded(value) : std::string(value);
+        value_bytes += text;
         value_bytes += '\0';
-        eof = code <= 9 && value == "EOF";
+        eof = code <= 9 && text == "EOF";
         break;
+      }
       case ValueKind::Real: {
         const RealRuleResult real = parse_real_rule(value.data(), value.data() + value.size());
         expected.out_of_range |= real.out_of_range;
@@ -379,9 +417,13 @@ ExpectedConversion expected_binary_to_ascii(std::string_view input) {
       if (nul == std::string_view::npos) return failed(expected, BINARY_READ, 7, length);
       const std::string_view text = input.substr(at, nul - at);
       at = nul + 1;
-      for (char c : text) {
-        if (c == '\n') lines += '\r';
-        lines += c;
+      if (form == ReleaseForm::TwoByteCodes) {
+        lines += caret_encoded(text);
+      } else {
+        for (char c : text) {
+          if (c == '\n') lines += '\r';
+          lines += c;
+        }
       }
       eof = code <= 9 && text == "EOF";
     } else if (kind == ValueKind::Chunk) {
@@ -400,7 +442,7 @@ ExpectedConversion expected_binary_to_ascii(std::string_view input) {
         case ValueKind::Real: {
           double value;
           std::memcpy(&value, &bits, sizeof value);
-          if (form == ReleaseForm::TwoByteCodes) {
+          if (form != ReleaseForm::Release10) {
             lines += shortest_real_text(value);
           } else {
             char text[REAL_TEXT_MAX];
