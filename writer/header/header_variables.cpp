@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "convert/release_forms/group_encoding.h"
+#include "convert/release_forms/release_form.h"
 #include "reports/fatal_report.h"
 #include "writer/header/classes_section.h"
 #include "writer/output/drawing_output.h"
@@ -250,7 +251,7 @@ std::size_t write_later_variable(Drawing& d, const HeaderVariableTable& rows, st
 
 void write_later_header_section(Drawing& d) {
   d.structure.later_release = true;
-  set_output_form(d.output, d.release->form, d.release->text);
+  set_output_form(d.output, d.release->form, d.release->text, d.release->form);
   const HeaderVariableTable rows = header_variable_rows(d.header);
   write_string_group<0>(d.output, "SECTION");
   write_string_group<2>(d.output, "HEADER");
@@ -280,6 +281,7 @@ void writer::write_header_section(Drawing& d) {
     return;
   }
   DrawingOutput& out = d.output;
+  set_output_form(out, ReleaseForm::Release10, out.text, form_of_version(d.header.acadver));
   emit_release10_group(out, 0, "SECTION");
   emit_release10_group(out, 2, "HEADER");
   for (const HeaderVariableRow& row : header_variable_rows(d.header)) write_row(out, row);

@@ -71,7 +71,11 @@ void emit_ascii(OutputFile& file, const GroupRecord& record) {
 void choose_emitter(DrawingOutput& out) {
   const bool later = out.form != ReleaseForm::Release10;
   if (out.encoding == DrawingEncoding::Ascii) {
-    out.emit = later ? emit_ascii<ReleaseForm::TwoByteCodes> : emit_ascii<ReleaseForm::Release10>;
+    switch (out.read_form) {
+      case ReleaseForm::Release10: out.emit = emit_ascii<ReleaseForm::Release10>; break;
+      case ReleaseForm::OneByteCodes: out.emit = emit_ascii<ReleaseForm::OneByteCodes>; break;
+      case ReleaseForm::TwoByteCodes: out.emit = emit_ascii<ReleaseForm::TwoByteCodes>; break;
+    }
   } else {
     out.emit = later ? emit_binary_record_in<ReleaseForm::TwoByteCodes> : emit_binary_record_in<ReleaseForm::Release10>;
   }
@@ -126,6 +130,7 @@ void open_drawing_output(DrawingOutput& out, const char* name, int append, Failu
   out.file = std::move(file);
   out.encoding = encoding;
   out.form = ReleaseForm::Release10;
+  out.read_form = ReleaseForm::Release10;
   out.text = TextEncoding::AsGiven;
   choose_emitter(out);
 }
@@ -139,8 +144,9 @@ void emit_drawing_sentinel(DrawingOutput& out) {
   write_to_drawing(out, [](OutputFile& file) { emit_binary_sentinel(file); });
 }
 
-void set_output_form(DrawingOutput& out, ReleaseForm form, TextEncoding text) {
+void set_output_form(DrawingOutput& out, ReleaseForm form, TextEncoding text, ReleaseForm read_form) {
   out.form = form;
+  out.read_form = read_form;
   out.text = text;
   choose_emitter(out);
 }

@@ -40,6 +40,9 @@ struct DrawingOutput {
   FailureMode standing_mode;          // how failures end outside a drawing that chose its own
   DrawingEncoding encoding = DrawingEncoding::Binary;
   ReleaseForm form = ReleaseForm::Release10;
+  // The form a reader finds in the header's $ACADVER, in which an ASCII drawing's values are
+  // written: a release-10 drawing that names R11/R12 is read, and so written, as the 1-byte form.
+  ReleaseForm read_form = ReleaseForm::Release10;
   TextEncoding text = TextEncoding::AsGiven;
   bool flush_at_exit = false;         // the process's default drawing: written out at exit
   std::string encoded;                // a String's text in the release's encoding
@@ -61,8 +64,9 @@ void open_drawing_output(DrawingOutput& out, const char* name, int append, Failu
 // header to file"; with no output open, at once, with "Bad file number".
 void emit_drawing_sentinel(DrawingOutput& out);
 
-// The form and text encoding of the groups from here on.
-void set_output_form(DrawingOutput& out, ReleaseForm form, TextEncoding text);
+// The form and text encoding of the groups from here on, and the form a reader will take them
+// for.
+void set_output_form(DrawingOutput& out, ReleaseForm form, TextEncoding text, ReleaseForm read_form);
 
 // One group whose value is of `kind` (not String): the code, then the value's bytes at `value`.
 void emit_value_group(DrawingOutput& out, std::uint16_t code, ValueKind kind, const void* value);
