@@ -23,6 +23,15 @@ bool stops_before_group(const AsciiReader& reader, GroupsUntil until) {
   return false;
 }
 
+template <ReleaseForm Form>
+void emit_streamed_string(AsciiReader& reader, OutputFile& out, std::uint16_t code) {
+  begin_binary_string<Form>(out, code);
+  const char* text = nullptr;
+  std::size_t size = 0;
+  while (next_streamed_piece(reader, text, size)) out.append(text, size);
+  out.append_byte('\0');
+}
+
 }  // namespace
 
 template <ReleaseForm Form>
@@ -33,7 +42,15 @@ bool convert_ascii_groups(AsciiReader& reader, OutputFile& out, GroupsUntil unti
   while (!last_string_is_eof && !ascii_input_ended(reader) && !stops_before_group(reader, until)) {
     read_ascii_group_in<Form>(record, reader);
     // Binary drawings of the later forms carry no comments.
-    if (Form != ReleaseForm::Release10 && record.code == COMMENT_CODE) continue;
+    if (Form != ReleaseForm::Release10 && record.code == COMMENT_CODE) {
+      reader.streamed = AsciiReader::StreamedLine{};  // its line is read through already
+      continue;
+    }
+    if (record.value == nullptr) [[unlikely]] {
+      // A String too long to hold, never "EOF".
+      emit_streamed_string<Form>(reader, out, record.code);
+      continue;
+    }
     emit_binary_record_in<Form>(out, record);
     if (record.kind == ValueKind::String && is_end_code(record.code)) {
       last_string_is_eof = is_eof_text(static_cast<const char*>(record.value), record.size);

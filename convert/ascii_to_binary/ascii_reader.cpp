@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
+#include "convert/files/long_values.h"
 #include "convert/numbers/integer_rule.h"
 #include "convert/numbers/real_rule.h"
+#include "convert/numbers/real_rule_scan.h"
 #include "convert/release_forms/release_form.h"
 #include "frontend/fatal_report.h"
 #include "frontend/system_error.h"
@@ -48,11 +53,44 @@ std::int16_t value_line_failure_code(ReleaseForm form, std::uint16_t code) {
   return true;
 }
 
-// One line, trimmed; nullptr when it cannot be read.
+// The rest of a long line, after the first characters that read_line gave, fed to `take` piece
+// by piece; false when a read failed before the line ended.
+template <typename Take>
+bool take_long_line(AsciiReader& reader, const char* first, std::size_t size, Take&& take) {
+  take(first, size);
+  const char* piece = nullptr;
+  std::size_t piece_size = 0;
+  while (reader.input.next_piece(piece, piece_size)) take(piece, piece_size);
+  return !reader.input.failed();
+}
+
+// A long line read by the integer rule: its result as a decimal that the rule reads back the same
+// (in 64 bits, so in 32 and fewer too), in reader.number_text; nullptr when it cannot be read.
+char* integer_equivalent(AsciiReader& reader, const char* first, std::size_t size, std::size_t& text_size) {
+  IntegerRuleScan scan;
+  if (!take_long_line(reader, first, size, [&](const char* p, std::size_t n) { scan.take(p, p + n); })) return nullptr;
+  char* text = reader.number_text;
+  char* end = std::to_chars(text, text + sizeof reader.number_text - 1, static_cast<std::uint64_t>(scan.value())).ptr;
+  *end = '\0';
+  text_size = static_cast<std::size_t>(end - text);
+  return text;
+}
+
+// The same for the real rule.
+char* real_equivalent(AsciiReader& reader, const char* first, std::size_t size, std::size_t& text_size) {
+  static_assert(sizeof reader.number_text >= RealRuleScan::TEXT_MAX);
+  RealRuleScan scan;
+  if (!take_long_line(reader, first, size, [&](const char* p, std::size_t n) { scan.take(p, p + n); })) return nullptr;
+  text_size = scan.equivalent_text(reader.number_text);
+  return reader.number_text;
+}
+
+// A code line, trimmed; nullptr when it cannot be read.
 char* read_trimmed_line(AsciiReader& reader, std::size_t& size) {
   char* text = nullptr;
   std::size_t raw_size = 0;
   if (!read_next_line(reader, text, raw_size)) return nullptr;
+  if (reader.input.long_line()) [[unlikely]] return integer_equivalent(reader, text, raw_size, size);
   return trim_ascii_line(text, raw_size, size);
 }
 
@@ -188,6 +226,125 @@ void read_later_value(GroupRecord& record, AsciiReader& reader, char* line, std:
   }
 }
 
+// A String value line too long to hold, read through once: what is left of it once trimmed (in
+// release 10) and cut at its first NUL is measured, and kept while it fits the held limit (on an
+// input that cannot be read again, whatever its length). Trailing blanks are counted, not kept,
+// until a character after them shows they belong to the value.
+class LongStringMeasure {
+ public:
+  LongStringMeasure(std::string& kept, std::size_t held, bool trimmed) : kept_(kept), held_(held), trimmed_(trimmed) {
+    kept_.clear();
+  }
+
+  void take(const char* p, std::size_t n) {
+    if (cut_) return;
+    if (const void* nul = std::memchr(p, '\0', n)) {
+      n = static_cast<std::size_t>(static_cast<const char*>(nul) - p);
+      cut_ = true;
+    }
+    if (!trimmed_) {
+      keep(p, n);
+      return;
+    }
+    for (; leading_ && n > 0 && (*p == ' ' || *p == '\t'); ++p, --n) ++lead_;
+    if (n == 0) return;
+    leading_ = false;
+    std::size_t content = n;
+    while (content > 0 && p[content - 1] == ' ') --content;
+    if (content > 0) {
+      keep_blanks();
+      keep(p, content);
+    }
+    blanks_ += n - content;
+  }
+
+  std::uint64_t lead() const { return lead_; }
+  std::uint64_t size() const { return size_; }
+  bool all_kept() const { return !overflowed_; }
+
+ private:
+  bool fits(std::uint64_t more) {
+    if (!overflowed_ && kept_.size() + more > held_) {
+      overflowed_ = true;
+      std::string().swap(kept_);
+    }
+    return !overflowed_;
+  }
+  void keep(const char* p, std::size_t n) {
+    size_ += n;
+    if (fits(n)) kept_.append(p, n);
+  }
+  void keep_blanks() {
+    size_ += blanks_;
+    if (fits(blanks_)) kept_.append(static_cast<std::size_t>(blanks_), ' ');
+    blanks_ = 0;
+  }
+
+  std::string& kept_;
+  std::size_t held_;
+  bool trimmed_;
+  bool leading_ = true;
+  bool cut_ = false;
+  bool overflowed_ = false;
+  std::uint64_t lead_ = 0;
+  std::uint64_t size_ = 0;
+  std::uint64_t blanks_ = 0;
+};
+
+void read_long_string_line(GroupRecord& record, AsciiReader& reader, const char* first, std::size_t size,
+                           bool trimmed, std::int16_t failure_code) {
+  const std::size_t held = reader.file.rereadable() ? held_value_bytes() : SIZE_MAX;
+  const std::int64_t line_start = reader.input.line_start();
+  LongStringMeasure measure(reader.long_text, held, trimmed);
+  if (!take_long_line(reader, first, size, [&](const char* p, std::size_t n) { measure.take(p, n); })) {
+    report_missing_line(reader, failure_code);
+  }
+  if (measure.all_kept()) {
+    record.value = reader.long_text.c_str();
+    record.size = reader.long_text.size();
+    return;
+  }
+  reader.streamed = {true, line_start, measure.lead(), measure.size(), false, 0, 0};
+  record.value = nullptr;
+  record.size = 0;
+}
+
+// A value line too long to hold, by its kind: a number by the short text equivalent to it, a
+// String measured to be read again later, a Chunk gathered whole.
+void read_long_value_line(GroupRecord& record, AsciiReader& reader, const char* first, std::size_t size,
+                          std::int16_t failure_code) {
+  const bool release10 = reader.form == ReleaseForm::Release10;
+  std::size_t text_size = 0;
+  char* text = nullptr;
+  switch (record.kind) {
+    case ValueKind::String:
+      read_long_string_line(record, reader, first, size, release10, failure_code);
+      return;
+    case ValueKind::Real:
+      text = real_equivalent(reader, first, size, text_size);
+      break;
+    case ValueKind::Chunk: {
+      std::string& line = reader.long_text;
+      line.clear();
+      if (take_long_line(reader, first, size, [&](const char* p, std::size_t n) { line.append(p, n); })) {
+        line.resize(std::min(line.size(), line.find('\0')));
+        text = line.data();
+        text_size = line.size();
+      }
+      break;
+    }
+    default:
+      text = integer_equivalent(reader, first, size, text_size);
+      break;
+  }
+  if (text == nullptr) report_missing_line(reader, failure_code);
+  if (release10) {
+    read_release10_value(record, reader, text, text_size);
+  } else {
+    read_later_value(record, reader, text, text_size);
+  }
+}
+
 std::string_view trimmed_view(const std::string& line) {
   std::string_view text(line);
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -195,34 +352,103 @@ std::string_view trimmed_view(const std::string& line) {
   return text;
 }
 
-// Reads a line ahead into the held lines; false when it cannot be read.
-bool hold_line(AsciiReader& reader) {
+// A read ahead that could not read its line: the conversion's own read of it reports.
+bool hold_failed(AsciiReader& reader) {
+  reader.held_read_failed = true;
+  if (reader.input.failed()) reader.held_failure = reader.file.failures().condition;
+  return false;
+}
+
+// Reads a code line ahead into the held lines; false when it cannot be read. A long one is held
+// as the number it gives.
+bool hold_code_line(AsciiReader& reader) {
   char* text = nullptr;
   std::size_t size = 0;
-  if (!reader.input.read_line(text, size)) {
-    reader.held_read_failed = true;
-    if (reader.input.failed()) reader.held_failure = reader.file.failures().condition;
-    return false;
+  if (!reader.input.read_line(text, size)) return hold_failed(reader);
+  if (reader.input.long_line()) {
+    text = integer_equivalent(reader, text, size, size);
+    if (text == nullptr) return hold_failed(reader);
   }
   reader.held_lines.emplace_back(text, size);
   ++reader.held_count;
   return true;
 }
 
+// Reads the value line of a group of `code` ahead and gives it to the recognizer; false when it
+// cannot be read, or when it is too long to hold: no opening holds such a value, so the
+// recognizer decides on its first characters and the line is left to be read again.
+bool hold_value_line(AsciiReader& reader, ReleaseRecognizer& recognizer, std::uint16_t code) {
+  char* text = nullptr;
+  std::size_t size = 0;
+  if (!reader.input.read_line(text, size)) return hold_failed(reader);
+  if (reader.input.long_line()) {
+    if (reader.file.rereadable()) {
+      recognizer.take(code, std::string_view(text, size));
+      if (!reader.input.unread_line_from(reader.input.line_start())) return hold_failed(reader);
+      return false;
+    }
+    std::string line;
+    if (!take_long_line(reader, text, size, [&](const char* p, std::size_t n) { line.append(p, n); })) {
+      return hold_failed(reader);
+    }
+    line.resize(std::min(line.size(), line.find('\0')));
+    reader.held_lines.push_back(std::move(line));
+  } else {
+    reader.held_lines.emplace_back(text, size);
+  }
+  ++reader.held_count;
+  // A value is judged as the later forms read it: as it stands.
+  recognizer.take(code, reader.held_lines.back());
+  return true;
+}
+
 }  // namespace
+
+bool next_streamed_piece(AsciiReader& reader, const char*& text, std::size_t& size) {
+  AsciiReader::StreamedLine& line = reader.streamed;
+  auto cannot_read_again = [&] {
+    reader.file.failures().position = reader.line_counter - 1;
+    fatal_error(reader.file.failures(), ASCII_READ_FAILURE, 10);
+  };
+  if (!line.started) {
+    if (!reader.input.reread_line_from(line.line_start)) cannot_read_again();
+    line.started = true;
+    line.skip = line.lead;
+    line.left = line.size;
+  }
+  const char* piece = nullptr;
+  std::size_t piece_size = 0;
+  while (line.left > 0) {
+    if (!reader.input.next_piece(piece, piece_size)) cannot_read_again();
+    if (line.skip >= piece_size) {
+      line.skip -= piece_size;
+      continue;
+    }
+    piece += line.skip;
+    piece_size -= static_cast<std::size_t>(line.skip);
+    line.skip = 0;
+    size = static_cast<std::size_t>(std::min<std::uint64_t>(piece_size, line.left));
+    line.left -= size;
+    text = piece;
+    return true;
+  }
+  while (reader.input.next_piece(piece, piece_size)) {
+  }
+  if (reader.input.failed()) cannot_read_again();
+  line = AsciiReader::StreamedLine{};
+  return false;
+}
 
 void recognize_ascii_release(AsciiReader& reader) {
   ReleaseRecognizer recognizer;
   // As the conversion does, a code line is read only while the input has not ended.
   while (!recognizer.decided() && !reader.input.at_end()) {
-    if (!hold_line(reader)) break;
+    if (!hold_code_line(reader)) break;
     const std::string_view code_text = trimmed_view(reader.held_lines.back());
     const std::uint16_t code =
         static_cast<std::uint16_t>(parse_integer_rule(code_text.data(), code_text.data() + code_text.size()));
     if (!recognizer.wants(code)) break;
-    if (!hold_line(reader)) break;
-    // A value is judged as the later forms read it: as it stands.
-    recognizer.take(code, reader.held_lines.back());
+    if (!hold_value_line(reader, recognizer, code)) break;
   }
   reader.form = recognizer.form();
 }
@@ -236,12 +462,14 @@ void read_ascii_group_in(GroupRecord& record, AsciiReader& reader) {
   record.code = code_in_form(Form, parse_code_text(text, size));
   record.kind = kind_in_form(Form, record.code);
 
-  if constexpr (Form == ReleaseForm::Release10) {
-    text = read_trimmed_line(reader, size);
-    if (text == nullptr) report_missing_line(reader, value_line_failure_code(Form, record.code));
-    read_release10_value(record, reader, text, size);
+  if (!read_next_line(reader, text, size)) report_missing_line(reader, value_line_failure_code(Form, record.code));
+  if (reader.input.long_line()) [[unlikely]] {
+    read_long_value_line(record, reader, text, size, value_line_failure_code(Form, record.code));
+  } else if constexpr (Form == ReleaseForm::Release10) {
+    std::size_t trimmed_size = 0;
+    text = trim_ascii_line(text, size, trimmed_size);
+    read_release10_value(record, reader, text, trimmed_size);
   } else {
-    if (!read_next_line(reader, text, size)) report_missing_line(reader, value_line_failure_code(Form, record.code));
     read_later_value(record, reader, text, size);
   }
   ++reader.line_counter;

@@ -61,8 +61,8 @@ inline bool word_has_line_feed(std::uint64_t word) {
   return true;
 }
 
-[[gnu::always_inline]] inline void emit_ascii_string_line(OutputFile& out, const char* text, std::size_t size) {
-  if (emit_short_ascii_string_line(out, text, size)) return;
+// The characters of a String value line, each line feed as CR LF; the line's end is not written.
+[[gnu::always_inline]] inline void append_ascii_string_text(OutputFile& out, const char* text, std::size_t size) {
   const char* line_feed = static_cast<const char*>(std::memchr(text, '\n', size));
   while (line_feed != nullptr) {
     out.append(text, static_cast<std::size_t>(line_feed - text));
@@ -72,6 +72,11 @@ inline bool word_has_line_feed(std::uint64_t word) {
     line_feed = static_cast<const char*>(std::memchr(text, '\n', size));
   }
   out.append(text, size);
+}
+
+[[gnu::always_inline]] inline void emit_ascii_string_line(OutputFile& out, const char* text, std::size_t size) {
+  if (emit_short_ascii_string_line(out, text, size)) return;
+  append_ascii_string_text(out, text, size);
   out.append(ASCII_LINE_END, sizeof ASCII_LINE_END);
 }
 
