@@ -17,6 +17,15 @@ unsigned digit_value(char c) { return static_cast<unsigned>(static_cast<unsigned
 
 void RealRuleScan::take(const char* first, const char* last) {
   for (; first != last && phase_ != Phase::Done; ++first) {
+    if (digit_count_ == SIGNIFICANT_MAX && (phase_ == Phase::Whole || phase_ == Phase::Fraction)) {
+      // Digits past the 18th only move the point (before it) or are dropped (after it): a run
+      // of them is counted in one pass.
+      const char* run = first;
+      while (run != last && digit_value(*run) <= 9) ++run;
+      if (phase_ == Phase::Whole) exponent_ += run - first;
+      first = run;
+      if (first == last) break;
+    }
     while (!take_char(*first) && phase_ != Phase::Done) {
     }
   }
