@@ -23,9 +23,17 @@ bool stops_before_group(const AsciiReader& reader, GroupsUntil until) {
   return false;
 }
 
+// A value too long to hold, read again: a String into one group, a Chunk into groups of its
+// most bytes each, as a held one is.
 template <ReleaseForm Form>
-void emit_streamed_string(AsciiReader& reader, OutputFile& out, std::uint16_t code) {
-  begin_binary_string<Form>(out, code);
+void emit_streamed_value(AsciiReader& reader, OutputFile& out, const GroupRecord& record) {
+  if (record.kind == ValueKind::Chunk) {
+    char bytes[CHUNK_GROUP_MAX];
+    GroupRecord part{record.code, ValueKind::Chunk, bytes, 0};
+    while ((part.size = next_streamed_chunk_part(reader, bytes, sizeof bytes)) > 0) emit_binary_record_in<Form>(out, part);
+    return;
+  }
+  begin_binary_string<Form>(out, record.code);
   const char* text = nullptr;
   std::size_t size = 0;
   while (next_streamed_piece(reader, text, size)) out.append(text, size);
@@ -47,8 +55,8 @@ bool convert_ascii_groups(AsciiReader& reader, OutputFile& out, GroupsUntil unti
       continue;
     }
     if (record.value == nullptr) [[unlikely]] {
-      // A String too long to hold, never "EOF".
-      emit_streamed_string<Form>(reader, out, record.code);
+      // A value too long to hold, never "EOF".
+      emit_streamed_value<Form>(reader, out, record);
       continue;
     }
     emit_binary_record_in<Form>(out, record);

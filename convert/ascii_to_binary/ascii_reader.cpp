@@ -232,7 +232,8 @@ void read_later_value(GroupRecord& record, AsciiReader& reader, char* line, std:
 // until a character after them shows they belong to the value.
 class LongStringMeasure {
  public:
-  LongStringMeasure(std::string& kept, std::size_t held, bool trimmed) : kept_(kept), held_(held), trimmed_(trimmed) {
+  LongStringMeasure(std::string& kept, std::size_t held, bool trimmed, bool hex = false)
+      : kept_(kept), held_(held), trimmed_(trimmed), checking_hex_(hex) {
     kept_.clear();
   }
 
@@ -261,6 +262,8 @@ class LongStringMeasure {
   std::uint64_t lead() const { return lead_; }
   std::uint64_t size() const { return size_; }
   bool all_kept() const { return !overflowed_; }
+  // Whether the value is pairs of hexadecimal digits (when checked).
+  bool hex_pairs() const { return hex_only_ && size_ % 2 == 0; }
 
  private:
   bool fits(std::uint64_t more) {
@@ -272,10 +275,14 @@ class LongStringMeasure {
   }
   void keep(const char* p, std::size_t n) {
     size_ += n;
+    if (checking_hex_) {
+      for (std::size_t i = 0; i < n; ++i) hex_only_ = hex_only_ && HEX_DIGITS[static_cast<unsigned char>(p[i])] != NO_HEX_DIGIT;
+    }
     if (fits(n)) kept_.append(p, n);
   }
   void keep_blanks() {
     size_ += blanks_;
+    if (blanks_ > 0) hex_only_ = false;
     if (fits(blanks_)) kept_.append(static_cast<std::size_t>(blanks_), ' ');
     blanks_ = 0;
   }
@@ -283,6 +290,8 @@ class LongStringMeasure {
   std::string& kept_;
   std::size_t held_;
   bool trimmed_;
+  bool checking_hex_;
+  bool hex_only_ = true;
   bool leading_ = true;
   bool cut_ = false;
   bool overflowed_ = false;
@@ -304,13 +313,46 @@ void read_long_string_line(GroupRecord& record, AsciiReader& reader, const char*
     record.size = reader.long_text.size();
     return;
   }
-  reader.streamed = {true, line_start, measure.lead(), measure.size(), false, 0, 0};
+  reader.streamed = AsciiReader::StreamedLine{};
+  reader.streamed.pending = true;
+  reader.streamed.line_start = line_start;
+  reader.streamed.lead = measure.lead();
+  reader.streamed.size = measure.size();
+  record.value = nullptr;
+  record.size = 0;
+}
+
+// A Chunk line too long to hold: its hexadecimal digits checked as it is read through, then
+// decoded as a short one is or read again later (next_streamed_chunk_part).
+void read_long_chunk_line(GroupRecord& record, AsciiReader& reader, const char* first, std::size_t size,
+                          std::int16_t failure_code) {
+  const std::size_t held = reader.file.rereadable() ? held_value_bytes() : SIZE_MAX;
+  const std::int64_t line_start = reader.input.line_start();
+  LongStringMeasure measure(reader.long_text, held, true, true);
+  if (!take_long_line(reader, first, size, [&](const char* p, std::size_t n) { measure.take(p, n); })) {
+    report_missing_line(reader, failure_code);
+  }
+  if (!measure.hex_pairs()) {
+    reader.file.failures().position = reader.line_counter;
+    fatal_error(reader.file.failures(), ASCII_HEX_FAILURE, 14);
+  }
+  if (measure.all_kept()) {
+    decode_hex(reader.long_text.data(), reader.long_text.size(), reader.chunk);
+    record.value = reader.chunk.data();
+    record.size = reader.chunk.size();
+    return;
+  }
+  reader.streamed = AsciiReader::StreamedLine{};
+  reader.streamed.pending = true;
+  reader.streamed.line_start = line_start;
+  reader.streamed.lead = measure.lead();
+  reader.streamed.size = measure.size();
   record.value = nullptr;
   record.size = 0;
 }
 
 // A value line too long to hold, by its kind: a number by the short text equivalent to it, a
-// String measured to be read again later, a Chunk gathered whole.
+// String or Chunk measured to be read again later.
 void read_long_value_line(GroupRecord& record, AsciiReader& reader, const char* first, std::size_t size,
                           std::int16_t failure_code) {
   const bool release10 = reader.form == ReleaseForm::Release10;
@@ -323,16 +365,9 @@ void read_long_value_line(GroupRecord& record, AsciiReader& reader, const char* 
     case ValueKind::Real:
       text = real_equivalent(reader, first, size, text_size);
       break;
-    case ValueKind::Chunk: {
-      std::string& line = reader.long_text;
-      line.clear();
-      if (take_long_line(reader, first, size, [&](const char* p, std::size_t n) { line.append(p, n); })) {
-        line.resize(std::min(line.size(), line.find('\0')));
-        text = line.data();
-        text_size = line.size();
-      }
-      break;
-    }
+    case ValueKind::Chunk:
+      read_long_chunk_line(record, reader, first, size, failure_code);
+      return;
     default:
       text = integer_equivalent(reader, first, size, text_size);
       break;
@@ -410,6 +445,7 @@ bool next_streamed_piece(AsciiReader& reader, const char*& text, std::size_t& si
     reader.file.failures().position = reader.line_counter - 1;
     fatal_error(reader.file.failures(), ASCII_READ_FAILURE, 10);
   };
+  if (!line.pending) return false;  // all given already
   if (!line.started) {
     if (!reader.input.reread_line_from(line.line_start)) cannot_read_again();
     line.started = true;
@@ -437,6 +473,26 @@ bool next_streamed_piece(AsciiReader& reader, const char*& text, std::size_t& si
   if (reader.input.failed()) cannot_read_again();
   line = AsciiReader::StreamedLine{};
   return false;
+}
+
+std::size_t next_streamed_chunk_part(AsciiReader& reader, char* bytes, std::size_t most) {
+  AsciiReader::StreamedLine& line = reader.streamed;
+  std::size_t made = 0;
+  while (made < most) {
+    if (line.piece_size == 0 && !next_streamed_piece(reader, line.piece, line.piece_size)) break;
+    // A piece may end between the two digits of a byte.
+    for (; line.piece_size > 0 && made < most; ++line.piece, --line.piece_size) {
+      const std::uint8_t digit = HEX_DIGITS[static_cast<unsigned char>(*line.piece)];
+      if (!line.high_digit) {
+        line.high = digit;
+        line.high_digit = true;
+      } else {
+        bytes[made++] = static_cast<char>(line.high << 4 | digit);
+        line.high_digit = false;
+      }
+    }
+  }
+  return made;
 }
 
 void recognize_ascii_release(AsciiReader& reader) {

@@ -35,7 +35,7 @@ struct AsciiReader {
   // trimmed, when it is short after all (an input that cannot be read again keeps any).
   char number_text[64] = {};
   std::string long_text;
-  // A String value line too long to hold: where its line begins, the characters before its
+  // A String or Chunk value line too long to hold: where its line begins, the characters before its
   // value (trimmed blanks) and the value's length; the conversion reads it again into the
   // output (next_streamed_piece).
   struct StreamedLine {
@@ -46,6 +46,11 @@ struct AsciiReader {
     bool started = false;   // the line is being read again
     std::uint64_t skip = 0;  // characters still to pass over before the value
     std::uint64_t left = 0;  // characters of the value still to give
+    // A Chunk's digits: the rest of the piece being decoded, and a byte's first digit.
+    const char* piece = nullptr;
+    std::size_t piece_size = 0;
+    std::uint8_t high = 0;
+    bool high_digit = false;
   } streamed;
 
   // The lines read ahead to recognise the release, handed out again before any other line.
@@ -91,6 +96,10 @@ void read_ascii_group_in(GroupRecord& record, AsciiReader& reader);
 // rest of its line taken. A line that cannot be read again ends the process as a line that
 // cannot be read.
 bool next_streamed_piece(AsciiReader& reader, const char*& text, std::size_t& size);
+
+// The same for a Chunk: up to `most` bytes decoded from the next digits into `bytes`; 0 once all
+// are given.
+std::size_t next_streamed_chunk_part(AsciiReader& reader, char* bytes, std::size_t most);
 
 // Reads one group into `record` by the rules of `reader.form`: code lines and the value lines
 // of numbers and chunks trimmed; a String's value line trimmed in release 10 and kept as it

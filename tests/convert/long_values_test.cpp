@@ -143,6 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LaterStringsKeepTheirBlanks",
              OPENING_R2000 + "1\n" + BLANKS + X + BLANKS + "\n999\n" + X + "\n160\n" + std::string(3000, '9') + "\n" + END},
         Case{"LaterChunk", OPENING_R2000 + "310\n  " + repeat("0aF1", 800) + "  \n310\n" + repeat("0a", 900) + "x\n" + END},
+        Case{"LaterChunkOfAnOddCount", OPENING_R2000 + "310\n" + repeat("0aF", 801) + "\n" + END},
+        Case{"LaterChunkWithBlanksInside", OPENING_R2000 + "310\n" + repeat("0a", 900) + "  " + repeat("0a", 900) + "\n" + END},
         Case{"OneByteForm", OPENING_R12 + "1\n" + X + "\n1071\n" + std::string(3000, '5') + "\n" + END}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
