@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "convert/files/long_values.h"
+#include "convert/files/spilled_value.h"
 #include "convert/numbers/integer_rule.h"
 #include "convert/numbers/real_rule.h"
 #include "convert/numbers/real_rule_scan.h"
@@ -232,8 +233,10 @@ void read_later_value(GroupRecord& record, AsciiReader& reader, char* line, std:
 // until a character after them shows they belong to the value.
 class LongStringMeasure {
  public:
-  LongStringMeasure(std::string& kept, std::size_t held, bool trimmed, bool hex = false)
-      : kept_(kept), held_(held), trimmed_(trimmed), checking_hex_(hex) {
+  // `spill`: where the value goes once it outgrows the held limit, on an input that cannot be
+  // read again (nullptr for one that can).
+  LongStringMeasure(std::string& kept, SpilledValue* spill, bool trimmed, bool hex = false)
+      : kept_(kept), spill_(spill), held_(held_value_bytes()), trimmed_(trimmed), checking_hex_(hex) {
     kept_.clear();
   }
 
@@ -262,13 +265,24 @@ class LongStringMeasure {
   std::uint64_t lead() const { return lead_; }
   std::uint64_t size() const { return size_; }
   bool all_kept() const { return !overflowed_; }
+  // Whether the value went to the spill file, and all of it reached the file.
+  bool spilled() const { return spilling_; }
+  bool spill_whole() const { return spill_whole_; }
   // Whether the value is pairs of hexadecimal digits (when checked).
   bool hex_pairs() const { return hex_only_ && size_ % 2 == 0; }
 
  private:
   bool fits(std::uint64_t more) {
     if (!overflowed_ && kept_.size() + more > held_) {
+      if (spill_ != nullptr && !spill_->start()) {
+        held_ = SIZE_MAX;  // no file to take it: the value is held after all
+        return true;
+      }
       overflowed_ = true;
+      if (spill_ != nullptr) {
+        spilling_ = true;
+        spill_whole_ = spill_->append(kept_.data(), kept_.size());
+      }
       std::string().swap(kept_);
     }
     return !overflowed_;
@@ -278,18 +292,34 @@ class LongStringMeasure {
     if (checking_hex_) {
       for (std::size_t i = 0; i < n; ++i) hex_only_ = hex_only_ && HEX_DIGITS[static_cast<unsigned char>(p[i])] != NO_HEX_DIGIT;
     }
-    if (fits(n)) kept_.append(p, n);
+    if (fits(n)) {
+      kept_.append(p, n);
+    } else if (spilling_) {
+      spill_whole_ = spill_whole_ && spill_->append(p, n);
+    }
   }
   void keep_blanks() {
     size_ += blanks_;
     if (blanks_ > 0) hex_only_ = false;
-    if (fits(blanks_)) kept_.append(static_cast<std::size_t>(blanks_), ' ');
+    if (fits(blanks_)) {
+      kept_.append(static_cast<std::size_t>(blanks_), ' ');
+    } else if (spilling_) {
+      static const std::string BLANKS(4096, ' ');
+      for (std::uint64_t left = blanks_; left > 0 && spill_whole_;) {
+        const std::size_t part = static_cast<std::size_t>(std::min<std::uint64_t>(left, BLANKS.size()));
+        spill_whole_ = spill_->append(BLANKS.data(), part);
+        left -= part;
+      }
+    }
     blanks_ = 0;
   }
 
   std::string& kept_;
+  SpilledValue* spill_;
   std::size_t held_;
   bool trimmed_;
+  bool spilling_ = false;
+  bool spill_whole_ = true;
   bool checking_hex_;
   bool hex_only_ = true;
   bool leading_ = true;
@@ -302,12 +332,12 @@ class LongStringMeasure {
 
 void read_long_string_line(GroupRecord& record, AsciiReader& reader, const char* first, std::size_t size,
                            bool trimmed, std::int16_t failure_code) {
-  const std::size_t held = reader.file.rereadable() ? held_value_bytes() : SIZE_MAX;
   const std::int64_t line_start = reader.input.line_start();
-  LongStringMeasure measure(reader.long_text, held, trimmed);
+  LongStringMeasure measure(reader.long_text, reader.file.rereadable() ? nullptr : &reader.spill, trimmed);
   if (!take_long_line(reader, first, size, [&](const char* p, std::size_t n) { measure.take(p, n); })) {
     report_missing_line(reader, failure_code);
   }
+  if (measure.spilled() && !measure.spill_whole()) fatal_error_plain(reader.file.failures(), "", 1);
   if (measure.all_kept()) {
     record.value = reader.long_text.c_str();
     record.size = reader.long_text.size();
@@ -318,6 +348,7 @@ void read_long_string_line(GroupRecord& record, AsciiReader& reader, const char*
   reader.streamed.line_start = line_start;
   reader.streamed.lead = measure.lead();
   reader.streamed.size = measure.size();
+  reader.streamed.spilled = measure.spilled();
   record.value = nullptr;
   record.size = 0;
 }
@@ -326,12 +357,12 @@ void read_long_string_line(GroupRecord& record, AsciiReader& reader, const char*
 // decoded as a short one is or read again later (next_streamed_chunk_part).
 void read_long_chunk_line(GroupRecord& record, AsciiReader& reader, const char* first, std::size_t size,
                           std::int16_t failure_code) {
-  const std::size_t held = reader.file.rereadable() ? held_value_bytes() : SIZE_MAX;
   const std::int64_t line_start = reader.input.line_start();
-  LongStringMeasure measure(reader.long_text, held, true, true);
+  LongStringMeasure measure(reader.long_text, reader.file.rereadable() ? nullptr : &reader.spill, true, true);
   if (!take_long_line(reader, first, size, [&](const char* p, std::size_t n) { measure.take(p, n); })) {
     report_missing_line(reader, failure_code);
   }
+  if (measure.spilled() && !measure.spill_whole()) fatal_error_plain(reader.file.failures(), "", 1);
   if (!measure.hex_pairs()) {
     reader.file.failures().position = reader.line_counter;
     fatal_error(reader.file.failures(), ASCII_HEX_FAILURE, 14);
@@ -347,6 +378,7 @@ void read_long_chunk_line(GroupRecord& record, AsciiReader& reader, const char* 
   reader.streamed.line_start = line_start;
   reader.streamed.lead = measure.lead();
   reader.streamed.size = measure.size();
+  reader.streamed.spilled = measure.spilled();
   record.value = nullptr;
   record.size = 0;
 }
@@ -439,6 +471,24 @@ bool hold_value_line(AsciiReader& reader, ReleaseRecognizer& recognizer, std::ui
 
 }  // namespace
 
+// A value of an input that cannot be read again, from the file it went to.
+bool next_spilled_piece(AsciiReader& reader, const char*& text, std::size_t& size) {
+  AsciiReader::StreamedLine& line = reader.streamed;
+  if (!line.started) {
+    if (!reader.spill.rewind()) fatal_error_plain(reader.file.failures(), "", 1);
+    line.started = true;
+    line.left = line.size;
+  }
+  if (line.left == 0) {
+    line = AsciiReader::StreamedLine{};
+    return false;
+  }
+  if (!reader.spill.next_piece(text, size)) fatal_error_plain(reader.file.failures(), "", 1);
+  size = static_cast<std::size_t>(std::min<std::uint64_t>(size, line.left));
+  line.left -= size;
+  return true;
+}
+
 bool next_streamed_piece(AsciiReader& reader, const char*& text, std::size_t& size) {
   AsciiReader::StreamedLine& line = reader.streamed;
   auto cannot_read_again = [&] {
@@ -446,6 +496,7 @@ bool next_streamed_piece(AsciiReader& reader, const char*& text, std::size_t& si
     fatal_error(reader.file.failures(), ASCII_READ_FAILURE, 10);
   };
   if (!line.pending) return false;  // all given already
+  if (line.spilled) return next_spilled_piece(reader, text, size);
   if (!line.started) {
     if (!reader.input.reread_line_from(line.line_start)) cannot_read_again();
     line.started = true;

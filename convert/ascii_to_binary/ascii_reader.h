@@ -8,6 +8,7 @@
 
 #include "convert/release_forms/group_encoding.h"
 #include "convert/files/input_file.h"
+#include "convert/files/spilled_value.h"
 #include "convert/files/text_input.h"
 
 inline constexpr const char* ASCII_READ_FAILURE = "Unable to read ascii dxf.";
@@ -32,7 +33,7 @@ struct AsciiReader {
 
   // A line longer than the input holds (convert/files/long_values.h): the short text that
   // reads as the same number, or the value that is left of a String line once its blanks are
-  // trimmed, when it is short after all (an input that cannot be read again keeps any).
+  // trimmed, when it is short after all.
   char number_text[64] = {};
   std::string long_text;
   // A String or Chunk value line too long to hold: where its line begins, the characters before its
@@ -43,6 +44,7 @@ struct AsciiReader {
     std::int64_t line_start = 0;
     std::uint64_t lead = 0;
     std::uint64_t size = 0;
+    bool spilled = false;   // the value is in `spill`: the input cannot be read again
     bool started = false;   // the line is being read again
     std::uint64_t skip = 0;  // characters still to pass over before the value
     std::uint64_t left = 0;  // characters of the value still to give
@@ -52,6 +54,7 @@ struct AsciiReader {
     std::uint8_t high = 0;
     bool high_digit = false;
   } streamed;
+  SpilledValue spill;
 
   // The lines read ahead to recognise the release, handed out again before any other line.
   std::vector<std::string> held_lines;

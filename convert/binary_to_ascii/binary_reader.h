@@ -6,13 +6,15 @@
 
 #include "convert/release_forms/group_encoding.h"
 #include "convert/files/input_file.h"
+#include "convert/files/spilled_value.h"
 
 inline constexpr const char* BINARY_READ_FAILURE = "Unable to read binary dxf.";
 
 // The reader's state for one drawing. A group's value is lent until the next read: a String
 // lies in the input's buffer when it fits there whole, otherwise in `long_string` while it fits
-// the held limit (convert/files/long_values.h). A longer one, on an input that can be read
-// again, is looked over to its end and then read again piece by piece (`streamed`).
+// the held limit (convert/files/long_values.h). A longer one is looked over to its end and then
+// read again piece by piece (`streamed`): from the input, or, where the input cannot be read
+// again (a pipe), from the file it was copied to on the way (`spill`).
 struct BinaryReader {
   // `capacity`: the input buffer; a reader of a part already in memory needs none.
   explicit BinaryReader(std::size_t capacity = InputFile::DEFAULT_CAPACITY) : file(capacity) {}
@@ -27,7 +29,9 @@ struct BinaryReader {
     std::uint64_t size = 0;
     std::uint64_t left = 0;
     bool started = false;
+    bool spilled = false;  // in `spill`: the input cannot be read again
   } streamed;
+  SpilledValue spill;
   std::string chunk;  // the bytes of the last Chunk value
   double real_value = 0.0;
   std::int16_t integer_value = 0;
