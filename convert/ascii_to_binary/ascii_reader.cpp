@@ -442,13 +442,20 @@ bool hold_code_line(AsciiReader& reader) {
 }
 
 // Reads the value line of a group of `code` ahead and gives it to the recognizer; false when it
-// cannot be read, or when it is too long to hold: no opening holds such a value, so the
-// recognizer decides on its first characters and the line is left to be read again.
+// cannot be read, or when it is too long to hold. A comment's long value is held as the short
+// text that the real rule reads the same, all that is read of it (release 10 reads its code,
+// 231, as a Real; the later forms drop comments). No group of the opening holds a long value,
+// so for any other the recognizer decides on its first characters and the line is left to be
+// read again.
 bool hold_value_line(AsciiReader& reader, ReleaseRecognizer& recognizer, std::uint16_t code) {
   char* text = nullptr;
   std::size_t size = 0;
   if (!reader.input.read_line(text, size)) return hold_failed(reader);
-  if (reader.input.long_line()) {
+  if (reader.input.long_line() && code == COMMENT_CODE) {
+    text = real_equivalent(reader, text, size, size);
+    if (text == nullptr) return hold_failed(reader);
+    reader.held_lines.emplace_back(text, size);
+  } else if (reader.input.long_line()) {
     if (reader.file.rereadable()) {
       recognizer.take(code, std::string_view(text, size));
       if (!reader.input.unread_line_from(reader.input.line_start())) return hold_failed(reader);
