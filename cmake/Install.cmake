@@ -23,8 +23,8 @@ set(DXF_INSTALL_DOCDIR "${CMAKE_INSTALL_DATADIR}/doc/${DXF_PACKAGE_NAME}")
 # The writer links the group-stream conversions and the front end's fatal reports; all three are
 # static and are installed together. Their installed names carry a prefix so that they cannot
 # clash with other libraries in a system folder.
-set(DXF_INSTALLED_LIBRARIES frontend convert writer c_api)
-set_target_properties(frontend PROPERTIES OUTPUT_NAME dxffrontend)
+set(DXF_INSTALLED_LIBRARIES reports convert writer c_api)
+set_target_properties(reports PROPERTIES OUTPUT_NAME dxfreports)
 set_target_properties(convert PROPERTIES OUTPUT_NAME dxfconvert)
 set_target_properties(writer PROPERTIES OUTPUT_NAME dxfwriter)
 set_target_properties(c_api PROPERTIES OUTPUT_NAME dxfconvert_c)
@@ -149,6 +149,7 @@ endforeach()
 add_custom_target(man_pages ALL DEPENDS ${DXF_MAN_OUTPUTS})
 install(FILES ${DXF_MAN_OUTPUTS} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" DESTINATION "${DXF_INSTALL_DOCDIR}")
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/docs/" DESTINATION "${DXF_INSTALL_DOCDIR}/docs" FILES_MATCHING PATTERN "*.md")
 if(EXISTS "${PROJECT_SOURCE_DIR}/examples/compose_drawing.cpp")
   install(FILES "${PROJECT_SOURCE_DIR}/examples/compose_drawing.cpp" DESTINATION "${DXF_INSTALL_DOCDIR}/examples")
 endif()

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/fatal_report.h"
+#include "reports/fatal_report.h"
 #include "tests/support/reference_conversion.h"
 
 // A file that lives in memory (a memfd) and that a conversion opens by name like any other.

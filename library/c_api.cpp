@@ -8,7 +8,7 @@
 
 #include "convert/release_forms/group_encoding.h"
 #include "dxfconvert/conversion.h"
-#include "frontend/fatal_report.h"
+#include "reports/fatal_report.h"
 #include "library/public_report.h"
 #include "writer/drawing_writer.h"
 

@@ -15,8 +15,8 @@
 #include "convert/binary_to_ascii/binary_to_ascii.h"
 #include "convert/files/conversion_ends.h"
 #include "convert/release_forms/group_encoding.h"
-#include "frontend/fatal_report.h"
-#include "frontend/system_error.h"
+#include "reports/fatal_report.h"
+#include "reports/system_error.h"
 #include "library/public_report.h"
 
 namespace dxfconvert {

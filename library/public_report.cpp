@@ -1,6 +1,6 @@
 #include "library/public_report.h"
 
-#include "frontend/system_error.h"
+#include "reports/system_error.h"
 
 dxfconvert::Report public_report(const FatalReport& report) {
   dxfconvert::Report made;

@@ -1,7 +1,7 @@
 // kestrel: converts an ASCII drawing into the binary encoding.
 
 #include "dxfconvert/conversion.h"
-#include "frontend/front_end.h"
+#include "programs/front_end/front_end.h"
 #include "library/public_report.h"
 
 namespace {

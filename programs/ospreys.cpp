@@ -1,7 +1,7 @@
 // ospreys: converts a binary drawing into the ASCII encoding.
 
 #include "dxfconvert/conversion.h"
-#include "frontend/front_end.h"
+#include "programs/front_end/front_end.h"
 #include "library/public_report.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "convert/numbers/real_rule.h"
 #include "convert/numbers/real_rule_scan.h"
 #include "convert/release_forms/release_form.h"
-#include "frontend/fatal_report.h"
-#include "frontend/system_error.h"
+#include "reports/fatal_report.h"
+#include "reports/system_error.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "convert/ascii_to_binary/binary_emitter.h"
 #include "convert/files/byte_order_mark.h"
 #include "convert/pipeline/parallel_ascii_to_binary.h"
-#include "frontend/fatal_report.h"
+#include "reports/fatal_report.h"
 
 namespace {
 

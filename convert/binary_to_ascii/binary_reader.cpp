@@ -10,7 +10,7 @@
 
 #include "convert/files/long_values.h"
 #include "convert/release_forms/release_form.h"
-#include "frontend/fatal_report.h"
+#include "reports/fatal_report.h"
 
 void report_binary_read_failure(BinaryReader& reader, std::int16_t code) {
   reader.file.failures().position = reader.file.consumed();

@@ -8,7 +8,7 @@
 #include "convert/binary_to_ascii/binary_groups.h"
 #include "convert/binary_to_ascii/binary_reader.h"
 #include "convert/pipeline/parallel_binary_to_ascii.h"
-#include "frontend/fatal_report.h"
+#include "reports/fatal_report.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "convert/files/conversion_ends.h"
 #include "convert/pipeline/parallel_pipeline.h"
-#include "frontend/failure_record.h"
+#include "reports/failure_record.h"
 
 // Converts until a String group "EOF" or the end of the input has been written, with large
 // regular files on the cores `settings` allows; every failure is reported on `failures`, as its

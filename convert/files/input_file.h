@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "frontend/failure_record.h"
+#include "reports/failure_record.h"
 
 class InputFile {
  public:

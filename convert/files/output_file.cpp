@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "frontend/fatal_report.h"
+#include "reports/fatal_report.h"
 
 namespace {
 

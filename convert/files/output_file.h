@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/failure_record.h"
+#include "reports/failure_record.h"
 
 enum class OutputItem : std::uint8_t {
   Header = 0,  // the sentinel

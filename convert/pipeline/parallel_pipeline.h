@@ -27,7 +27,7 @@
 
 #include "convert/files/input_file.h"
 #include "convert/files/output_file.h"
-#include "frontend/fatal_report.h"
+#include "reports/fatal_report.h"
 
 // How the conversions use the pipeline; tests make jobs tiny to put boundaries everywhere.
 struct PipelineSettings {

@@ -9,7 +9,7 @@
 #include <sys/resource.h>
 
 #include "convert/files/output_file.h"
-#include "frontend/fatal_report.h"
+#include "reports/fatal_report.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "convert/ascii_to_binary/ascii_to_binary.h"
 #include "convert/binary_to_ascii/binary_to_ascii.h"
 #include "convert/pipeline/parallel_pipeline.h"
-#include "frontend/front_end.h"
+#include "programs/front_end/front_end.h"
 #include "tests/support/temp_dir.h"
 
 // A bad spot in the input, as a disk gives it: once armed, reads of the file with this device

@@ -11,7 +11,7 @@
 
 #include "convert/ascii_to_binary/ascii_to_binary.h"
 #include "convert/binary_to_ascii/binary_to_ascii.h"
-#include "frontend/fatal_report.h"
+#include "reports/fatal_report.h"
 #include "tests/support/binary_groups.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"

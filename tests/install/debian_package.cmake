@@ -30,11 +30,12 @@ foreach(path IN ITEMS
     usr/${LIBDIR}/libdxfconvert_c.a
     usr/${LIBDIR}/libdxfwriter.a
     usr/${LIBDIR}/libdxfconvert.a
-    usr/${LIBDIR}/libdxffrontend.a
+    usr/${LIBDIR}/libdxfreports.a
     usr/${LIBDIR}/cmake/dxfconvert/dxfconvertConfig.cmake
     usr/${LIBDIR}/cmake/dxfconvert/dxfconvertConfigVersion.cmake
     usr/${LIBDIR}/pkgconfig/dxfconvert.pc
-    usr/share/doc/dxfconvert/README.md)
+    usr/share/doc/dxfconvert/README.md
+    usr/share/doc/dxfconvert/docs/programs.md)
   string(REGEX MATCH " \\./${path}\n" found "${listing}")
   if(NOT found)
     message(FATAL_ERROR "the package does not hold /${path}")

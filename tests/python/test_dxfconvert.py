@@ -1,5 +1,5 @@
 """The Python module against the programs' rules: both directions in memory and by file, every
-failure raised with the program's report, the GIL released while converting, and the README's
+failure raised with the program's report, the GIL released while converting, and the documented
 example run as it stands."""
 
 import faulthandler
@@ -14,7 +14,7 @@ import pytest
 import dxfconvert
 
 SAMPLES = pathlib.Path(os.environ["DXF_SAMPLES_DIR"])
-README = pathlib.Path(os.environ["DXF_README"])
+PYTHON_DOC = pathlib.Path(os.environ["DXF_PYTHON_DOC"])
 SENTINEL = b"AutoCAD Binary DXF\r\n\x1a\x00"
 
 
@@ -103,12 +103,11 @@ def test_gil_is_released_while_converting(sample, tmp_path):
     assert (tmp_path / "out.dxb").read_bytes() == dxfconvert.to_binary(sample)
 
 
-def test_readme_example(tmp_path, monkeypatch, capsys):
-    text = README.read_text()
-    section = text[text.index("## Python"):]
-    example = re.search(r"```python\n(.*?)```", section, re.S).group(1)
+def test_documented_example(tmp_path, monkeypatch, capsys):
+    text = PYTHON_DOC.read_text()
+    example = re.search(r"```python\n(.*?)```", text, re.S).group(1)
     shutil.copy(SAMPLES / "floor_plan.dxf", tmp_path / "floor_plan.dxf")
     monkeypatch.chdir(tmp_path)
-    exec(compile(example, "README.md", "exec"), {})
+    exec(compile(example, "python.md", "exec"), {})
     assert (tmp_path / "floor_plan.dxb").read_bytes().startswith(SENTINEL)
     assert capsys.readouterr().out == "6 Not a valid binary dxf. 0\n"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/fatal_report.h"
+#include "reports/fatal_report.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/decoded_groups.h"
 #include "writer/drawing_writer.h"

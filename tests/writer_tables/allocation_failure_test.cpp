@@ -10,7 +10,7 @@
 #include <new>
 #include <string>
 
-#include "frontend/fatal_report.h"
+#include "reports/fatal_report.h"
 #include "writer/output/drawing_output.h"
 #include "writer/tables/table_records.h"
 #include "writer/tables/tables_section.h"

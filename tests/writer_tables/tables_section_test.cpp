@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/fatal_report.h"
+#include "reports/fatal_report.h"
 #include "tests/support/temp_dir.h"
 #include "tests/writer_tables/drawing_groups.h"
 #include "writer/output/drawing_output.h"

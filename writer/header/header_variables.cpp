@@ -3,7 +3,7 @@
 #include <string>
 
 #include "convert/release_forms/group_encoding.h"
-#include "frontend/fatal_report.h"
+#include "reports/fatal_report.h"
 #include "writer/output/writer_failures.h"
 #include "writer/output/drawing_output.h"
 #include "writer/structure/drawing_structure.h"

@@ -9,7 +9,7 @@
 
 #include "convert/ascii_to_binary/binary_emitter.h"
 #include "convert/files/output_file.h"
-#include "frontend/fatal_report.h"
+#include "reports/fatal_report.h"
 #include "writer/structure/drawing_structure.h"
 #include "writer/output/writer_failures.h"
 

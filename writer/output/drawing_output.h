@@ -13,7 +13,7 @@
 // with code 2 and write_group with code 3, both showing "Bad file number" and no position.
 //
 // A failure ends the process, as above, unless the program asks for it to come back: then
-// every writer operation that fails throws ReportedFailure (frontend/fatal_report.h), which
+// every writer operation that fails throws ReportedFailure (reports/fatal_report.h), which
 // carries the same report (message, code, position and last condition) that would have been
 // printed; the output holds every byte written before the failure and is closed, and a new
 // drawing may be opened afterwards.
@@ -23,8 +23,8 @@
 
 #include "convert/release_forms/group_encoding.h"
 
-#include "frontend/failure_record.h"
-#include "frontend/fatal_report.h"  // ReportedFailure
+#include "reports/failure_record.h"
+#include "reports/fatal_report.h"  // ReportedFailure
 
 // How failures end for every drawing from here on, and for the writer's operations outside a
 // drawing: FailureMode::EndProcess (the default) or FailureMode::Throw.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frontend/fatal_report.h"
+#include "reports/fatal_report.h"
 #include "writer/output/writer_failures.h"
 #include "writer/output/drawing_output.h"
 #include "writer/structure/drawing_structure.h"

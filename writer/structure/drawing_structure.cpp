@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "frontend/fatal_report.h"
+#include "reports/fatal_report.h"
 #include "writer/output/writer_failures.h"
 #include "writer/tables/block_list.h"
 #include "writer/entities/blocks.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "frontend/fatal_report.h"
+#include "reports/fatal_report.h"
 #include "writer/output/writer_failures.h"
 
 std::vector<BlockEntry> block_list;

@@ -3,7 +3,7 @@
 #include <new>
 #include <string>
 
-#include "frontend/fatal_report.h"
+#include "reports/fatal_report.h"
 #include "writer/output/writer_failures.h"
 
 std::vector<LayerEntry> layer_list;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "frontend/fatal_report.h"
+#include "reports/fatal_report.h"
 #include "writer/structure/drawing_structure.h"
 #include "writer/output/writer_failures.h"
 #include "writer/output/group_values.h"

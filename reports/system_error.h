@@ -2,7 +2,7 @@
 // The texts of the failing conditions that a report names.
 //
 // The conditions themselves are kept in each conversion's FailureRecord
-// (frontend/failure_record.h), where only the conversion's own file operations and the real
+// (reports/failure_record.h), where only the conversion's own file operations and the real
 // rule's range check record them, so an unrelated library call that happens to touch errno can
 // never change what a report prints.
 

@@ -1,9 +1,9 @@
-#include "frontend/front_end.h"
+#include "programs/front_end/front_end.h"
 
 #include <string>
 
-#include "frontend/console.h"
-#include "frontend/same_file.h"
+#include "reports/console.h"
+#include "programs/front_end/same_file.h"
 
 int run_front_end(int argc, char** argv, const ProgramTexts& texts, Conversion conversion) {
   if (argc < 3) {

@@ -1,8 +1,8 @@
 #pragma once
 // The command line shared by both programs: usage, refusal, progress messages, exit status.
 
-#include "frontend/fatal_report.h"
-#include "frontend/program_texts.h"
+#include "reports/fatal_report.h"
+#include "programs/front_end/program_texts.h"
 
 // A conversion gives true when it has completed, false with its failure in `report`.
 using Conversion = bool (*)(const char* input_name, const char* output_name, FatalReport& report);

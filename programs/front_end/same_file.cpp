@@ -1,4 +1,4 @@
-#include "frontend/same_file.h"
+#include "programs/front_end/same_file.h"
 
 #include <cstring>
 #include <sys/stat.h>

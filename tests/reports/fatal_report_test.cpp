@@ -5,8 +5,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-#include "frontend/fatal_report.h"
-#include "frontend/system_error.h"
+#include "reports/fatal_report.h"
+#include "reports/system_error.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "frontend/program_texts.h"
+#include "programs/front_end/program_texts.h"
 
 const ProgramTexts KESTREL_TEXTS = {
     "\nHaldor's dxf convertion  (ASCII to BINARY).",

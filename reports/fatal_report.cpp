@@ -1,10 +1,10 @@
-#include "frontend/fatal_report.h"
+#include "reports/fatal_report.h"
 
 #include <cstdlib>
 #include <utility>
 
-#include "frontend/console.h"
-#include "frontend/system_error.h"
+#include "reports/console.h"
+#include "reports/system_error.h"
 
 FailureRecord::~FailureRecord() {
   // Outputs that outlive their record report nowhere from here on.

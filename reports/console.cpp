@@ -1,4 +1,4 @@
-#include "frontend/console.h"
+#include "reports/console.h"
 
 #include <cerrno>
 #include <unistd.h>

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <utility>
 
-#include "frontend/failure_record.h"
+#include "reports/failure_record.h"
 
 // One report as it is printed.
 struct FatalReport {

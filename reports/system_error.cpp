@@ -1,4 +1,4 @@
-#include "frontend/system_error.h"
+#include "reports/system_error.h"
 
 #include <cerrno>
 #include <cstring>
