@@ -56,6 +56,12 @@ std::int16_t value_line_failure_code(ReleaseForm form, std::uint16_t code) {
   return true;
 }
 
+// Whether the line just given runs on in the input past its first characters: a long line,
+// read from the input or held (its first characters) as the last line read ahead.
+inline bool line_runs_on(const AsciiReader& reader) {
+  return reader.input.long_line() && reader.held_next == reader.held_count;
+}
+
 // The rest of a long line, after the first characters that read_line gave, fed to `take` piece
 // by piece; false when a read failed before the line ended.
 template <typename Take>
@@ -93,7 +99,7 @@ char* read_trimmed_line(AsciiReader& reader, std::size_t& size) {
   char* text = nullptr;
   std::size_t raw_size = 0;
   if (!read_next_line(reader, text, raw_size)) return nullptr;
-  if (reader.input.long_line()) [[unlikely]] return integer_equivalent(reader, text, raw_size, size);
+  if (line_runs_on(reader)) [[unlikely]] return integer_equivalent(reader, text, raw_size, size);
   return trim_ascii_line(text, raw_size, size);
 }
 
@@ -330,9 +336,9 @@ bool hold_code_line(AsciiReader& reader) {
 // Reads the value line of a group of `code` ahead and gives it to the recognizer; false when it
 // cannot be read, or when it is too long to hold. A comment's long value is held as the short
 // text that the real rule reads the same, all that is read of it (release 10 reads its code,
-// 231, as a Real; the later forms drop comments). No group of the opening holds a long value,
-// so for any other the recognizer decides on its first characters and the line is left to be
-// read again.
+// 231, as a Real; the later forms drop comments). No other group of the opening holds a long
+// value, so the recognizer decides on its first characters, and they are held with the rest of
+// the line left in the input: the conversion reads on from there, as if it had read them itself.
 bool hold_value_line(AsciiReader& reader, ReleaseRecognizer& recognizer, std::uint16_t code) {
   char* text = nullptr;
   std::size_t size = 0;
@@ -340,26 +346,12 @@ bool hold_value_line(AsciiReader& reader, ReleaseRecognizer& recognizer, std::ui
   if (reader.input.long_line() && code == COMMENT_CODE) {
     text = real_equivalent(reader, text, size, size);
     if (text == nullptr) return hold_failed(reader);
-    reader.held_lines.emplace_back(text, size);
-  } else if (reader.input.long_line()) {
-    if (reader.file.rereadable()) {
-      recognizer.take(code, std::string_view(text, size));
-      if (!reader.input.unread_line_from(reader.input.line_start())) return hold_failed(reader);
-      return false;
-    }
-    std::string line;
-    if (!take_long_line(reader, text, size, [&](const char* p, std::size_t n) { line.append(p, n); })) {
-      return hold_failed(reader);
-    }
-    line.resize(std::min(line.size(), line.find('\0')));
-    reader.held_lines.push_back(std::move(line));
-  } else {
-    reader.held_lines.emplace_back(text, size);
   }
+  reader.held_lines.emplace_back(text, size);
   ++reader.held_count;
   // A value is judged as the later forms read it: as it stands.
   recognizer.take(code, reader.held_lines.back());
-  return true;
+  return !reader.input.long_line();
 }
 
 }  // namespace
@@ -463,7 +455,7 @@ void read_ascii_group_in(GroupRecord& record, AsciiReader& reader) {
   record.kind = kind_in_form(Form, record.code);
 
   if (!read_next_line(reader, text, size)) report_missing_line(reader, value_line_failure_code(Form, record.code));
-  if (reader.input.long_line()) [[unlikely]] {
+  if (line_runs_on(reader)) [[unlikely]] {
     read_long_value_line(record, reader, text, size, value_line_failure_code(Form, record.code));
   } else if constexpr (Form == ReleaseForm::Release10) {
     std::size_t trimmed_size = 0;

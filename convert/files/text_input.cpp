@@ -156,9 +156,3 @@ bool TextInput::reread_line_from(std::int64_t offset) {
   in_line_ = true;
   return true;
 }
-
-bool TextInput::unread_line_from(std::int64_t offset) {
-  if (!file_.seek_to(offset)) return false;
-  ended_ = in_line_ = false;
-  return true;
-}

@@ -62,8 +62,6 @@ class TextInput {
   // Goes back to `offset`, the start of a line read before, to read that line again with
   // next_piece() alone; false when the input cannot go back (the failure is recorded).
   bool reread_line_from(std::int64_t offset);
-  // Goes back to `offset`, the start of a line read before, so that read_line reads it again.
-  bool unread_line_from(std::int64_t offset);
 
  private:
   // The first byte below 0x20 at or after `p`; one (the stop mark) lies in the readable window.

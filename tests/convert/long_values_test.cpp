@@ -139,6 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                  std::string(3000, '0') + "62\n" + BLANKS + "-3" + X + "\n" + END},
         Case{"RealOutOfRange", "40\n1" + std::string(3000, '0') + "\n41\n" + "0." + std::string(3000, '0') + "1e-20\n" + END},
         Case{"LongOpeningValue", "0\n" + X + "\n" + OPENING_R2000 + END},
+        Case{"LongVersion", "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015" + BLANKS + "\n1\n" + BLANKS + "x\n" + END},
+        Case{"LongSectionName", "0\nSECTION\n2\n" + X + "\n9\n$ACADVER\n1\nAC1015\n" + END},
         Case{"LongCommentsBeforeTheOpening", "999\n" + X + "\n999\n" + BLANKS + "\n" + OPENING_R2000 + "1\n" + X + "\n" + END},
         Case{"LongCommentOfARelease10Drawing", "999\n1" + std::string(3000, '0') + "\n1\n" + X + "\n" + END},
         Case{"LongOpeningCodeLine", BLANKS + "0" + BLANKS + "\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n1\n" + X + "\n" + END},
