@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +22,32 @@
 #include "tests/support/binary_groups.h"
 #include "tests/support/reference_conversion.h"
 #include "tests/support/temp_dir.h"
+
+// A bad spot in the input, as a disk gives it: once armed, reads of the file with this inode
+// return its bytes up to `at` and then fail with EIO.
+struct ReadFailure {
+  bool armed = false;
+  ino_t inode = 0;
+  std::size_t at = 0;
+  std::size_t returned = 0;
+};
+ReadFailure read_failure;
+
+// Every read(2) of this executable, the conversions' among them, comes here.
+extern "C" ssize_t read(int fd, void* buffer, std::size_t count) {
+  struct stat st {};
+  if (!read_failure.armed || ::fstat(fd, &st) != 0 || st.st_ino != read_failure.inode) {
+    return ::syscall(SYS_read, fd, buffer, count);
+  }
+  // The position of the descriptor, where a conversion that goes back reads from again.
+  const off_t at = ::lseek(fd, 0, SEEK_CUR);
+  read_failure.returned = at < 0 ? read_failure.returned : static_cast<std::size_t>(at);
+  if (read_failure.returned >= read_failure.at) {
+    errno = EIO;
+    return -1;
+  }
+  return ::syscall(SYS_read, fd, buffer, std::min(count, read_failure.at - read_failure.returned));
+}
 
 namespace {
 
@@ -218,6 +246,34 @@ TEST(LongValuesUnderAFileSizeLimit, LeaveWhatHoldingThemWholeLeaves) {
               converted_under_limit(dir.file("in.dxf"), dir.file("out"), Direction::AsciiToBinary, 1 << 20, limit));
     EXPECT_EQ(converted_under_limit(dir.file("in.bin"), dir.file("out"), Direction::BinaryToAscii, HELD_MIN, limit),
               converted_under_limit(dir.file("in.bin"), dir.file("out"), Direction::BinaryToAscii, 1 << 20, limit));
+  }
+}
+
+// A read that fails inside a long value, on its first reading: reported as holding it whole
+// reports it, with nothing of its group written.
+TEST(LongValuesWithAFailedRead, ReportedAsWhenHeldWhole) {
+  TempDir dir;
+  const std::string ascii = "1\nab\n1\n" + X + BLANKS + "z\n" + END;
+  const std::string binary = SENTINEL_BYTES + binary_string_group(1, "ab") + binary_string_group(1, X) +
+                             binary_string_group(0, "EOF");
+  write_file(dir.file("in.dxf"), ascii);
+  write_file(dir.file("in.bin"), binary);
+  auto outcome = [&](const std::string& in, Direction direction, std::size_t held, std::size_t at) {
+    HeldLimit limit(held);
+    struct stat st {};
+    ::stat(in.c_str(), &st);
+    read_failure = ReadFailure{true, st.st_ino, at, 0};
+    const ConversionResult result = dxfconvert::convert_file(in.c_str(), dir.file("out").c_str(), one_thread(direction));
+    read_failure.armed = false;
+    return (result.completed() ? std::string("completed") : result.report.stdout_text() + result.report.stderr_text()) +
+           "\n--- output ---\n" + read_file(dir.file("out"));
+  };
+  for (std::size_t at : {std::size_t{10}, std::size_t{40}, std::size_t{700}, std::size_t{3100}, std::size_t{6000}}) {
+    SCOPED_TRACE("read fails at " + std::to_string(at));
+    EXPECT_EQ(outcome(dir.file("in.dxf"), Direction::AsciiToBinary, HELD_MIN, at),
+              outcome(dir.file("in.dxf"), Direction::AsciiToBinary, 1 << 20, at));
+    EXPECT_EQ(outcome(dir.file("in.bin"), Direction::BinaryToAscii, HELD_MIN, at),
+              outcome(dir.file("in.bin"), Direction::BinaryToAscii, 1 << 20, at));
   }
 }
 
