@@ -222,6 +222,22 @@ void read_later_value(GroupRecord& record, AsciiReader& reader, char* line, std:
   }
 }
 
+// A value too long to hold, measured: given as nullptr, to be read again from its line (or
+// from the file it went to) by next_streamed_piece.
+void read_again_later(GroupRecord& record, AsciiReader& reader, const LongStringMeasure& measure,
+                      std::int64_t line_start) {
+  reader.streamed = AsciiReader::StreamedLine{};
+  reader.streamed.pending = true;
+  reader.streamed.line_start = line_start;
+  reader.streamed.lead = measure.lead();
+  reader.streamed.size = measure.size();
+  reader.streamed.spilled = measure.spilled();
+  record.value = nullptr;
+  record.size = 0;
+}
+
+// A String line too long to hold: what is left of it once trimmed (release 10) and cut at its
+// first NUL, kept when that fits the held limit after all, else read again later.
 void read_long_string_line(GroupRecord& record, AsciiReader& reader, const char* first, std::size_t size,
                            bool trimmed, std::int16_t failure_code) {
   const std::int64_t line_start = reader.input.line_start();
@@ -235,14 +251,7 @@ void read_long_string_line(GroupRecord& record, AsciiReader& reader, const char*
     record.size = reader.long_text.size();
     return;
   }
-  reader.streamed = AsciiReader::StreamedLine{};
-  reader.streamed.pending = true;
-  reader.streamed.line_start = line_start;
-  reader.streamed.lead = measure.lead();
-  reader.streamed.size = measure.size();
-  reader.streamed.spilled = measure.spilled();
-  record.value = nullptr;
-  record.size = 0;
+  read_again_later(record, reader, measure, line_start);
 }
 
 // A Chunk line too long to hold: its hexadecimal digits checked as it is read through, then
@@ -265,14 +274,7 @@ void read_long_chunk_line(GroupRecord& record, AsciiReader& reader, const char* 
     record.size = reader.chunk.size();
     return;
   }
-  reader.streamed = AsciiReader::StreamedLine{};
-  reader.streamed.pending = true;
-  reader.streamed.line_start = line_start;
-  reader.streamed.lead = measure.lead();
-  reader.streamed.size = measure.size();
-  reader.streamed.spilled = measure.spilled();
-  record.value = nullptr;
-  record.size = 0;
+  read_again_later(record, reader, measure, line_start);
 }
 
 // A value line too long to hold, by its kind: a number by the short text equivalent to it, a
@@ -354,8 +356,6 @@ bool hold_value_line(AsciiReader& reader, ReleaseRecognizer& recognizer, std::ui
   return !reader.input.long_line();
 }
 
-}  // namespace
-
 // A value of an input that cannot be read again, from the file it went to.
 bool next_spilled_piece(AsciiReader& reader, const char*& text, std::size_t& size) {
   AsciiReader::StreamedLine& line = reader.streamed;
@@ -373,6 +373,8 @@ bool next_spilled_piece(AsciiReader& reader, const char*& text, std::size_t& siz
   line.left -= size;
   return true;
 }
+
+}  // namespace
 
 bool next_streamed_piece(AsciiReader& reader, const char*& text, std::size_t& size) {
   AsciiReader::StreamedLine& line = reader.streamed;

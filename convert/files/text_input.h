@@ -2,7 +2,7 @@
 // Lines of an ASCII drawing, read as a text stream reads them on the drawings' home platform:
 // every carriage return is dropped wherever it stands, and SUB (Ctrl-Z) ends the input. A line
 // is delivered whole up to the held limit (convert/files/long_values.h); a longer one as its
-// first characters and then piece by piece, so that no line is ever held.
+// first characters and then piece by piece, so that no long line is ever held whole.
 
 #include <bit>
 #include <cstddef>
