@@ -1,4 +1,4 @@
-# Installing: the two programs, their man pages, the drawing-writer library with the headers its
+# Installing: the three programs, their man pages, the drawing-writer library with the headers its
 # public header needs, the conversion library with its public header, the C interface, a CMake
 # package (dxfconvert::writer, dxfconvert::convert, dxfconvert::c_api and their dependencies), a
 # pkg-config file, and a Debian package built by cpack. The version is the project's own.
@@ -52,6 +52,8 @@ install(TARGETS ${DXF_INSTALLED_LIBRARIES} kestrel ospreys
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+# The batch program is a command, not a part of the package that other projects link.
+install(TARGETS dxfconvert_program RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # ---- Headers --------------------------------------------------------------------------------
 # The public header and every project header it reaches through #include "...", followed file by
@@ -130,7 +132,7 @@ install(FILES "${PROJECT_BINARY_DIR}/${DXF_PACKAGE_NAME}.pc" DESTINATION ${DXF_I
 # expects them in a system folder (gzip -n: no time stamp, so the same sources give the same
 # package).
 find_program(DXF_GZIP gzip)
-set(DXF_MAN_PAGES kestrel.1 ospreys.1)
+set(DXF_MAN_PAGES kestrel.1 ospreys.1 dxfconvert.1)
 set(DXF_MAN_OUTPUTS "")
 foreach(page IN LISTS DXF_MAN_PAGES)
   set(configured "${PROJECT_BINARY_DIR}/man/${page}")
@@ -165,7 +167,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "DXF drawing converters (ASCII to binary a
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "kestrel converts a release-10 ASCII DXF drawing into the binary encoding, and"
   "ospreys converts a binary drawing back into ASCII, group by group, in constant"
-  "memory. The package also holds the static conversion and drawing-writer"
+  "memory; dxfconvert converts whole folders of drawings at once, in the direction"
+  "each calls for. The package also holds the static conversion and drawing-writer"
   "libraries, with their headers, CMake package and pkg-config file, for programs"
   "that convert drawings in their own process or compose binary drawings.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "dxfconvert/conversion.h"
+#include "python/convert_tree.h"
 
 namespace py = pybind11;
 
@@ -89,4 +90,6 @@ PYBIND11_MODULE(dxfconvert, m) {
       py::arg("src"), py::arg("dst"), py::arg("threads") = 0,
       "Converts the file src into dst, binary to ASCII when src begins with the binary sentinel and "
       "ASCII to binary otherwise; gives \"to_ascii\" or \"to_binary\", the direction taken.");
+
+  add_convert_tree(m);
 }

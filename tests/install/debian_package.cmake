@@ -22,8 +22,10 @@ message(STATUS "Contents of ${debs}:\n${listing}")
 foreach(path IN ITEMS
     usr/bin/kestrel
     usr/bin/ospreys
+    usr/bin/dxfconvert
     usr/share/man/man1/kestrel.1.gz
     usr/share/man/man1/ospreys.1.gz
+    usr/share/man/man1/dxfconvert.1.gz
     usr/include/dxfconvert/writer/drawing_writer.h
     usr/include/dxfconvert/dxfconvert/conversion.h
     usr/include/dxfconvert/dxfconvert/dxfconvert.h
@@ -57,5 +59,19 @@ dxf_expect_text("${fields}" "libc6")
 dxf_expect_text("${fields}" "libstdc++6")
 
 dxf_run("${DPKG_DEB}" --extract "${debs}" "${WORK}/root")
+
+# The Python module where Debian's python3 reads the system's packages, imported from there by
+# the interpreter it was built for, converting a tree with the packaged batch.
+if(PYTHON)
+  set(site "${WORK}/root/usr/lib/python3/dist-packages")
+  file(GLOB module "${site}/dxfconvert*.so")
+  if(NOT module OR listing MATCHES "usr/lib/python3\\.[0-9]+/")
+    message(FATAL_ERROR "the Python module is not in /usr/lib/python3/dist-packages alone")
+  endif()
+  dxf_run("${CMAKE_COMMAND}" -E env "PYTHONPATH=${site}" "${PYTHON}" -c
+    "import dxfconvert, os, sys; assert os.path.dirname(dxfconvert.__file__) == sys.argv[1]; r = dxfconvert.convert_tree(sys.argv[2], sys.argv[3]); assert [x.status for x in r] == ['converted', 'converted'], r"
+    "${site}" "${SOURCE_DIR}/samples" "${WORK}/converted")
+endif()
+dxf_run("${WORK}/root/usr/bin/dxfconvert" "${SOURCE_DIR}/samples" -o "${WORK}/batch")
 dxf_build_consumer("${WORK}/root/usr" "${WORK}/build")
 dxf_check_composed_drawing("${WORK}/build/site_plan" "${WORK}/root/usr/bin" "${WORK}")

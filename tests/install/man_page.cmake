@@ -1,4 +1,4 @@
-# The installed man page PAGE (kestrel or ospreys) renders without a warning, is found by man
+# The installed man page PAGE (kestrel, ospreys or dxfconvert) renders without a warning, is found by man
 # in the prefix's man folder, and carries the project's version.
 include("${CMAKE_CURRENT_LIST_DIR}/helpers.cmake")
 dxf_require_tool(MAN man man-db)
@@ -32,8 +32,13 @@ endif()
 string(TOUPPER "${PAGE}" title)
 dxf_expect_text("${text}" "${title}(1)")
 dxf_expect_text("${text}" "dxfconvert ${VERSION}")
-foreach(section IN ITEMS NAME SYNOPSIS DESCRIPTION "CONSOLE MESSAGES" DIAGNOSTICS "EXIT STATUS"
-        "LIMITS OF THE ENCODINGS")
+# SECTIONS: the page's sections, separated by "|", where they are not the one-file programs'.
+if(DEFINED SECTIONS)
+  string(REPLACE "|" ";" sections "${SECTIONS}")
+else()
+  set(sections NAME SYNOPSIS DESCRIPTION "CONSOLE MESSAGES" DIAGNOSTICS "EXIT STATUS" "LIMITS OF THE ENCODINGS")
+endif()
+foreach(section IN LISTS sections)
   string(REGEX MATCH "\n${section}\n" found "${text}")
   if(NOT found)
     message(FATAL_ERROR "the rendered ${PAGE}(1) has no section ${section}")

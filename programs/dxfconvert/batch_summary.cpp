@@ -1,0 +1,25 @@
+#include "programs/dxfconvert/batch_summary.h"
+
+#include <cstdio>
+
+std::string failure_line(const std::string& input, const dxfconvert::Report& report) {
+  std::string line = input + ": " + report.message + "  " + std::to_string(report.code);
+  if (!report.plain) {
+    if (report.position < 0) {
+      line += "; writing position " + std::to_string(0 - static_cast<std::uint64_t>(report.position));
+    } else if (report.position > 0) {
+      line += "; reading position " + std::to_string(report.position);
+    }
+    line += "; " + report.system_text;
+  }
+  line += '\n';
+  return line;
+}
+
+std::string summary_line(const BatchTally& tally, double seconds) {
+  char time[32];
+  std::snprintf(time, sizeof time, "%.2f s", seconds);
+  return std::to_string(tally.files) + (tally.files == 1 ? " file: " : " files: ") + std::to_string(tally.converted) +
+         " converted, " + std::to_string(tally.failed) + " failed, " + std::to_string(tally.skipped) + " skipped; " +
+         std::to_string(tally.bytes_in) + " bytes in, " + std::to_string(tally.bytes_out) + " bytes out; " + time + "\n";
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The lines dxfconvert prints about its files: each failure, and the summary at the end.
+
+#include <string>
+
+#include "batch/file_job.h"
+#include "programs/dxfconvert/batch_tally.h"
+
+// "INPUT: MESSAGE  CODE; reading position N; SYSTEM TEXT\n" (a plain report stops after the
+// code; the position part is there only when the report has one). The input is named as the
+// batch found it; the output, when it is not the input's failure, is in the message.
+std::string failure_line(const std::string& input, const dxfconvert::Report& report);
+
+// "N files: C converted, F failed, S skipped; I bytes in, O bytes out; T s\n".
+std::string summary_line(const BatchTally& tally, double seconds);

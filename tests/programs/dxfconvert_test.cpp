@@ -1,0 +1,280 @@
+// dxfconvert as a user runs it: the built program on a tree of real drawings, held against the
+// one-file programs.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <chrono>
+#include <map>
+#include <thread>
+#include <sstream>
+
+#include "tests/support/program_run.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/terminal_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every file below `root` (links as themselves), by path relative to it, with its bytes.
+std::map<std::string, std::string> tree_files(const std::string& root) {
+  std::map<std::string, std::string> files;
+  if (!fs::exists(root)) return files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_directory() && !entry.is_symlink()) continue;
+    files[fs::relative(entry.path(), root).string()] = entry.is_symlink() ? "(link)" : read_file(entry.path().string());
+  }
+  return files;
+}
+
+std::vector<std::string> sorted_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+std::string one_file_conversion(const std::string& program, const std::string& input, const TempDir& dir) {
+  const std::string output = dir.file("one_file_output");
+  run_program(program, {input, output});
+  return read_file(output);
+}
+
+// A customer's folder: ASCII drawings of three releases, a binary one, a binary drawing cut in
+// the middle, a link to nothing, and a file that is no drawing.
+struct CustomerTree {
+  TempDir dir;
+  std::string in = dir.file("in");
+  std::string out = dir.file("out");
+  std::string cut = in + "/parts/deep/cut.dxf";
+  std::string gone = in + "/gone.dxf";
+  std::vector<std::string> ascii = {"floor_plan.dxf", "parts/bracket_r2000.dxf", "parts/R12.DXF"};
+  std::vector<std::string> binary = {"parts/plan_binary.Dxf"};
+
+  CustomerTree() {
+    fs::create_directories(in + "/parts/deep");
+    fs::copy_file(SAMPLES_DIR "/floor_plan.dxf", in + "/floor_plan.dxf");
+    fs::copy_file(SAMPLES_DIR "/bracket_r2000.dxf", in + "/parts/bracket_r2000.dxf");
+    fs::copy_file(SAMPLES_DIR "/../fuzz/corpus/ascii_to_binary_fuzz/r12_drawing", in + "/parts/R12.DXF");
+    run_program(KESTREL_PATH, {SAMPLES_DIR "/floor_plan.dxf", in + "/parts/plan_binary.Dxf"});
+    write_file(cut, read_file(in + "/parts/plan_binary.Dxf").substr(0, 500));  // in a real
+    fs::create_symlink("nowhere.dxf", gone);
+    write_file(in + "/notes.txt", "not a drawing");
+  }
+
+  // What the one-file programs make of each drawing that converts, by output path.
+  std::map<std::string, std::string> expected_outputs() const {
+    std::map<std::string, std::string> expected;
+    for (const std::string& name : ascii) expected[name] = one_file_conversion(KESTREL_PATH, in + "/" + name, dir);
+    for (const std::string& name : binary) expected[name] = one_file_conversion(OSPREYS_PATH, in + "/" + name, dir);
+    return expected;
+  }
+
+  std::vector<std::string> failure_lines() const {
+    return sorted_lines(cut + ": Unable to read binary dxf.  8; reading position 500; Error 0\n" + gone +
+                        ": Unable to open file : " + gone + "  28; writing position 2; No such file or directory\n");
+  }
+
+  std::int64_t converted_input_bytes() const {
+    std::int64_t bytes = 0;
+    for (const auto& names : {ascii, binary}) {
+      for (const std::string& name : names) bytes += static_cast<std::int64_t>(fs::file_size(in + "/" + name));
+    }
+    return bytes;
+  }
+};
+
+std::int64_t total_size(const std::map<std::string, std::string>& files) {
+  std::int64_t bytes = 0;
+  for (const auto& [name, content] : files) bytes += static_cast<std::int64_t>(content.size());
+  return bytes;
+}
+
+TEST(DxfconvertBatch, ConvertsATreeAsTheOneFileProgramsDoAndNamesEachFailure) {
+  CustomerTree tree;
+  const std::map<std::string, std::string> inputs_before = tree_files(tree.in);
+  for (const char* workers : {"1", "4"}) {
+    fs::remove_all(tree.out);
+    const ProgramRun run = run_program(DXFCONVERT_PATH, {"-j", workers, tree.in, "-o", tree.out});
+    EXPECT_EQ(run.status, 1);
+    // Exactly the converted drawings: nothing under a failed file's name, no temporary left.
+    const std::map<std::string, std::string> outputs = tree_files(tree.out);
+    EXPECT_EQ(outputs, tree.expected_outputs());
+    // Without a terminal the failures alone, one line each, with the programs' reports.
+    EXPECT_EQ(sorted_lines(run.err), tree.failure_lines());
+    EXPECT_EQ(run.out.substr(0, run.out.rfind(';')),
+              "6 files: 4 converted, 2 failed, 0 skipped; " + std::to_string(tree.converted_input_bytes()) +
+                  " bytes in, " + std::to_string(total_size(outputs)) + " bytes out");
+  }
+  EXPECT_EQ(tree_files(tree.in), inputs_before);
+}
+
+TEST(DxfconvertBatch, UpdateConvertsOnlyWhatIsNewerThanItsOutput) {
+  CustomerTree tree;
+  ASSERT_EQ(run_program(DXFCONVERT_PATH, {tree.in, "-o", tree.out}).status, 1);
+  const std::string plan = tree.out + "/floor_plan.dxf";
+  struct stat first {};
+  ASSERT_EQ(::stat(plan.c_str(), &first), 0);
+
+  ProgramRun again = run_program(DXFCONVERT_PATH, {"--update", tree.in, "-o", tree.out});
+  EXPECT_EQ(again.status, 1);  // the two failures have no output and are tried again
+  EXPECT_EQ(again.out.substr(0, again.out.find(';')), "6 files: 0 converted, 2 failed, 4 skipped");
+  struct stat second {};
+  ASSERT_EQ(::stat(plan.c_str(), &second), 0);
+  EXPECT_EQ(second.st_ino, first.st_ino);  // not rewritten
+
+  // An input changed after its output is converted again, and only that one.
+  const timespec later[2] = {{first.st_mtim.tv_sec + 10, 0}, {first.st_mtim.tv_sec + 10, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (tree.in + "/floor_plan.dxf").c_str(), later, 0), 0);
+  again = run_program(DXFCONVERT_PATH, {"--update", tree.in, "-o", tree.out});
+  EXPECT_EQ(again.out.substr(0, again.out.find(';')), "6 files: 1 converted, 2 failed, 3 skipped");
+  EXPECT_EQ(tree_files(tree.out), tree.expected_outputs());
+}
+
+TEST(DxfconvertBatch, ProgressIsDrawnOnATerminalOnly) {
+  CustomerTree tree;
+  const TerminalRun run = run_on_terminal(DXFCONVERT_PATH, {tree.in, "-o", tree.out});
+  EXPECT_EQ(run.status, 1);
+  // Drawn in place: a carriage return and an erasure of the line before each drawing.
+  EXPECT_NE(run.screen.find("\r\x1b[K0/6 files  0 B of "), std::string::npos) << run.screen;
+  EXPECT_NE(run.screen.find(" left"), std::string::npos);
+  // Failures and the summary stand on lines of their own, the progress line erased from them.
+  for (const std::string& line : tree.failure_lines()) EXPECT_NE(run.screen.find("\r\x1b[K" + line + "\n"), std::string::npos);
+  EXPECT_NE(run.screen.find("\r\x1b[K6 files: 4 converted, 2 failed"), std::string::npos);
+  EXPECT_EQ(tree_files(tree.out), tree.expected_outputs());
+}
+
+TEST(DxfconvertBatch, OutputFolderInsideTheInputIsNotTakenForInput) {
+  CustomerTree tree;
+  const std::string inside = tree.in + "/converted";
+  for (int round = 0; round < 2; ++round) {
+    const ProgramRun run = run_program(DXFCONVERT_PATH, {tree.in, "-o", inside});
+    EXPECT_EQ(run.out.substr(0, run.out.find(';')), "6 files: 4 converted, 2 failed, 0 skipped");
+  }
+  EXPECT_EQ(tree_files(inside), tree.expected_outputs());
+}
+
+TEST(DxfconvertBatch, AnOutputThatIsItsOwnInputIsRefused) {
+  CustomerTree tree;
+  const std::map<std::string, std::string> before = tree_files(tree.in);
+  const ProgramRun run = run_program(DXFCONVERT_PATH, {tree.in, "-o", tree.in});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out.substr(0, run.out.find(';')), "6 files: 0 converted, 6 failed, 0 skipped");
+  EXPECT_NE(run.err.find(tree.in + "/floor_plan.dxf: Output is the input's own file : " + tree.in + "/floor_plan.dxf  41"),
+            std::string::npos);
+  EXPECT_EQ(tree_files(tree.in), before);
+
+  const std::string plan = tree.in + "/floor_plan.dxf";
+  EXPECT_EQ(run_program(DXFCONVERT_PATH, {plan, tree.in + "/./floor_plan.dxf"}).status, 1);
+  EXPECT_EQ(tree_files(tree.in), before);
+}
+
+TEST(DxfconvertBatch, TwoInputsOfOneNameDoNotShareAnOutput) {
+  CustomerTree tree;
+  const std::string other = tree.dir.file("other");
+  fs::create_directories(other);
+  fs::copy_file(tree.in + "/parts/plan_binary.Dxf", other + "/floor_plan.dxf");
+  const ProgramRun run = run_program(DXFCONVERT_PATH, {tree.in + "/floor_plan.dxf", other + "/floor_plan.dxf", "-o", tree.out});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, other + "/floor_plan.dxf: Output taken by an earlier input : " + tree.out + "/floor_plan.dxf  42; Error 0\n");
+  EXPECT_EQ(tree_files(tree.out), (std::map<std::string, std::string>{{"floor_plan.dxf", tree.expected_outputs()["floor_plan.dxf"]}}));
+}
+
+TEST(DxfconvertBatch, AnInterruptedBatchLeavesNoTemporaryBehind) {
+  TempDir dir;
+  const std::string in = dir.file("big.dxf");
+  std::string drawing;
+  while (drawing.size() < (64u << 20)) drawing += "0\nLINE\n8\nWALLS\n10\n1.25\n20\n-3.5\n70\n1\n";
+  write_file(in, drawing + "0\nEOF\n");
+  const std::string out = dir.file("out");
+  fs::create_directories(out);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::execl(DXFCONVERT_PATH, DXFCONVERT_PATH, "-j", "1", in.c_str(), "-o", out.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Interrupted once its conversion is writing the temporary.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (fs::is_empty(out) && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_FALSE(fs::is_empty(out));
+  ::kill(pid, SIGINT);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the conversion completed before the interruption";
+  EXPECT_EQ(WTERMSIG(status), SIGINT);
+  EXPECT_TRUE(fs::is_empty(out));
+}
+
+TEST(DxfconvertOneFile, ConvertsInToOutAndKeepsAPartialOnlyWhenAsked) {
+  CustomerTree tree;
+  const std::string out = tree.dir.file("plan.dxb");
+  ProgramRun run = run_program(DXFCONVERT_PATH, {tree.in + "/floor_plan.dxf", out});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(read_file(out), one_file_conversion(KESTREL_PATH, tree.in + "/floor_plan.dxf", tree.dir));
+
+  // A direction forced on a file that is not in its encoding fails as the one-file program does.
+  run = run_program(DXFCONVERT_PATH, {"--to-ascii", tree.in + "/floor_plan.dxf", tree.dir.file("forced.dxf")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, tree.in + "/floor_plan.dxf: Not a valid binary dxf.  6; Error 0\n");
+  EXPECT_FALSE(file_exists(tree.dir.file("forced.dxf")));
+
+  // The bytes a failed conversion wrote, kept under another name on request only.
+  const std::string partial = one_file_conversion(OSPREYS_PATH, tree.cut, tree.dir);
+  ASSERT_FALSE(partial.empty());
+  const std::string cut_out = tree.dir.file("cut.dxf");
+  EXPECT_EQ(run_program(DXFCONVERT_PATH, {tree.cut, cut_out}).status, 1);
+  EXPECT_FALSE(file_exists(cut_out + ".partial"));
+  EXPECT_EQ(run_program(DXFCONVERT_PATH, {"--keep-partial", tree.cut, cut_out}).status, 1);
+  EXPECT_FALSE(file_exists(cut_out));
+  EXPECT_EQ(read_file(cut_out + ".partial"), partial);
+}
+
+TEST(DxfconvertCommandLine, UsageErrorsExitWithTwoAndTouchNothing) {
+  TempDir dir;
+  const std::string in = SAMPLES_DIR "/floor_plan.dxf";
+  const std::vector<std::vector<std::string>> wrong = {
+      {},
+      {in},
+      {in, dir.file("a"), dir.file("b")},
+      {"--to-binary", "--to-ascii", in, dir.file("a")},
+      {"-j", "0", in, dir.file("a")},
+      {"-jx", in, dir.file("a")},
+      {"--jobs", in, dir.file("a")},
+      {in, "-o"},
+      {"-o", dir.file("a")},
+      {"--bogus", in, dir.file("a")},
+  };
+  for (const std::vector<std::string>& args : wrong) {
+    const ProgramRun run = run_program(DXFCONVERT_PATH, args);
+    EXPECT_EQ(run.status, 2) << args.size();
+    EXPECT_NE(run.err.find("Usage: dxfconvert"), std::string::npos);
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+  write_file(dir.file("a_file"), "");
+  const ProgramRun onto_file = run_program(DXFCONVERT_PATH, {in, "-o", dir.file("a_file")});
+  EXPECT_EQ(onto_file.status, 2);
+  EXPECT_EQ(onto_file.err.rfind("dxfconvert: -o " + dir.file("a_file") + " is not a folder\n", 0), 0u);
+  const ProgramRun help = run_program(DXFCONVERT_PATH, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: dxfconvert", 0), 0u);
+
+  // Every spelling of the options that take a value.
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"-j2", "-o", dir.file("o1"), in}, {"--jobs=2", "--output=" + dir.file("o2"), in}, {"--jobs", "2", "-o" + dir.file("o3"), in}}) {
+    EXPECT_EQ(run_program(DXFCONVERT_PATH, args).status, 0);
+  }
+  for (const char* folder : {"o1", "o2", "o3"}) EXPECT_TRUE(file_exists(dir.file(folder) + "/floor_plan.dxf"));
+}
+
+}  // namespace
