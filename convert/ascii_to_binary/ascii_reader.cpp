@@ -39,7 +39,8 @@ std::int16_t value_line_failure_code(ReleaseForm form, std::uint16_t code) {
   }
 }
 
-// One line as it stands, the held lines first; false when it cannot be read. text[size] is
+// One line as it stands, the held lines first; false when it cannot be read, or when it is a
+// long line (reader.input.long_line(): `text` holds its first characters). text[size] is
 // writable. A failure of the read ahead is recorded again here, so that a condition recorded
 // while the held lines were converted does not hide it.
 [[gnu::always_inline]] inline bool read_next_line(AsciiReader& reader, char*& text, std::size_t& size) {
@@ -47,19 +48,14 @@ std::int16_t value_line_failure_code(ReleaseForm form, std::uint16_t code) {
     std::string& line = reader.held_lines[reader.held_next++];
     text = line.data();
     size = line.size();
-    return true;
+    // The last line read ahead may be the first characters of a long line that runs on.
+    return reader.held_next < reader.held_count || !reader.input.long_line();
   }
   if (!reader.input.read_line(text, size)) {
-    record_system_error(reader.file.failures(), reader.held_failure);
+    if (!reader.input.long_line()) record_system_error(reader.file.failures(), reader.held_failure);
     return false;
   }
   return true;
-}
-
-// Whether the line just given runs on in the input past its first characters: a long line,
-// read from the input or held (its first characters) as the last line read ahead.
-inline bool line_runs_on(const AsciiReader& reader) {
-  return reader.input.long_line() && reader.held_next == reader.held_count;
 }
 
 // The rest of a long line, after the first characters that read_line gave, fed to `take` piece
@@ -98,8 +94,9 @@ char* real_equivalent(AsciiReader& reader, const char* first, std::size_t size, 
 char* read_trimmed_line(AsciiReader& reader, std::size_t& size) {
   char* text = nullptr;
   std::size_t raw_size = 0;
-  if (!read_next_line(reader, text, raw_size)) return nullptr;
-  if (line_runs_on(reader)) [[unlikely]] return integer_equivalent(reader, text, raw_size, size);
+  if (!read_next_line(reader, text, raw_size)) {
+    return reader.input.long_line() ? integer_equivalent(reader, text, raw_size, size) : nullptr;
+  }
   return trim_ascii_line(text, raw_size, size);
 }
 
@@ -325,8 +322,8 @@ bool hold_failed(AsciiReader& reader) {
 bool hold_code_line(AsciiReader& reader) {
   char* text = nullptr;
   std::size_t size = 0;
-  if (!reader.input.read_line(text, size)) return hold_failed(reader);
-  if (reader.input.long_line()) {
+  if (!reader.input.read_line(text, size)) {
+    if (!reader.input.long_line()) return hold_failed(reader);
     text = integer_equivalent(reader, text, size, size);
     if (text == nullptr) return hold_failed(reader);
   }
@@ -344,7 +341,7 @@ bool hold_code_line(AsciiReader& reader) {
 bool hold_value_line(AsciiReader& reader, ReleaseRecognizer& recognizer, std::uint16_t code) {
   char* text = nullptr;
   std::size_t size = 0;
-  if (!reader.input.read_line(text, size)) return hold_failed(reader);
+  if (!reader.input.read_line(text, size) && !reader.input.long_line()) return hold_failed(reader);
   if (reader.input.long_line() && code == COMMENT_CODE) {
     text = real_equivalent(reader, text, size, size);
     if (text == nullptr) return hold_failed(reader);
@@ -456,8 +453,8 @@ void read_ascii_group_in(GroupRecord& record, AsciiReader& reader) {
   record.code = code_in_form(Form, parse_code_text(text, size));
   record.kind = kind_in_form(Form, record.code);
 
-  if (!read_next_line(reader, text, size)) report_missing_line(reader, value_line_failure_code(Form, record.code));
-  if (line_runs_on(reader)) [[unlikely]] {
+  if (!read_next_line(reader, text, size)) [[unlikely]] {
+    if (!reader.input.long_line()) report_missing_line(reader, value_line_failure_code(Form, record.code));
     read_long_value_line(record, reader, text, size, value_line_failure_code(Form, record.code));
   } else if constexpr (Form == ReleaseForm::Release10) {
     std::size_t trimmed_size = 0;

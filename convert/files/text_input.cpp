@@ -52,7 +52,7 @@ bool TextInput::read_line_slowly(char*& text, std::size_t& size) {
         in_line_ = true;
         text = carry_.data();
         size = carry_.size();
-        return true;
+        return false;
       }
       if (nul_at > carry_.size()) carry_.append(start, start + (nul_at - carry_.size()));
       file_.advance_to(scan);

@@ -19,9 +19,10 @@ class TextInput {
 
   // Reads one line. On success `text` and `size` give its characters before the line feed, cut
   // at the first NUL (where its text ends); text[size] is writable and stays so until the next
-  // call. False when the input ended before any character or a read failed. A line whose text
-  // runs on past the held limit sets long_line(): `text` then holds its first characters (no
-  // NUL among them) and next_piece() gives the rest.
+  // call. False when the input ended before any character or a read failed, and for a line
+  // whose text runs on past the held limit, which long_line() tells apart: `text` and `size`
+  // then give its first characters (no NUL among them) and next_piece() the rest. (So a reader
+  // pays for long lines only where it handles a line that cannot be read.)
   bool read_line(char*& text, std::size_t& size) {
     // Most lines lie whole in the window and end in LF or CR LF with no other control byte
     // before it: they are handed out in place.
@@ -30,7 +31,7 @@ class TextInput {
     char* limit = file_.limit();
     *limit = '\n';  // stop mark
     char* stop = find_control_byte(start);
-    if (stop < limit && static_cast<std::size_t>(stop - start) <= held_max_) {
+    if (stop < limit) {
       if (*stop == '\n') {
         file_.advance_to(stop + 1);
       } else if (*stop == '\r' && stop + 1 < limit && stop[1] == '\n') {
