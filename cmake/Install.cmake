@@ -82,7 +82,8 @@ function(dxf_header_closure out_var)
   set(${out_var} "${found}" PARENT_SCOPE)
 endfunction()
 
-dxf_header_closure(DXF_PUBLIC_HEADERS writer/drawing_writer.h dxfconvert/conversion.h dxfconvert/dxfconvert.h)
+dxf_header_closure(DXF_PUBLIC_HEADERS writer/drawing_writer.h dxfconvert/conversion.h dxfconvert/dxfconvert.h
+  dxfconvert/dxfdrawing.h)
 foreach(header IN LISTS DXF_PUBLIC_HEADERS)
   get_filename_component(header_dir "${header}" DIRECTORY)
   install(FILES "${PROJECT_SOURCE_DIR}/${header}" DESTINATION "${DXF_INSTALL_INCLUDEDIR}/${header_dir}")

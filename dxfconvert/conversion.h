@@ -9,6 +9,7 @@
 // other; after a failure every descriptor the conversion opened is closed and every allocation
 // freed. The output keeps what the conversion wrote before a failure, as the programs' does.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,9 +24,15 @@ enum class Direction : std::uint8_t {
 
 struct ConversionOptions {
   Direction direction = Direction::Detect;
-  // Threads for a large regular-file input: 0, one for each core the process may use; 1, the
-  // calling thread alone. Smaller inputs, pipes and memory are converted on the calling thread.
+  // Threads for a large input in a regular file or in memory: 0, one for each core the process
+  // may use; 1, the calling thread alone. Smaller inputs and pipes are converted on the calling
+  // thread.
   unsigned threads = 0;
+  // Told, as a memory conversion reads its input, how many of its bytes it has read: after each
+  // block, on the thread that reads it (a thread of the conversion's own when it runs on more
+  // than one). Ignored by the other conversions.
+  void (*progress)(void* context, std::size_t read, std::size_t size) = nullptr;
+  void* progress_context = nullptr;
 };
 
 // A failure, as the program prints it.

@@ -3,7 +3,8 @@
  * failure's report (the code, message, position and system text the programs print) is kept in
  * the handle that the call was given, until its next call or dxf_free. Handles are opaque; no
  * C++ type crosses this interface. One handle is used by one thread at a time; conversions on
- * different handles may run at once. The drawing writer is one per process, as in C++. */
+ * different handles may run at once. The dxf_writer_ calls below compose the process's default
+ * drawing; dxfconvert/dxfdrawing.h composes drawings of their own, on drawing handles. */
 #ifndef DXFCONVERT_DXFCONVERT_H
 #define DXFCONVERT_DXFCONVERT_H
 

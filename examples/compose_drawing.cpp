@@ -3,9 +3,12 @@
 // This program composes a small but complete binary drawing, a bracket plate with a title block,
 // and writes it to the file named on its command line:
 //
-//     compose_drawing plate.dxf
-//     ospreys plate.dxf plate.txt      (to read it as ASCII)
-//     compose_drawing --r2000 plate.dxf   (the same drawing as an R2000 drawing)
+//     compose_drawing plate.dxf                     (release 10, binary)
+//     compose_drawing --release AC1032 plate.dxf    (the same drawing as an R2018 drawing)
+//     compose_drawing --release AC1021 --ascii plate.dxf   (R2007, in ASCII)
+//     ospreys plate.dxf plate.txt                   (a binary drawing read as ASCII)
+//
+// --r2000 is --release AC1015.
 //
 // A drawing is a sequence of sections, and the writer is used in the same order as the file is
 // laid out:
@@ -17,14 +20,20 @@
 //      to) and ENTITIES (the drawing's contents);
 //   5. the end of the drawing (end_drawing), and closing the output.
 //
-// The release is the header's $ACADVER: AC1006 (release 10, the default) or AC1015 (R2000,
-// which today's CAD programs read). The program is the same for both but for one setting; an
-// R2000 drawing only needs its blocks named before the tables, which this program does for
-// both releases.
+// The release is the header's $ACADVER: AC1006 (release 10, the default), or AC1015 (R2000),
+// AC1018 (R2004), AC1021 (R2007), AC1024 (R2010), AC1027 (R2013) or AC1032 (R2018), which
+// today's CAD programs read. The program is the same for all but for one setting; the later
+// releases only need their blocks named before the tables, which this program does for every
+// release. Its texts are UTF-8: "Ø" and "°" reach an R2000 or R2004 drawing in its code page,
+// ANSI_1252, and the later ones as UTF-8. Whether the file is binary or ASCII is chosen when
+// it is opened; nothing else changes.
 //
-// The writer keeps its settings in plain records that a program assigns before it writes; each
-// entity takes what they hold at the moment it is written. Every failure (the file cannot be
-// created, a write fails) ends the program with a report, so no call here returns an error.
+// The writer keeps a drawing's settings in plain records that a program assigns before it
+// writes; each entity takes what they hold at the moment it is written. This program composes
+// the process's default drawing with the writer's free functions; a program composing several
+// drawings at once makes a Drawing for each and calls the same operations of namespace writer
+// with it first (writer::write_line(drawing, ...)). Every failure (the file cannot be created, a
+// write fails) ends the program with a report, so no call here returns an error.
 
 #include <cstdio>
 #include <cstring>
@@ -132,6 +141,12 @@ void write_blocks_section() {
   AttributeDefaults.style_name = "NOTES";
   write_attdef(0.2, 0.4, 0.0, "UNTITLED", "Drawing title", "TITLE");
 
+  // A text of the title block with characters beyond ASCII: the drawing's holes and chamfers.
+  TextDefaults.height = 0.18;
+  TextDefaults.rotation = 0.0;
+  TextDefaults.style_name = "NOTES";
+  write_text(0.2, 0.1, 0.0, "HOLES \u00D8 6, CHAMFER 45\u00B0");
+
   write_endblk();
   write_group(0, "ENDSEC");
 }
@@ -185,17 +200,42 @@ void write_entities_section() {
   write_group(0, "ENDSEC");
 }
 
+// The command line: [--release ACnnnn | --r2000] [--ascii] output_file.
+struct Options {
+  const char* release = "AC1006";
+  DrawingEncoding encoding = DrawingEncoding::Binary;
+  const char* output = nullptr;
+};
+
+bool parse_options(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--release") == 0 && i + 1 < argc) {
+      options.release = argv[++i];
+    } else if (std::strcmp(argv[i], "--r2000") == 0) {
+      options.release = "AC1015";
+    } else if (std::strcmp(argv[i], "--ascii") == 0) {
+      options.encoding = DrawingEncoding::Ascii;
+    } else if (options.output == nullptr && argv[i][0] != '-') {
+      options.output = argv[i];
+    } else {
+      return false;
+    }
+  }
+  return options.output != nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool r2000 = argc == 3 && std::strcmp(argv[1], "--r2000") == 0;
-  if (argc != 2 && !r2000) {
-    std::fprintf(stderr, "usage: compose_drawing [--r2000] output_file\n");
+  Options options;
+  if (!parse_options(argc, argv, options)) {
+    std::fprintf(stderr, "usage: compose_drawing [--release ACnnnn] [--ascii] output_file\n");
     return 2;
   }
 
-  // --- Step 1: the output. A second argument of 0 creates the file or empties it.
-  open_output(argv[argc - 1], 0);
+  // --- Step 1: the output. A second argument of 0 creates the file or empties it; the third
+  // chooses binary or ASCII.
+  open_output(options.output, 0, options.encoding);
   write_sentinel();
 
   // --- Step 2: the HEADER section. Every variable has a default; set those that matter by
@@ -206,7 +246,7 @@ int main(int argc, char** argv) {
   set_header_point("$LIMMAX", 12.0, 9.0);
   set_header_string("$TEXTSTYLE", "NOTES");
   // The release the drawing is composed in, read when the header is written.
-  if (r2000) HeaderVariables.acadver = "AC1015";
+  HeaderVariables.acadver = options.release;
   write_header_section();
 
   // --- Step 3.
@@ -218,7 +258,7 @@ int main(int argc, char** argv) {
   write_blocks_section();
   write_entities_section();
 
-  // --- Step 5: the end of the drawing (in R2000 also its OBJECTS section), then everything
+  // --- Step 5: the end of the drawing (in the later releases also its OBJECTS section), then everything
   // written out and the file closed.
   end_drawing();
   close_output();

@@ -1,11 +1,12 @@
 // The drawing writer driven by arbitrary bytes: a sequence of its operations with arbitrary
 // arguments (strings with NULs in them, reals of any bit pattern, linetypes with too many
 // elements, header variables set by any name), in a release-10 drawing or (an input that
-// begins with "R") an R2000 one, whose steps also open and close sections, define blocks and
-// end the drawing, and may meet the reports of its structure. Whatever is composed, the file
-// holds the sentinel and then whole groups only, each group written directly keeps its place
-// in order, a refused operation ends in its own report, and ospreys reads the file as the
-// whole-input reading says.
+// begins with "R") one of a later release from R2000 to R2018, whose steps also open and close
+// sections, define blocks and end the drawing, and may meet the reports of its structure.
+// Whatever is composed, the file holds the sentinel and then whole groups only, each group
+// written directly keeps its place in order, a refused operation ends in its own report,
+// ospreys reads the file as the whole-input reading says, and the same drawing composed in
+// ASCII is what ospreys made of it.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -18,6 +19,7 @@
 
 #include "convert/binary_to_ascii/binary_to_ascii.h"
 #include "convert/release_forms/group_encoding.h"
+#include "convert/release_forms/release_form.h"
 #include "fuzz/in_process.h"
 #include "writer/drawing_writer.h"
 
@@ -26,12 +28,15 @@ namespace {
 
 // A group's bytes as the binary encoding holds them: a release-10 drawing's code byte, or an
 // R2000 drawing's 16-bit code. Either way write_group's values are Strings, Reals and
-// Integers, by the code-range rule.
-std::string encoded(bool r2000, std::uint8_t code, const void* value) {
+// Integers, by the code-range rule; a later drawing's strings are in its release's encoding.
+std::string encoded(bool r2000, TextEncoding encoding, std::uint8_t code, const void* value) {
   std::string bytes(1, static_cast<char>(code));
   if (r2000) bytes += '\0';
+  std::string text = kind_of_code(code) == ValueKind::String ? static_cast<const char*>(value) : "";
+  std::string in_code_page;
+  if (r2000 && encode_text(text, encoding, in_code_page)) text = in_code_page;
   switch (kind_of_code(code)) {
-    case ValueKind::String: bytes += static_cast<const char*>(value); bytes += '\0'; break;
+    case ValueKind::String: bytes += text; bytes += '\0'; break;
     case ValueKind::Real: bytes.append(static_cast<const char*>(value), 8); break;
     default: bytes.append(static_cast<const char*>(value), 2); break;
   }
@@ -88,11 +93,13 @@ class Composer {
  public:
   Composer(FuzzedDataProvider& in, bool r2000) : in_(in), r2000_(r2000) {}
 
-  // An R2000 drawing's opening: its blocks named, its header written.
+  // A later drawing's opening: its blocks named, its release chosen, its header written.
   void open_r2000() {
     const int blocks = in_.ConsumeIntegralInRange(0, 3);
     for (int b = 0; b < blocks; ++b) add_block(text());
-    HeaderVariables.acadver = "AC1015";
+    const ReleaseRow& release = LATER_RELEASES[in_.ConsumeIntegralInRange<std::size_t>(0, std::size(LATER_RELEASES) - 1)];
+    HeaderVariables.acadver = std::string(release.acadver);
+    text_ = release.text;
     write_header_section();
   }
 
@@ -136,6 +143,7 @@ class Composer {
   }
 
   const std::vector<std::string>& direct_groups() const { return direct_; }
+  const std::string& header_release() const { return header_release_; }
 
  private:
   int r2000_operation() {
@@ -163,7 +171,7 @@ class Composer {
                         : kind_of_code(code) == ValueKind::Real ? static_cast<const void*>(&r)
                                                                 : static_cast<const void*>(&i);
     write_group(code, value);  // a group refused in an R2000 drawing never reaches the file
-    direct_.push_back(encoded(r2000_, code, value));
+    direct_.push_back(encoded(r2000_, text_, code, value));
     return 0;
   }
 
@@ -234,18 +242,22 @@ class Composer {
     });
     if (reported != 0 && reported != 40 && reported != 41) report_mismatch("set_header", "40 or 41", std::to_string(reported));
     if (reported != 0 || !in_.ConsumeBool()) return reported;
-    // A drawing keeps the release it opened with: a second R2000 header is not written, and a
-    // release the writer does not compose is refused with 42 before any byte of the header.
-    const std::string release = HeaderVariables.acadver;
-    if (release == "AC1015" || r2000_) return 0;
+    // A drawing keeps the release it opened with: a header of a later release is not written,
+    // and a later release the writer does not compose is refused with 42 before any byte of the
+    // header; every other name composes a release-10 header.
+    const ReleaseRow* release = composed_release(HeaderVariables.acadver);
+    if ((release != nullptr && release->structured) || r2000_) return 0;
+    if (header_release_.empty()) header_release_ = HeaderVariables.acadver;
     const int written = report_code_of([] { write_header_section(); });
-    const int refused = release == "AC1006" ? 0 : 42;
+    const int refused = release == nullptr ? 42 : 0;
     if (written != refused) report_mismatch("write_header_section", std::to_string(refused), std::to_string(written));
     return written;
   }
 
   FuzzedDataProvider& in_;
   bool r2000_;
+  std::string header_release_;  // $ACADVER of the first release-10 header written
+  TextEncoding text_ = TextEncoding::AsGiven;  // how the later release's strings are encoded
   int last_ = 0;
   std::vector<std::string> direct_;
 };
@@ -263,18 +275,16 @@ void reset_writer() {
   HeaderVariables = {};
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static MemoryFile drawing("drawing");
-  static MemoryFile ascii("ascii");
+// Composes what the input says on the default drawing in `encoding`, at `file`; the composer
+// for the checks of its groups.
+void compose(const std::uint8_t* data, std::size_t size, const MemoryFile& file, DrawingEncoding encoding,
+             std::vector<std::string>& direct_groups, std::string& header_release) {
   reset_writer();
   set_writer_failure_mode(FailureMode::Throw);
-
   FuzzedDataProvider in(data, size);
   const bool r2000 = size > 0 && data[0] == 'R';  // an R2000 drawing
   Composer composer(in, r2000);
-  open_output(drawing.name(), 0);
+  open_output(file.name(), 0, encoding);
   write_sentinel();
   // A refused operation would have ended the program: composing stops there too.
   try {
@@ -285,6 +295,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const ReportedFailure& reported) {
     report_mismatch("writer", "no report", std::to_string(reported.report().code) + " " + reported.report().message);
   }
+  direct_groups = composer.direct_groups();
+  header_release = composer.header_release();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static MemoryFile drawing("drawing");
+  static MemoryFile ascii("ascii");
+  static MemoryFile composed_ascii("composed-ascii");
+  const bool r2000 = size > 0 && data[0] == 'R';
+  std::vector<std::string> direct_groups;
+  std::string header_release;
+  compose(data, size, drawing, DrawingEncoding::Binary, direct_groups, header_release);
 
   const std::string bytes = drawing.contents();
   if (bytes.compare(0, BINARY_SENTINEL_SIZE, std::string(BINARY_SENTINEL, BINARY_SENTINEL_SIZE)) != 0) {
@@ -294,13 +318,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!split_groups(bytes, r2000, groups)) report_mismatch("whole groups", "the file ends with a whole group", bytes);
   std::size_t next = 0;
   for (const std::string& group : groups) {
-    if (next < composer.direct_groups().size() && group == composer.direct_groups()[next]) ++next;
+    if (next < direct_groups.size() && group == direct_groups[next]) ++next;
   }
-  if (next != composer.direct_groups().size()) {
-    report_mismatch("groups written directly, in order", composer.direct_groups()[next], "missing");
-  }
+  if (next != direct_groups.size()) report_mismatch("groups written directly, in order", direct_groups[next], "missing");
 
   const ConversionOutcome outcome = run_conversion(convert_binary_to_ascii, drawing, ascii);
   check_outcome("writer's drawing to ascii", expected_binary_to_ascii(bytes), outcome, ascii.contents());
+
+  // The same drawing composed in ASCII begins with what the conversion made of the binary one
+  // (which stops at an "EOF" group of the program's). A release-10 drawing whose $ACADVER claims
+  // R11/R12 is left out: the conversion reads its groups by the later value table, which gives
+  // some release-10 codes another kind.
+  if (form_of_version(header_release) == ReleaseForm::OneByteCodes) return 0;
+  std::vector<std::string> ignored;
+  compose(data, size, composed_ascii, DrawingEncoding::Ascii, ignored, header_release);
+  const std::string composed = composed_ascii.contents();
+  if (composed.compare(0, ascii.contents().size(), ascii.contents()) != 0) {
+    report_mismatch("the drawing composed in ascii", ascii.contents(), composed);
+  }
   return 0;
 }

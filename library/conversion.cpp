@@ -3,11 +3,6 @@
 
 #include "dxfconvert/conversion.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -16,15 +11,11 @@
 #include "convert/files/conversion_ends.h"
 #include "convert/release_forms/group_encoding.h"
 #include "reports/fatal_report.h"
-#include "reports/system_error.h"
 #include "library/public_report.h"
 
 namespace dxfconvert {
 
 namespace {
-
-// What an input in memory is called in a report of a failure to hold it as a file.
-constexpr const char* MEMORY_INPUT_NAME = "(memory)";
 
 PipelineSettings settings_for(const ConversionOptions& options) {
   PipelineSettings settings = pipeline_settings();
@@ -46,27 +37,14 @@ Direction detect_in(InputFile& input) {
   return detect_direction(std::string_view(input.cursor(), static_cast<std::size_t>(input.limit() - input.cursor())));
 }
 
-// The bytes of an input in memory as a file, so that the conversion reads them as it reads any
-// file; -1 with the condition recorded when there is no such file.
-int memory_file(std::string_view bytes, FailureRecord& failures) {
-  const int fd = ::memfd_create("dxfconvert-input", MFD_CLOEXEC);
-  if (fd < 0) {
-    record_system_error(failures, errno);
-    return -1;
-  }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      record_system_error(failures, n < 0 ? errno : ENOSPC);
-      ::close(fd);
-      return -1;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  ::lseek(fd, 0, SEEK_SET);
-  return fd;
+// Room for the output of a conversion from memory to memory taken at once: about twice what
+// most drawings give (a binary drawing is about 0.5 to 0.6 of its ASCII twin). Only the pages
+// written are ever touched, so the rest costs no memory, while growing by doubling would copy
+// the output over and over.
+void reserve_output(std::string& output, std::size_t input_size, Direction direction) {
+  const double per_input = direction == Direction::BinaryToAscii ? 4.0 : 1.25;
+  const double wanted = static_cast<double>(input_size) * per_input;
+  if (wanted < static_cast<double>(output.max_size() / 2)) output.reserve(static_cast<std::size_t>(wanted));
 }
 
 // How the input is reached.
@@ -80,17 +58,14 @@ ConversionResult run(const InputSource& source, const OutputEnd& output, const C
   FailureRecord failures(FailureMode::Throw);
   ConversionResult result;
   result.direction = options.direction == Direction::BinaryToAscii ? Direction::BinaryToAscii : Direction::AsciiToBinary;
-  int memory_fd = -1;
   try {
     InputFile input;
     input.report_to(failures);
     bool opened = false;
     std::string_view shown;
     if (source.bytes != nullptr) {
-      shown = MEMORY_INPUT_NAME;
-      memory_fd = memory_file(*source.bytes, failures);
-      if (memory_fd >= 0) input.use_descriptor(memory_fd);
-      opened = memory_fd >= 0;
+      input.use_memory(source.bytes->data(), source.bytes->size(), options.progress, options.progress_context);
+      opened = true;
     } else if (source.fd >= 0) {
       input.use_descriptor(source.fd);
       opened = true;
@@ -99,6 +74,9 @@ ConversionResult run(const InputSource& source, const OutputEnd& output, const C
       opened = input.allocated() && input.open(source.name != nullptr ? source.name : "");
     }
     if (options.direction == Direction::Detect && opened && input.allocated()) result.direction = detect_in(input);
+    if (source.bytes != nullptr && output.bytes != nullptr) {
+      reserve_output(*output.bytes, source.bytes->size(), result.direction);
+    }
     const PipelineSettings settings = settings_for(options);
     const InputEnd end{input, opened, shown};
     if (result.direction == Direction::BinaryToAscii) {
@@ -115,7 +93,6 @@ ConversionResult run(const InputSource& source, const OutputEnd& output, const C
     result.status = Status::Failed;
     result.report = public_report(FatalReport{true, "", 4, 0, 0});
   }
-  if (memory_fd >= 0) ::close(memory_fd);
   return result;
 }
 

@@ -34,25 +34,32 @@ bool InputFile::open(const char* name) {
     return false;
   }
   close();
-  fd_ = fd;
+  source_.fd = fd;
   owns_fd_ = true;
   return true;
 }
 
 void InputFile::use_descriptor(int fd) {
   close();
-  fd_ = fd;
+  source_.fd = fd;
   owns_fd_ = false;
 }
 
+void InputFile::use_memory(const char* bytes, std::size_t size,
+                           void (*progress)(void* context, std::size_t taken, std::size_t size),
+                           void* progress_context) {
+  close();
+  source_ = InputSource{.bytes = bytes, .size = size, .progress = progress, .progress_context = progress_context};
+}
+
 void InputFile::close() {
-  if (fd_ >= 0 && owns_fd_) ::close(fd_);
-  fd_ = -1;
+  if (source_.fd >= 0 && owns_fd_) ::close(source_.fd);
+  source_ = InputSource{};
 }
 
 InputFile& InputFile::operator=(InputFile&& other) noexcept {
   std::swap(failures_, other.failures_);
-  std::swap(fd_, other.fd_);
+  std::swap(source_, other.source_);
   std::swap(owns_fd_, other.owns_fd_);
   std::swap(buffer_, other.buffer_);
   std::swap(capacity_, other.capacity_);
@@ -66,12 +73,6 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
   std::swap(view_end_, other.view_end_);
   std::swap(view_failure_, other.view_failure_);
   return *this;
-}
-
-std::int64_t InputFile::regular_file_size() const {
-  struct stat st {};
-  if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-  return st.st_size;
 }
 
 void InputFile::view(char* data, std::size_t size, std::int64_t offset, ViewEnd end, int failure) {
@@ -92,8 +93,8 @@ bool InputFile::seek_to(std::int64_t offset) {
     return true;
   }
   if (viewing_) return false;
-  // The descriptor stands after the window's last byte, wherever the input began in its file.
-  if (::lseek(fd_, static_cast<off_t>(offset - (window_start_ + window_size)), SEEK_CUR) < 0) {
+  // The source stands after the window's last byte, wherever the input began in its file.
+  if (!move_source(source_, offset - (window_start_ + window_size))) {
     record_system_error(*failures_, errno);
     failed_ = true;
     return false;
@@ -119,21 +120,18 @@ bool InputFile::refill() {
 }
 
 bool InputFile::read_behind_window() {
-  for (;;) {
-    ssize_t n = ::read(fd_, limit_, static_cast<std::size_t>(buffer_.get() + capacity_ - limit_));
-    if (n > 0) {
-      limit_ += n;
-      return true;
-    }
-    if (n == 0) {
-      at_end_ = true;
-      return false;
-    }
-    if (errno == EINTR) continue;
-    record_system_error(*failures_, errno);
-    failed_ = true;
+  const std::ptrdiff_t n = read_source(source_, limit_, static_cast<std::size_t>(buffer_.get() + capacity_ - limit_));
+  if (n > 0) {
+    limit_ += n;
+    return true;
+  }
+  if (n == 0) {
+    at_end_ = true;
     return false;
   }
+  record_system_error(*failures_, errno);
+  failed_ = true;
+  return false;
 }
 
 bool InputFile::extend() {

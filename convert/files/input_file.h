@@ -1,5 +1,6 @@
 #pragma once
-// Buffered reading of an input file, counting the bytes the reader has taken.
+// Buffered reading of an input file, or of bytes in memory, counting the bytes the reader has
+// taken.
 //
 // The reader takes bytes from the window [cursor(), limit()); when it is used up, refill()
 // reads the next block. The byte at limit() is writable and belongs to the window, so a scanner
@@ -7,11 +8,17 @@
 // scanner that loads a word at a time need not stop short of the mark. The end of the input is
 // where a read returns no byte (a pipe never reports its length), and a failed read sets the
 // error indicator.
+//
+// Bytes in memory are read into the window as a file's are (see input_source.h): the scanners
+// write their stop mark at the window's end and read past it, which the caller's bytes, read
+// only and with nothing after them, do not allow; a block at a time the copy stays in the cache
+// and costs what a read of a file costs.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
+#include "convert/files/input_source.h"
 #include "reports/failure_record.h"
 
 class InputFile {
@@ -39,12 +46,18 @@ class InputFile {
   bool open(const char* name);
   // Reads from `fd`, which stays the caller's: it is never closed here.
   void use_descriptor(int fd);
+  // Reads the `size` bytes at `bytes`, which stay the caller's and must outlive the input;
+  // `progress` (when not null) is told of the bytes taken after each read.
+  void use_memory(const char* bytes, std::size_t size,
+                  void (*progress)(void* context, std::size_t taken, std::size_t size) = nullptr,
+                  void* progress_context = nullptr);
   void close();
 
-  // The open file's length when it is a regular file, whose bytes are all there to be read;
-  // -1 for a pipe, a FIFO, a device or an unopened input.
-  std::int64_t regular_file_size() const;
-  int descriptor() const { return fd_; }
+  // The input's length when all its bytes are there to be read (a regular file, memory); -1 for
+  // a pipe, a FIFO, a device or an unopened input.
+  std::int64_t regular_file_size() const { return source_length(source_); }
+  // Where the bytes behind the window come from, read on from there.
+  const InputSource& source() const { return source_; }
 
   // How a part of the input held in memory ends, once its bytes are used up.
   enum class ViewEnd : std::uint8_t {
@@ -89,7 +102,7 @@ class InputFile {
   bool read_behind_window();
 
   FailureRecord* failures_ = nullptr;
-  int fd_ = -1;
+  InputSource source_;
   bool owns_fd_ = true;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "convert/platform/bit_cast.h"
+
 namespace {
 
 __extension__ typedef unsigned __int128 u128;
@@ -206,7 +208,7 @@ std::optional<double> exact_binary_fraction(std::uint64_t w, int q) {
 double subnormal(std::uint64_t mantissa, int biased_exponent) {
   const int shift = 1 - biased_exponent;  // down to the units of 2^-1074 and the rounding bit
   if (shift >= 64) return 0.0;
-  return std::bit_cast<double>(((mantissa >> shift) + 1) >> 1);
+  return platform::bit_cast<double>(((mantissa >> shift) + 1) >> 1);
 }
 
 }  // namespace
@@ -240,5 +242,5 @@ std::optional<double> decimal_to_double(std::uint64_t w, int q) {
   // A mantissa rounded up to 2^53 carries into the exponent, up to infinity's.
   const std::uint64_t bits =
       (static_cast<std::uint64_t>(biased_exponent - 1) << DOUBLE_MANTISSA_BITS) + mantissa;
-  return std::bit_cast<double>(bits);
+  return platform::bit_cast<double>(bits);
 }

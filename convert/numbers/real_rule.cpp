@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "convert/numbers/decimal_to_double.h"
+#include "convert/platform/exact_decimal_text.h"
 
 namespace {
 
@@ -180,16 +181,14 @@ bool starts_with(const char* p, const char* last, const char* word) {
 // digits * 10^exponent (digits non-zero, `digit_count` of them, at most 18; the magnitude in
 // range) rounded by the library's exact conversion of the text "<digits>e<exponent>": the way
 // for the rare digits and exponent where decimal_to_double() cannot decide the rounding.
-double rounded_by_from_chars(std::uint64_t digits, int digit_count, int exponent) {
+double rounded_by_exact_text(std::uint64_t digits, int digit_count, int exponent) {
   char text[32];  // 18 digits, "e", an exponent of at most three digits and its sign
   std::uint64_t rest = digits;
   for (int i = digit_count - 1; i >= 0; --i, rest /= 10) text[i] = static_cast<char>('0' + rest % 10);
   text[digit_count] = 'e';
   char* end = std::to_chars(text + digit_count + 1, text + sizeof text, exponent).ptr;
-  double magnitude = std::numeric_limits<double>::max();
-  // Only a magnitude between the largest double and 2^1024 fails here; it keeps the largest.
-  std::from_chars(text, end, magnitude);
-  return magnitude;
+  // Only a magnitude between the largest double and 2^1024 is too large here; it keeps the largest.
+  return exact_text::text_to_double(text, end, std::numeric_limits<double>::max());
 }
 
 RealRuleResult with_sign(double magnitude, bool negative, bool out_of_range) {
@@ -229,7 +228,7 @@ RealRuleResult round_to_double(std::uint64_t digits, int digit_count, std::int64
     return with_sign(std::isinf(*nearest) ? std::numeric_limits<double>::max() : *nearest,
                      negative, false);
   }
-  return with_sign(rounded_by_from_chars(digits, digit_count, q), negative, false);
+  return with_sign(rounded_by_exact_text(digits, digit_count, q), negative, false);
 }
 
 }  // namespace

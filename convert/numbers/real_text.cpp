@@ -14,6 +14,8 @@
 #endif
 
 #include "convert/numbers/shortest_decimal.h"
+#include "convert/platform/bit_cast.h"
+#include "convert/platform/exact_decimal_text.h"
 
 namespace {
 
@@ -55,7 +57,7 @@ char* write_exponent(char* p, int exponent) {
 // sticky bit so that the rest fits one word; the remaining shift, s - 10, leaves 3 bits or more
 // to round on.
 std::uint64_t round_to_millionths(double magnitude) {
-  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const auto bits = platform::bit_cast<std::uint64_t>(magnitude);
   const int biased_exponent = static_cast<int>(bits >> 52);
   if (biased_exponent == 0) return 0;  // subnormal: far below half a millionth
   const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
@@ -127,10 +129,7 @@ char* write_eighteen_digits(const char* sig, int before_point, char* p) {
 // exponent, so the layout needs no carry of its own.
 char* write_large_magnitude(double magnitude, char* p) {
   char sci[32];  // d.ddddddddddddddddde+XXX
-  const char* end =
-      std::to_chars(sci, sci + sizeof sci, magnitude, std::chars_format::scientific,
-                    SIGNIFICANT_MAX - 1)
-          .ptr;
+  const char* end = exact_text::scientific_text(magnitude, SIGNIFICANT_MAX - 1, sci, sci + sizeof sci);
   char sig[SIGNIFICANT_MAX];
   sig[0] = sci[0];
   std::memcpy(sig + 1, sci + 2, SIGNIFICANT_MAX - 1);
@@ -246,7 +245,7 @@ int write_decimal(BigUint& n, int min_digits, char* out) {
 // for zero); returns its length. Takes the exact decimal expansion down to the seventh decimal,
 // notes whether anything non-zero lies beyond, and rounds by hand.
 int rounded_millionths(double magnitude, char* out) {
-  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const auto bits = platform::bit_cast<std::uint64_t>(magnitude);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   const int biased_exponent = static_cast<int>(bits >> 52);
   const std::uint64_t mantissa = biased_exponent == 0 ? fraction : fraction | std::uint64_t{1} << 52;
@@ -373,7 +372,7 @@ void write_digit_count(std::uint64_t n, int count, char* p) {
 // its fixed notation is no longer than its exponential one (below 10^23, so 128 bits hold it).
 char* write_exact_integer(double magnitude, char* p) {
   __extension__ typedef unsigned __int128 Uint128;
-  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const auto bits = platform::bit_cast<std::uint64_t>(magnitude);
   const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
   const int shift = static_cast<int>(bits >> 52) - 1075;
   const Uint128 integer = Uint128{significand} << shift;
@@ -557,7 +556,7 @@ std::size_t format_real_text_exact(double value, char* out) {
 }
 
 std::size_t format_shortest_real_text(double value, char* out) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto bits = platform::bit_cast<std::uint64_t>(value);
   const bool negative = (bits >> 63) != 0;
   if (((bits >> 52) & 0x7FF) == 0x7FF) return write_special(negative, (bits << 12) != 0, out);
   char* p = out;

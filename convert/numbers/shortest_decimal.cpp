@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "convert/numbers/powers_of_ten_128.h"
+#include "convert/platform/bit_cast.h"
 
 // The search for the doubles that the quick one of the header leaves (powers of two,
 // subnormals and the doubles of the least exponents) brackets the double between its
@@ -75,7 +76,7 @@ ShortestDecimal strip_trailing_zeros(std::uint64_t digits, int exponent) {
 }
 
 ShortestDecimal shortest_decimal_by_rounded_bounds(double magnitude) {
-  const auto bits = std::bit_cast<std::uint64_t>(magnitude) & ~(std::uint64_t{1} << 63);
+  const auto bits = platform::bit_cast<std::uint64_t>(magnitude) & ~(std::uint64_t{1} << 63);
   const std::uint64_t fraction = bits & (HIDDEN_BIT - 1);
   const int biased_exponent = static_cast<int>(bits >> SIGNIFICAND_BITS);
   if (bits == 0) return {0, 0};

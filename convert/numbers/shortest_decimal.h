@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "convert/numbers/powers_of_ten_128.h"
+#include "convert/platform/bit_cast.h"
 
 struct ShortestDecimal {
   std::uint64_t digits;  // no trailing zeros; 0 only for zero
@@ -145,7 +146,7 @@ inline ShortestDecimal shortest_decimal_of_usual_interval(std::uint64_t signific
 // For a finite, non-negative double (negative zero counts as zero). Inline, so that the caller
 // that lays out the text keeps its registers across the search.
 inline ShortestDecimal shortest_decimal(double magnitude) {
-  const auto bits = std::bit_cast<std::uint64_t>(magnitude) & ~(std::uint64_t{1} << 63);
+  const auto bits = platform::bit_cast<std::uint64_t>(magnitude) & ~(std::uint64_t{1} << 63);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   const int biased_exponent = static_cast<int>(bits >> 52);
   // The quick search's powers reach down to the doubles of biased exponent 6.

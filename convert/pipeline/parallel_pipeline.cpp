@@ -1,7 +1,6 @@
 #include "convert/pipeline/parallel_pipeline.h"
 
 #include <pthread.h>
-#include <sched.h>
 #include <signal.h>
 
 #include <condition_variable>
@@ -29,14 +28,6 @@ void JobBytes::reserve_keeping(std::size_t kept, std::size_t size) {
 PipelineSettings& pipeline_settings() {
   static PipelineSettings settings;
   return settings;
-}
-
-std::size_t usable_cores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (::sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-  const int count = CPU_COUNT(&set);
-  return count > 0 ? static_cast<std::size_t>(count) : 1;
 }
 
 namespace {

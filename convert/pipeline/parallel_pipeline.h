@@ -27,6 +27,7 @@
 
 #include "convert/files/input_file.h"
 #include "convert/files/output_file.h"
+#include "convert/platform/cores.h"
 #include "reports/fatal_report.h"
 
 // How the conversions use the pipeline; tests make jobs tiny to put boundaries everywhere.
@@ -41,8 +42,6 @@ struct PipelineSettings {
 // The settings a conversion starts from unless its caller gives its own (tests change them).
 PipelineSettings& pipeline_settings();
 
-// The cores this process may run on (its CPU affinity), at least 1.
-std::size_t usable_cores();
 
 // The bytes of a job. They grow without being set first (the file's bytes are read over them),
 // and WINDOW_PADDING zeroed bytes follow what the splitter put there, as a reader's window

@@ -1,10 +1,9 @@
 #include "convert/pipeline/parallel_reading.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 
 bool parallel_conversion_worthwhile(const InputFile& file, const PipelineSettings& settings) {
+  if (!threads_available()) return false;
   const std::int64_t size = file.regular_file_size();
   if (size < 0 || size - file.consumed() < settings.min_input) return false;
   // The one-thread reader met the end or a failed read already: it finishes what is left.
@@ -13,7 +12,7 @@ bool parallel_conversion_worthwhile(const InputFile& file, const PipelineSetting
 }
 
 ParallelReading::ParallelReading(const InputFile& file, std::size_t job_bytes)
-    : fd_(file.descriptor()), offset_(file.consumed()), job_bytes_(job_bytes), tail_(file.cursor(), file.limit()) {}
+    : source_(file.source()), offset_(file.consumed()), job_bytes_(job_bytes), tail_(file.cursor(), file.limit()) {}
 
 void ParallelReading::begin_job(ConversionJob& job) {
   job.offset = offset_;
@@ -32,21 +31,17 @@ std::size_t ParallelReading::read_more(ConversionJob& job) {
   const std::size_t want = have_ < job_bytes_ ? job_bytes_ - have_ + MARGIN : MARGIN;
   job.input.reserve_keeping(have_, have_ + want);
   job.input.pad_after(have_);
-  for (;;) {
-    const ssize_t n = ::read(fd_, job.input.data() + have_, want);
-    if (n > 0) {
-      have_ += static_cast<std::size_t>(n);
-      job.input.pad_after(have_);
-    } else if (n == 0) {
-      job.end = InputFile::ViewEnd::End;
-    } else if (errno == EINTR) {
-      continue;
-    } else {
-      job.end = InputFile::ViewEnd::Failure;
-      job.read_failure = errno;
-    }
-    return have_;
+  const std::ptrdiff_t n = read_source(source_, job.input.data() + have_, want);
+  if (n > 0) {
+    have_ += static_cast<std::size_t>(n);
+    job.input.pad_after(have_);
+  } else if (n == 0) {
+    job.end = InputFile::ViewEnd::End;
+  } else {
+    job.end = InputFile::ViewEnd::Failure;
+    job.read_failure = errno;
   }
+  return have_;
 }
 
 void ParallelReading::end_job(ConversionJob& job, std::size_t size) {

@@ -14,11 +14,11 @@
 inline constexpr std::size_t JOB_OUTPUT_BUFFER = 64 * 1024;
 
 // Whether the rest of `file`, from the bytes its reader has taken on, is worth converting in
-// parallel: a regular file with at least the settings' minimum left, and more than one worker
-// (or workers set explicitly).
+// parallel: the platform has threads, the input is a regular file or memory with at least the
+// settings' minimum left, and there is more than one worker (or workers set explicitly).
 bool parallel_conversion_worthwhile(const InputFile& file, const PipelineSettings& settings);
 
-// Reads a regular file on from where its one-thread reader stands, into one job's bytes at a
+// Reads a regular file (or an input in memory) on from where its one-thread reader stands, into one job's bytes at a
 // time: first the bytes that reader has read and not taken, then the file with the same
 // sequential reads, so the input is read once, in order, as the one-thread conversion reads it.
 class ParallelReading {
@@ -41,7 +41,7 @@ class ParallelReading {
   bool finished() const { return finished_; }
 
  private:
-  int fd_;
+  InputSource source_;
   std::int64_t offset_;       // in the file, of the first byte not yet in a finished job
   std::size_t job_bytes_;
   std::size_t have_ = 0;      // bytes in the job being filled

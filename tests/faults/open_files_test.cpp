@@ -15,7 +15,7 @@
 #include "tests/support/binary_groups.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
-#include "writer/output/drawing_output.h"
+#include "writer/drawing_writer.h"
 
 namespace {
 

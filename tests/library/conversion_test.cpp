@@ -327,6 +327,46 @@ TEST(LibraryThreads, EightConversionsAtOnceAsEachAlone) {
   EXPECT_EQ(alone[4].result.report.system_text, "Error 0");
 }
 
+// Memory read in place gives every result and every byte the file conversion gives, on this
+// thread and in the pipeline's small jobs (where the splitter reads the caller's bytes on from
+// where the one-thread reader stopped).
+TEST(LibraryEnds, MemoryReportsAsTheFileConversion) {
+  struct Input {
+    std::string bytes;
+    Direction direction;
+  };
+  std::vector<Input> inputs = {{ASCII_VALUE_MISSING, Direction::AsciiToBinary},
+                               {ASCII_RANGE_THEN_MISSING, Direction::AsciiToBinary},
+                               {"40\n1e400\n", Direction::AsciiToBinary},
+                               {"", Direction::BinaryToAscii},
+                               {SAMPLE_ASCII, Direction::BinaryToAscii},
+                               {LATER_BINARY.substr(0, LATER_BINARY.size() - 3), Direction::BinaryToAscii}};
+  for (std::size_t at : {7u, 500u, 2001u}) inputs.push_back({SAMPLE_ASCII.substr(0, at), Direction::AsciiToBinary});
+  for (std::size_t at : {24u, 501u, 3333u}) inputs.push_back({SAMPLE_BINARY.substr(0, at), Direction::BinaryToAscii});
+  const PipelineSettings saved = pipeline_settings();
+  for (const bool pipeline : {false, true}) {
+    if (pipeline) {
+      pipeline_settings().min_input = 0;
+      pipeline_settings().job_bytes = 300;
+    }
+    for (const Input& input : inputs) {
+      SCOPED_TRACE(testing::Message() << "pipeline " << pipeline << ", input of " << input.bytes.size() << " bytes");
+      TempDir dir;
+      write_file(dir.file("in"), input.bytes);
+      const ConversionOptions options{.direction = input.direction, .threads = pipeline ? 3u : 1u};
+      const ConversionResult by_file = dxfconvert::convert_file(dir.file("in").c_str(), dir.file("out").c_str(), options);
+      std::string output = "left over";
+      const ConversionResult by_memory = dxfconvert::convert_memory(input.bytes, output, options);
+      EXPECT_EQ(by_memory.completed(), by_file.completed());
+      EXPECT_EQ(by_memory.report.stdout_text(), by_file.report.stdout_text());
+      EXPECT_EQ(by_memory.report.stderr_text(), by_file.report.stderr_text());
+      EXPECT_EQ(by_memory.report.position, by_file.report.position);
+      EXPECT_EQ(output, read_file(dir.file("out")));
+    }
+  }
+  pipeline_settings() = saved;
+}
+
 std::size_t open_descriptors() {
   std::size_t count = 0;
   DIR* fds = ::opendir("/proc/self/fd");

@@ -4,7 +4,8 @@
 
 Prints one line per finding of the audit ("error ..." or "fix ..."), then the drawing's
 release and, one line each, its model-space entity types, layers, linetypes, text styles and
-blocks, in the drawing's order. Exits 0 when the drawing loads, 77 when ezdxf is missing.
+blocks, in the drawing's order, and the texts of its TEXT entities (model space, then the blocks of its own)
+joined by " | ". Exits 0 when the drawing loads, 77 when ezdxf is missing.
 """
 
 import sys
@@ -29,6 +30,9 @@ def main(path):
     print("linetypes", " ".join(linetype.dxf.name for linetype in doc.linetypes))
     print("styles", " ".join(style.dxf.name or "(shapes)" for style in doc.styles))
     print("blocks", " ".join(block.name for block in doc.blocks))
+    texts = [e.dxf.text for e in doc.modelspace() if e.dxftype() == "TEXT"]
+    texts += [e.dxf.text for block in doc.blocks if not block.name.startswith("*") for e in block if e.dxftype() == "TEXT"]
+    print("texts", " | ".join(texts))
     for block in doc.blocks:
         if not block.name.startswith("*"):
             print("block", block.name, " ".join(entity.dxftype() for entity in block))

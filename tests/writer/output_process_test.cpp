@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,34 @@ TEST(WriterProcess, FileSizeLimitAtEveryOffset) {
     for (std::size_t limit = 0; limit < full.size(); ++limit) {
       ProgramRun run = run_scenario({"small", path, ending}, with_file_size_limit(static_cast<long>(limit)));
       ASSERT_EQ(run.out, expected_report(full, limit)) << ending << " at " << limit;
+      EXPECT_EQ(run.err, "Dos error : File too large\n");
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(read_file(path), full.substr(0, limit));
+    }
+  }
+}
+
+// An ASCII drawing is what ospreys makes of the binary one, and a file that stops taking its
+// bytes at any offset is reported as writing each line at once would: a code line's failure
+// with code 3, a value line's with 4, at that writing position.
+TEST(WriterProcess, AsciiFileSizeLimitAtEveryOffset) {
+  TempDir dir;
+  const std::string binary = dir.file("small.bin");
+  const std::string converted = dir.file("small.txt");
+  ASSERT_EQ(run_scenario({"small", binary, "close"}).status, 0);
+  ASSERT_EQ(run_program(OSPREYS_PATH, {binary, converted}).status, 0);
+  const std::string full = read_file(converted);
+  const std::string path = dir.file("limited.txt");
+  ASSERT_EQ(run_scenario({"ascii", path, "close"}).status, 0);
+  ASSERT_EQ(read_file(path), full);
+  for (const char* ending : ENDINGS) {
+    for (std::size_t limit = 0; limit < full.size(); ++limit) {
+      const auto lines_before = std::count(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(limit), '\n');
+      const std::string code = lines_before % 2 == 0 ? "3" : "4";
+      ProgramRun run = run_scenario({"ascii", path, ending}, with_file_size_limit(static_cast<long>(limit)));
+      // A position of 0 is no position at all in a report, as in every other report.
+      const std::string position = limit == 0 ? "" : "Writing position " + std::to_string(limit) + "\n";
+      ASSERT_EQ(run.out, "\nError writing ascii dxf file.  " + code + "\n" + position) << ending << " at " << limit;
       EXPECT_EQ(run.err, "Dos error : File too large\n");
       EXPECT_EQ(run.status, 1);
       EXPECT_EQ(read_file(path), full.substr(0, limit));

@@ -478,11 +478,11 @@ TEST_F(R2000Drawing, BlockNamedButNeverDefinedIsReportedAtTheEndOfBlocks) {
   EXPECT_EQ(report.message, "Block named but not defined : NEVER");
 }
 
-// A release of no drawing the writer composes is refused before any byte of the header, and
-// end_drawing ends a release-10 drawing with what a program wrote by hand.
+// A later release the writer does not compose is refused before any byte of the header; any
+// name that claims no later release composes release 10 exactly, with that name as $ACADVER.
 TEST_F(R2000Drawing, ReleaseIsChosenByTheHeader) {
   const std::string path = dir_.file("refused.dxf");
-  for (const char* release : {"AC1018", "AC1009", ""}) {
+  for (const char* release : {"AC1012", "AC1014", "AC1033"}) {
     HeaderVariables.acadver = release;
     const FatalReport report = report_of([&] {
       open_output(path.c_str(), 0);
@@ -492,8 +492,25 @@ TEST_F(R2000Drawing, ReleaseIsChosenByTheHeader) {
     close_output();
     EXPECT_TRUE(report.plain);
     EXPECT_EQ(report.code, 42);
-    EXPECT_EQ(report.message, std::string("Can't compose a drawing of release ") + release + " ($ACADVER AC1006 or AC1015)");
+    EXPECT_EQ(report.message, std::string("Can't compose a drawing of release ") + release +
+                                  " ($ACADVER release 10, AC1015, AC1018, AC1021, AC1024, AC1027, AC1032)");
     EXPECT_EQ(read_file(path), std::string("AutoCAD Binary DXF\r\n\x1a\0", 22));
+  }
+
+  auto header_and_line = [] {
+    write_sentinel();
+    write_header_section();
+    write_tables_section();
+    write_line(0, 0, 1, 1);
+    end_drawing();
+  };
+  HeaderVariables.acadver = "AC1006";
+  const std::string release_10_bytes = bytes_written_by(header_and_line);
+  for (const std::string name : {"AC1009", "MYCAD 2.1", ""}) {
+    HeaderVariables.acadver = name;
+    std::string expected = release_10_bytes;
+    expected.replace(expected.find("AC1006"), 6, name);
+    EXPECT_EQ(bytes_written_by(header_and_line), expected) << name;
   }
 
   HeaderVariables.acadver = "AC1006";

@@ -40,13 +40,16 @@ inline LaterGroups operator+(LaterGroups first, const LaterGroups& second) {
   return first;
 }
 
-// Bytes of a value of the code: 0 for a String, -1 for a code the writer has no use for.
+// Bytes of a value of the code: 0 for a String, -2 for binary data (a length byte and the
+// bytes), -3 for a 64-bit integer, -1 for a code the writer has no use for.
 inline int later_value_size(unsigned code) {
   auto in = [code](unsigned first, unsigned last) { return code >= first && code <= last; };
-  if (in(0, 9) || code == 100 || code == 102 || code == 105 || in(330, 369) || in(390, 399)) return 0;
-  if (in(10, 59) || in(110, 149)) return 8;
-  if (in(60, 79) || in(270, 289) || in(370, 389)) return 2;
-  if (in(90, 99)) return 4;
+  if (code == 1004 || in(310, 319)) return -2;
+  if (in(0, 9) || code == 100 || code == 102 || code == 105 || in(330, 369) || in(390, 399) || in(1000, 1009)) return 0;
+  if (in(10, 59) || in(110, 149) || in(1010, 1059)) return 8;
+  if (in(60, 79) || in(270, 289) || in(370, 389) || in(1060, 1070)) return 2;
+  if (in(90, 99) || code == 1071) return 4;
+  if (in(160, 169)) return -3;
   if (in(290, 299)) return 1;
   return -1;
 }
@@ -68,8 +71,15 @@ inline LaterGroups decode_later_drawing(std::string_view bytes) {
     LaterGroup group;
     group.code = static_cast<std::uint16_t>(take(2));
     const int size = later_value_size(group.code);
-    if (size < 0) throw std::runtime_error("code " + std::to_string(group.code) + " of no known kind");
-    if (size == 0) {
+    if (size == -1) throw std::runtime_error("code " + std::to_string(group.code) + " of no known kind");
+    if (size == -2) {
+      const std::size_t length = take(1);
+      if (bytes.size() - at < length) throw std::runtime_error("binary data cut short at " + std::to_string(at));
+      group.value = std::string(bytes.substr(at, length));
+      at += length;
+    } else if (size == -3) {
+      group.value = static_cast<std::int64_t>(take(8));
+    } else if (size == 0) {
       const std::size_t end = bytes.find('\0', at);
       if (end == std::string_view::npos) throw std::runtime_error("string without its NUL");
       group.value = std::string(bytes.substr(at, end - at));

@@ -12,7 +12,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/decoded_groups.h"
 #include "writer/drawing_writer.h"
-#include "writer/output/writer_failures.h"
+#include "writer/drawing_writer.h"
 
 // The report that `action` ends in; a failure when it ends in none.
 inline FatalReport report_of(const std::function<void()>& action) {

@@ -4,6 +4,7 @@
 //   writer_scenario small FILE ENDING      sentinel, an ENTITIES section with one LINE, EOF
 //   writer_scenario lines FILE ENDING N    sentinel, an ENTITIES section with N LINEs, EOF
 //   writer_scenario append FILE ENDING     appends the group 0 "SECTION" to FILE
+//   writer_scenario ascii FILE ENDING      "small" in an ASCII drawing
 //
 // ENDING is "close" (close_output, then return from main), "return" (return from main without
 // close_output) or "exit" (exit(0) from inside a function, without close_output).
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
     open_output(argv[2], 1);
     begin_section();
   } else {
-    open_output(argv[2], 0);
+    open_output(argv[2], 0, scenario == "ascii" ? DrawingEncoding::Ascii : DrawingEncoding::Binary);
     write_sentinel();
     write_lines(scenario == "lines" && argc > 4 ? std::atoi(argv[4]) : 1);
   }

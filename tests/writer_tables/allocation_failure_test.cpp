@@ -11,7 +11,7 @@
 #include <string>
 
 #include "reports/fatal_report.h"
-#include "writer/output/drawing_output.h"
+#include "writer/drawing_writer.h"
 #include "writer/tables/table_records.h"
 #include "writer/tables/tables_section.h"
 

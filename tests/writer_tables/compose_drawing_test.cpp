@@ -235,33 +235,98 @@ TEST(ComposeDrawing, R2000DrawingConvertsBothWaysUnchanged) {
   EXPECT_TRUE(read_file(back) == read_file(binary));
 }
 
-// A real reader: ezdxf loads the tutorial's R2000 drawing, audits it without an error or a fix,
-// and finds what the program wrote.
-TEST(ComposeDrawing, R2000DrawingPassesTheAuditOfEzdxf) {
+const char* const LATER_RELEASES[] = {"AC1015", "AC1018", "AC1021", "AC1024", "AC1027", "AC1032"};
+
+// The tutorial's drawing of `release` in `encoding` ("" or "--ascii"), at `path`.
+void compose(const std::string& release, const std::string& encoding, const std::string& path) {
+  std::vector<std::string> args = {"--release", release};
+  if (!encoding.empty()) args.push_back(encoding);
+  args.push_back(path);
+  ProgramRun run = run_program(COMPOSE_DRAWING_PATH, args);
+  ASSERT_EQ(run.status, 0) << release << " " << encoding << run.out << run.err;
+}
+
+// The same drawing in ASCII is, byte for byte, what ospreys makes of the binary one, in every
+// release, release 10 and a release-10 drawing that names R11/R12 included.
+TEST(ComposeDrawing, AsciiDrawingIsWhatOspreysMakesOfTheBinaryOne) {
+  TempDir dir;
+  std::vector<std::string> releases = {"AC1006", "AC1009"};
+  releases.insert(releases.end(), std::begin(LATER_RELEASES), std::end(LATER_RELEASES));
+  for (const std::string& release : releases) {
+    const std::string binary = dir.file(release + ".dxf");
+    const std::string ascii = dir.file(release + ".txt");
+    const std::string converted = dir.file(release + "-converted.txt");
+    compose(release, "", binary);
+    compose(release, "--ascii", ascii);
+    ProgramRun convert = run_program(OSPREYS_PATH, {binary, converted});
+    ASSERT_EQ(convert.status, 0) << convert.out;
+    EXPECT_TRUE(read_file(ascii) == read_file(converted)) << release;
+    EXPECT_EQ(split_ascii_groups(read_file(ascii))[3].value, release);
+  }
+}
+
+// The release rule as the example meets it: a later release the writer does not compose ends
+// the program with report 42 and a file holding the sentinel alone; a name that claims no later
+// release composes release 10, the same bytes as AC1006 but for the name.
+TEST(ComposeDrawing, ReleaseRuleOfTheHeader) {
+  TempDir dir;
+  const std::string refused = dir.file("refused.dxf");
+  ProgramRun run = run_program(COMPOSE_DRAWING_PATH, {"--release", "AC1012", refused});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            " Can't compose a drawing of release AC1012 ($ACADVER release 10, AC1015, AC1018, AC1021, AC1024, "
+            "AC1027, AC1032)  42\n");
+  EXPECT_EQ(read_file(refused), std::string("AutoCAD Binary DXF\r\n\x1a\0", 22));
+
+  compose("AC1006", "", dir.file("AC1006.dxf"));
+  compose("PLATE1", "", dir.file("PLATE1.dxf"));
+  std::string expected = read_file(dir.file("AC1006.dxf"));
+  expected.replace(expected.find("AC1006"), 6, "PLATE1");
+  EXPECT_TRUE(read_file(dir.file("PLATE1.dxf")) == expected);
+}
+
+TEST(ComposeDrawing, UsageForAnUnknownOptionOrNoOutput) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {}, {"--release"}, {"--binary", "out.dxf"}, {"--ascii"}, {"a.dxf", "b.dxf"}}) {
+    ProgramRun run = run_program(COMPOSE_DRAWING_PATH, args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "usage: compose_drawing [--release ACnnnn] [--ascii] output_file\n");
+  }
+}
+
+// A real reader: ezdxf loads the tutorial's drawing of every later release, binary and ASCII,
+// audits it without an error or a fix, and finds what the program wrote, the title block's
+// text beyond ASCII among it.
+TEST(ComposeDrawing, EveryLaterReleasePassesTheAuditOfEzdxf) {
   if (std::string(READER_PYTHON).empty()) GTEST_SKIP() << "no python3 to run ezdxf with";
   TempDir dir;
-  const std::string binary = dir.file("r2000.dxf");
-  ProgramRun compose = run_program(COMPOSE_DRAWING_PATH, {"--r2000", binary});
-  ASSERT_EQ(compose.status, 0) << compose.out << compose.err;
-  ProgramRun audit = run_program(READER_PYTHON, {EZDXF_AUDIT_SCRIPT, binary});
-  if (audit.status == 77) GTEST_SKIP() << "ezdxf is not installed (Debian: python3-ezdxf)";
-  ASSERT_EQ(audit.status, 0) << audit.out << audit.err;
-  // One line per finding or list: its first word (with the name, for a block's list) and the rest.
-  std::map<std::string, std::string> lines;
-  std::istringstream printed(audit.out);
-  for (std::string line; std::getline(printed, line);) {
-    std::string key = line.substr(0, line.find(' '));
-    if (key == "block") key = line.substr(0, line.find(' ', key.size() + 1));
-    EXPECT_TRUE(key != "error" && key != "fix") << line;
-    lines[key] = key.size() < line.size() ? line.substr(key.size() + 1) : "";
+  for (const std::string release : LATER_RELEASES) {
+    for (const std::string encoding : {"", "--ascii"}) {
+      SCOPED_TRACE(release + " " + encoding);
+      const std::string path = dir.file(release + encoding + ".dxf");
+      compose(release, encoding, path);
+      ProgramRun audit = run_program(READER_PYTHON, {EZDXF_AUDIT_SCRIPT, path});
+      if (audit.status == 77) GTEST_SKIP() << "ezdxf is not installed (Debian: python3-ezdxf)";
+      ASSERT_EQ(audit.status, 0) << audit.out << audit.err;
+      // One line per finding or list: its first word (with the name, for a block's list) and the rest.
+      std::map<std::string, std::string> lines;
+      std::istringstream printed(audit.out);
+      for (std::string line; std::getline(printed, line);) {
+        std::string key = line.substr(0, line.find(' '));
+        if (key == "block") key = line.substr(0, line.find(' ', key.size() + 1));
+        EXPECT_TRUE(key != "error" && key != "fix") << line;
+        lines[key] = key.size() < line.size() ? line.substr(key.size() + 1) : "";
+      }
+      EXPECT_EQ(lines["release"], release);
+      EXPECT_EQ(lines["entities"], "LINE CIRCLE ARC POINT TRACE SOLID TEXT SHAPE POLYLINE INSERT");
+      EXPECT_TRUE(lines["layers"].starts_with("0 OUTLINE HIDDEN CENTERLINES NOTES")) << lines["layers"];
+      EXPECT_EQ(lines["linetypes"], "ByBlock ByLayer CONTINUOUS DASHED HIDDEN CENTER PHANTOM DOT DASHPOT BORDER");
+      EXPECT_EQ(lines["styles"], "Standard NOTES (shapes)");
+      EXPECT_EQ(lines["blocks"], "*Model_Space *Paper_Space TITLE");
+      EXPECT_EQ(lines["block TITLE"], "LINE LINE LINE LINE ATTDEF TEXT");
+      EXPECT_EQ(lines["texts"], "BRACKET PLATE, 6 MM STEEL | HOLES \u00D8 6, CHAMFER 45\u00B0");
+    }
   }
-  EXPECT_EQ(lines["release"], "AC1015");
-  EXPECT_EQ(lines["entities"], "LINE CIRCLE ARC POINT TRACE SOLID TEXT SHAPE POLYLINE INSERT");
-  EXPECT_TRUE(lines["layers"].starts_with("0 OUTLINE HIDDEN CENTERLINES NOTES")) << lines["layers"];
-  EXPECT_EQ(lines["linetypes"], "ByBlock ByLayer CONTINUOUS DASHED HIDDEN CENTER PHANTOM DOT DASHPOT BORDER");
-  EXPECT_EQ(lines["styles"], "Standard NOTES (shapes)");
-  EXPECT_EQ(lines["blocks"], "*Model_Space *Paper_Space TITLE");
-  EXPECT_EQ(lines["block TITLE"], "LINE LINE LINE LINE ATTDEF");
 }
 
 }  // namespace

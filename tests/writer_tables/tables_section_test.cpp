@@ -10,7 +10,7 @@
 #include "reports/fatal_report.h"
 #include "tests/support/temp_dir.h"
 #include "tests/writer_tables/drawing_groups.h"
-#include "writer/output/drawing_output.h"
+#include "writer/drawing_writer.h"
 #include "writer/tables/table_records.h"
 #include "writer/tables/tables_section.h"
 

@@ -6,7 +6,7 @@
 // written. Names hold any length. These are not the header variables "$CLAYER", "$CECOLOR",
 // "$CELTYPE" and "$THICKNESS".
 //
-// In an R2000 drawing the head is 0 with the type name, 5 the entity's handle, 330 its owner,
+// In a drawing of R2000 or later the head is 0 with the type name, 5 the entity's handle, 330 its owner,
 // 100 "AcDbEntity", 8 the layer ("0" when the layer name is empty), 6 the linetype (left out
 // when empty, which means BYLAYER), 62 the color, then the subclass markers of the kind and,
 // for the kinds that have one, 39 the thickness.
@@ -14,21 +14,18 @@
 #include <cstdint>
 #include <string>
 
-struct EntityPropertiesState {
-  std::string layer_name;     // group 8
-  std::string linetype_name;  // group 6
-  std::int16_t color_number = 0;  // group 62
-  double thickness = 0.0;         // group 39
-};
+#include "writer/records/entity_records.h"
+#include "writer/records/drawing.h"
 
-extern EntityPropertiesState EntityProperties;
+// The default drawing's entity properties.
+extern EntityPropertiesState& EntityProperties;
 
 void write_layer_group(const std::string& name);      // 8
 void write_color_group(std::int16_t color);           // 62
 void write_linetype_group(const std::string& name);   // 6
 void write_thickness_group(double thickness);         // 39
 
-// What an entity kind writes after AcDbEntity in an R2000 drawing: up to two subclass markers,
+// What an entity kind writes after AcDbEntity in a drawing of R2000 or later: up to two subclass markers,
 // and whether it has a thickness.
 struct EntitySubclasses {
   const char* first = nullptr;
@@ -41,10 +38,21 @@ struct EntitySubclasses {
 EntitySubclasses subclasses_of(const char* type_name);
 
 // The entity head: 0 with the type name, then 8, 62, 6 and 39 from EntityProperties (in an
-// R2000 drawing, the head above with the kind's subclasses).
+// later drawing, the head above with the kind's subclasses).
 void write_entity_head(const char* type_name);
 void write_entity_head(const char* type_name, const EntitySubclasses& subclasses);
 
 // The head's first four groups, for an entity that puts a group of its own before the
-// thickness (TEXT puts its style there); in an R2000 drawing the head without the thickness.
+// thickness (TEXT puts its style there); in a drawing of R2000 or later the head without the thickness.
 void write_entity_head_before_thickness(const char* type_name);
+
+// The same operations on a drawing of the program's own.
+namespace writer {
+void write_layer_group(Drawing& drawing, const std::string& name);
+void write_color_group(Drawing& drawing, std::int16_t color);
+void write_linetype_group(Drawing& drawing, const std::string& name);
+void write_thickness_group(Drawing& drawing, double thickness);
+void write_entity_head(Drawing& drawing, const char* type_name);
+void write_entity_head(Drawing& drawing, const char* type_name, const EntitySubclasses& subclasses);
+void write_entity_head_before_thickness(Drawing& drawing, const char* type_name);
+}  // namespace writer

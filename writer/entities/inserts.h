@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include "writer/records/drawing.h"
 
 // The block name holds any length. Every number starts at 0 except the scale factors, which
 // start at 1.0.
@@ -26,3 +27,8 @@ struct InsertRecord {
 // The head with "INSERT", 66 when attributes follow, 2, 10, 20, 30, 41, 42, 43, 50, then
 // 70, 71, 44, 45 when the column count is not 0 (whatever the row count).
 void write_insert(const InsertRecord& insert);
+
+// The same operations on a drawing of the program's own.
+namespace writer {
+void write_insert(Drawing& drawing, const InsertRecord& insert);
+}  // namespace writer

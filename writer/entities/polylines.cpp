@@ -4,7 +4,8 @@
 #include "writer/structure/drawing_structure.h"
 #include "writer/entities/entity_properties.h"
 #include "writer/output/group_values.h"
-#include "writer/output/later_groups.h"
+
+using namespace writer;
 
 namespace {
 
@@ -25,38 +26,42 @@ PolylineKind polyline_kind(std::int16_t flags) {
 
 }  // namespace
 
-void write_polyline(std::int16_t flags, double start_width, double end_width) {
+void writer::write_polyline(Drawing& d, std::int16_t flags, double start_width, double end_width) {
   const PolylineKind kind = polyline_kind(flags);
-  write_entity_head("POLYLINE", {kind.polyline, nullptr, true});
-  write_integer_group<70>(flags);
-  write_integer_group<66>(1);
-  write_real_group<40>(start_width);
-  write_real_group<41>(end_width);
-  open_sequence(OpenSequence::Vertices, kind.vertex_flags, kind.vertex);
+  write_entity_head(d, "POLYLINE", {kind.polyline, nullptr, true});
+  write_integer_group<70>(d.output, flags);
+  write_integer_group<66>(d.output, 1);
+  write_real_group<40>(d.output, start_width);
+  write_real_group<41>(d.output, end_width);
+  open_sequence(d, OpenSequence::Vertices, kind.vertex_flags, kind.vertex);
 }
 
-void write_vertex(double x, double y, double start_width, double end_width, double bulge) {
+void writer::write_vertex(Drawing& d, double x, double y, double start_width, double end_width, double bulge) {
   // Only the vertices of an R2000 polyline that is not 2D have flags of their own.
-  const std::int16_t vertex_flags = DrawingStructure.vertex_flags;
-  write_entity_head("VERTEX", {"AcDbVertex", DrawingStructure.vertex_subclass, false});
-  write_real_group<10>(x);
-  write_real_group<20>(y);
-  write_real_group<40>(start_width);
-  write_real_group<41>(end_width);
-  write_real_group<42>(bulge);
-  if (vertex_flags != 0) write_integer_group<70>(vertex_flags);
+  const std::int16_t vertex_flags = d.structure.vertex_flags;
+  write_entity_head(d, "VERTEX", {"AcDbVertex", d.structure.vertex_subclass, false});
+  write_real_group<10>(d.output, x);
+  write_real_group<20>(d.output, y);
+  write_real_group<40>(d.output, start_width);
+  write_real_group<41>(d.output, end_width);
+  write_real_group<42>(d.output, bulge);
+  if (vertex_flags != 0) write_integer_group<70>(d.output, vertex_flags);
 }
 
-void write_seqend() {
-  if (!DrawingStructure.r2000) {
-    write_group(0, "SEQEND");
-    write_layer_group(EntityProperties.layer_name);
+void writer::write_seqend(Drawing& d) {
+  if (!d.structure.later_release) {
+    write_string_group<0>(d.output, "SEQEND");
+    write_layer_group(d, d.entity.layer_name);
     return;
   }
-  const std::uint64_t owner = close_sequence();
-  write_group(0, "SEQEND");
-  write_later_handle<5>(take_handle());
-  write_later_handle<330>(owner);
-  write_subclass("AcDbEntity");
-  write_layer_group(EntityProperties.layer_name.empty() ? std::string("0") : EntityProperties.layer_name);
+  const std::uint64_t owner = close_sequence(d);
+  write_string_group<0>(d.output, "SEQEND");
+  write_later_handle<5>(d.output, take_handle(d.structure));
+  write_later_handle<330>(d.output, owner);
+  write_subclass(d.output, "AcDbEntity");
+  write_layer_group(d, d.entity.layer_name.empty() ? std::string("0") : d.entity.layer_name);
 }
+
+void write_polyline(std::int16_t flags, double start_width, double end_width) { write_polyline(default_drawing(), flags, start_width, end_width); }
+void write_vertex(double x, double y, double start_width, double end_width, double bulge) { write_vertex(default_drawing(), x, y, start_width, end_width, bulge); }
+void write_seqend() { write_seqend(default_drawing()); }

@@ -3,6 +3,8 @@
 // per argument, in argument order; nothing is computed or checked. LINE, POINT and ARC are
 // two-dimensional; CIRCLE carries its center's z.
 
+#include "writer/records/drawing.h"
+
 // CIRCLE: 10 x, 20 y, 30 z, 40 radius.
 void write_circle(double x, double y, double z, double radius);
 
@@ -18,3 +20,13 @@ void write_arc(double x, double y, double radius, double start_angle, double end
 // TRACE and SOLID: corner k (0 to 3) as 10 + k and 20 + k.
 void write_trace(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4);
 void write_solid(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4);
+
+// The same operations on a drawing of the program's own.
+namespace writer {
+void write_circle(Drawing& drawing, double x, double y, double z, double radius);
+void write_line(Drawing& drawing, double x1, double y1, double x2, double y2);
+void write_point(Drawing& drawing, double x, double y);
+void write_arc(Drawing& drawing, double x, double y, double radius, double start_angle, double end_angle);
+void write_trace(Drawing& drawing, double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4);
+void write_solid(Drawing& drawing, double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4);
+}  // namespace writer

@@ -1,7 +1,9 @@
 #include "writer/entities/text_defaults.h"
 
-TextDefaultsState TextDefaults;
-AttributeDefaultsState AttributeDefaults;
+using namespace writer;
+
+TextDefaultsState& TextDefaults = default_drawing().text;
+AttributeDefaultsState& AttributeDefaults = default_drawing().attributes;
 
 namespace {
 
@@ -20,9 +22,11 @@ void reset_shared_fields(Record& record) {
 
 }  // namespace
 
-void reset_text_defaults() {
-  reset_shared_fields(TextDefaults);
-  reset_shared_fields(AttributeDefaults);
-  AttributeDefaults.attribute_flags = 8;
-  AttributeDefaults.field_length = 0;
+void writer::reset_text_defaults(Drawing& d) {
+  reset_shared_fields(d.text);
+  reset_shared_fields(d.attributes);
+  d.attributes.attribute_flags = 8;
+  d.attributes.field_length = 0;
 }
+
+void reset_text_defaults() { reset_text_defaults(default_drawing()); }

@@ -1,136 +1,140 @@
 #include "writer/header/header_variables.h"
 
 #include <string>
+#include <type_traits>
 
 #include "convert/release_forms/group_encoding.h"
 #include "reports/fatal_report.h"
-#include "writer/output/writer_failures.h"
+#include "writer/header/classes_section.h"
 #include "writer/output/drawing_output.h"
-#include "writer/structure/drawing_structure.h"
 #include "writer/output/group_values.h"
-#include "writer/structure/objects_section.h"
 
-HeaderVariablesState HeaderVariables;
+using namespace writer;
 
-constexpr HeaderVariableTable HEADER_VARIABLE_TABLE = {{
-    {"$ACADVER", 1, &HeaderVariables.acadver},
-    {"$ANGBASE", 50, &HeaderVariables.angbase},
-    {"$ANGDIR", 70, &HeaderVariables.angdir},
-    {"$ATTDIA", 70, &HeaderVariables.attdia},
-    {"$AXISMODE", 70, &HeaderVariables.axismode},
-    {"$ATTREQ", 70, &HeaderVariables.attreq},
-    {"$AXISUNIT", 10, &HeaderVariables.axisunit.x},
-    {nullptr, 20, &HeaderVariables.axisunit.y},
-    {"$AUNITS", 70, &HeaderVariables.aunits},
-    {"$AUPREC", 70, &HeaderVariables.auprec},
-    {"$ATTMODE", 70, &HeaderVariables.attmode},
-    {"$BLIPMODE", 70, &HeaderVariables.blipmode},
-    {"$CECOLOR", 62, &HeaderVariables.cecolor},
-    {"$CELTYPE", 6, &HeaderVariables.celtype},
-    {"$CHAMFERA", 40, &HeaderVariables.chamfera},
-    {"$CHAMFERB", 40, &HeaderVariables.chamferb},
-    {"$CLAYER", 8, &HeaderVariables.clayer},
-    {"$COORDS", 70, &HeaderVariables.coords},
-    {"$DIMALT", 70, &HeaderVariables.dimalt},
-    {"$DIMALTD", 70, &HeaderVariables.dimaltd},
-    {"$DIMALTF", 40, &HeaderVariables.dimaltf},
-    {"$DIMAPOST", 1, &HeaderVariables.dimapost},
-    {"$DIMASO", 70, &HeaderVariables.dimaso},
-    {"$DIMASZ", 40, &HeaderVariables.dimasz},
-    {"$DIMBLK", 1, &HeaderVariables.dimblk},
-    {"$DIMBLK1", 1, &HeaderVariables.dimblk1},
-    {"$DIMBLK2", 1, &HeaderVariables.dimblk2},
-    {"$DIMDLI", 40, &HeaderVariables.dimdli},
-    {"$DIMEXE", 40, &HeaderVariables.dimexe},
-    {"$DIMEXO", 40, &HeaderVariables.dimexo},
-    {"$DIMLFAC", 40, &HeaderVariables.dimlfac},
-    {"$DIMCEN", 40, &HeaderVariables.dimcen},
-    {"$DIMDLE", 40, &HeaderVariables.dimdle},
-    {"$DIMLIM", 70, &HeaderVariables.dimlim},
-    {"$DIMPOST", 1, &HeaderVariables.dimpost},
-    {"$DIMRND", 40, &HeaderVariables.dimrnd},
-    {"$DIMSAH", 70, &HeaderVariables.dimsah},
-    {"$DIMSCALE", 40, &HeaderVariables.dimscale},
-    {"$DIMSE1", 70, &HeaderVariables.dimse1},
-    {"$DIMSE2", 70, &HeaderVariables.dimse2},
-    {"$DIMSHO", 70, &HeaderVariables.dimsho},
-    {"$DIMTAD", 70, &HeaderVariables.dimtad},
-    {"$DIMTIH", 70, &HeaderVariables.dimtih},
-    {"$DIMTIX", 70, &HeaderVariables.dimtix},
-    {"$DIMTM", 40, &HeaderVariables.dimtm},
-    {"$DIMTOFL", 70, &HeaderVariables.dimtofl},
-    {"$DIMTOH", 70, &HeaderVariables.dimtoh},
-    {"$DIMTOL", 70, &HeaderVariables.dimtol},
-    {"$DIMTP", 40, &HeaderVariables.dimtp},
-    {"$DIMTSZ", 40, &HeaderVariables.dimtsz},
-    {"$DIMTVP", 40, &HeaderVariables.dimtvp},
-    {"$DIMTXT", 40, &HeaderVariables.dimtxt},
-    {"$DIMZIN", 70, &HeaderVariables.dimzin},
-    {"$DRAGMODE", 70, &HeaderVariables.dragmode},
-    {"$EXTMAX", 10, &HeaderVariables.extmax.x},
-    {nullptr, 20, &HeaderVariables.extmax.y},
-    {"$EXTMIN", 10, &HeaderVariables.extmin.x},
-    {nullptr, 20, &HeaderVariables.extmin.y},
-    {"$FILLETRAD", 40, &HeaderVariables.filletrad},
-    {"$FILLMODE", 70, &HeaderVariables.fillmode},
-    {"$HANDLING", 70, &HeaderVariables.handling},
-    {"$HANDSEED", 5, &HeaderVariables.handseed},
-    {"$INSBASE", 10, &HeaderVariables.insbase.x},
-    {nullptr, 20, &HeaderVariables.insbase.y},
-    {nullptr, 30, &HeaderVariables.insbase.z},
-    {"$LIMCHECK", 70, &HeaderVariables.limcheck},
-    {"$LIMMIN", 10, &HeaderVariables.limmin.x},
-    {nullptr, 20, &HeaderVariables.limmin.y},
-    {"$LIMMAX", 10, &HeaderVariables.limmax.x},
-    {nullptr, 20, &HeaderVariables.limmax.y},
-    {"$LTSCALE", 40, &HeaderVariables.ltscale},
-    {"$LUNITS", 70, &HeaderVariables.lunits},
-    {"$LUPREC", 70, &HeaderVariables.luprec},
-    {"$MENU", 1, &HeaderVariables.menu},
-    {"$MIRRTEXT", 70, &HeaderVariables.mirrtext},
-    {"$ORTHOMODE", 70, &HeaderVariables.orthomode},
-    {"$OSMODE", 70, &HeaderVariables.osmode},
-    {"$PDMODE", 70, &HeaderVariables.pdmode},
-    {"$PDSIZE", 40, &HeaderVariables.pdsize},
-    {"$PLINEWID", 40, &HeaderVariables.plinewid},
-    {"$QTEXTMODE", 70, &HeaderVariables.qtextmode},
-    {"$REGENMODE", 70, &HeaderVariables.regenmode},
-    {"$SKETCHINC", 40, &HeaderVariables.sketchinc},
-    {"$SKPOLY", 70, &HeaderVariables.skpoly},
-    {"$SPLFRAME", 70, &HeaderVariables.splframe},
-    {"$SPLINESEGS", 70, &HeaderVariables.splinesegs},
-    {"$SPLINETYPE", 70, &HeaderVariables.splinetype},
-    {"$SURFTAB1", 70, &HeaderVariables.surftab1},
-    {"$SURFTAB2", 70, &HeaderVariables.surftab2},
-    {"$SURFTYPE", 70, &HeaderVariables.surftype},
-    {"$SURFU", 70, &HeaderVariables.surfu},
-    {"$SURFV", 70, &HeaderVariables.surfv},
-    {"$TEXTSIZE", 40, &HeaderVariables.textsize},
-    {"$TEXTSTYLE", 7, &HeaderVariables.textstyle},
-    {"$THICKNESS", 40, &HeaderVariables.thickness},
-    {"$TRACEWID", 40, &HeaderVariables.tracewid},
-    {"$UCSNAME", 2, &HeaderVariables.ucsname},
-    {"$UCSORG", 10, &HeaderVariables.ucsorg.x},
-    {nullptr, 20, &HeaderVariables.ucsorg.y},
-    {nullptr, 30, &HeaderVariables.ucsorg.z},
-    {"$UCSXDIR", 10, &HeaderVariables.ucsxdir.x},
-    {nullptr, 20, &HeaderVariables.ucsxdir.y},
-    {nullptr, 30, &HeaderVariables.ucsxdir.z},
-    {"$UCSYDIR", 10, &HeaderVariables.ucsydir.x},
-    {nullptr, 20, &HeaderVariables.ucsydir.y},
-    {nullptr, 30, &HeaderVariables.ucsydir.z},
-    {"$USERI1", 70, &HeaderVariables.useri1},
-    {"$USERI2", 70, &HeaderVariables.useri2},
-    {"$USERI3", 70, &HeaderVariables.useri3},
-    {"$USERI4", 70, &HeaderVariables.useri4},
-    {"$USERI5", 70, &HeaderVariables.useri5},
-    {"$USERR1", 40, &HeaderVariables.userr1},
-    {"$USERR2", 40, &HeaderVariables.userr2},
-    {"$USERR3", 40, &HeaderVariables.userr3},
-    {"$USERR4", 40, &HeaderVariables.userr4},
-    {"$USERR5", 40, &HeaderVariables.userr5},
-    {"$WORLDVIEW", 70, &HeaderVariables.worldview},
-}};
+HeaderVariableTable header_variable_rows(HeaderVariablesState& h) {
+  return {{
+    {"$ACADVER", 1, &h.acadver},
+    {"$ANGBASE", 50, &h.angbase},
+    {"$ANGDIR", 70, &h.angdir},
+    {"$ATTDIA", 70, &h.attdia},
+    {"$AXISMODE", 70, &h.axismode},
+    {"$ATTREQ", 70, &h.attreq},
+    {"$AXISUNIT", 10, &h.axisunit.x},
+    {nullptr, 20, &h.axisunit.y},
+    {"$AUNITS", 70, &h.aunits},
+    {"$AUPREC", 70, &h.auprec},
+    {"$ATTMODE", 70, &h.attmode},
+    {"$BLIPMODE", 70, &h.blipmode},
+    {"$CECOLOR", 62, &h.cecolor},
+    {"$CELTYPE", 6, &h.celtype},
+    {"$CHAMFERA", 40, &h.chamfera},
+    {"$CHAMFERB", 40, &h.chamferb},
+    {"$CLAYER", 8, &h.clayer},
+    {"$COORDS", 70, &h.coords},
+    {"$DIMALT", 70, &h.dimalt},
+    {"$DIMALTD", 70, &h.dimaltd},
+    {"$DIMALTF", 40, &h.dimaltf},
+    {"$DIMAPOST", 1, &h.dimapost},
+    {"$DIMASO", 70, &h.dimaso},
+    {"$DIMASZ", 40, &h.dimasz},
+    {"$DIMBLK", 1, &h.dimblk},
+    {"$DIMBLK1", 1, &h.dimblk1},
+    {"$DIMBLK2", 1, &h.dimblk2},
+    {"$DIMDLI", 40, &h.dimdli},
+    {"$DIMEXE", 40, &h.dimexe},
+    {"$DIMEXO", 40, &h.dimexo},
+    {"$DIMLFAC", 40, &h.dimlfac},
+    {"$DIMCEN", 40, &h.dimcen},
+    {"$DIMDLE", 40, &h.dimdle},
+    {"$DIMLIM", 70, &h.dimlim},
+    {"$DIMPOST", 1, &h.dimpost},
+    {"$DIMRND", 40, &h.dimrnd},
+    {"$DIMSAH", 70, &h.dimsah},
+    {"$DIMSCALE", 40, &h.dimscale},
+    {"$DIMSE1", 70, &h.dimse1},
+    {"$DIMSE2", 70, &h.dimse2},
+    {"$DIMSHO", 70, &h.dimsho},
+    {"$DIMTAD", 70, &h.dimtad},
+    {"$DIMTIH", 70, &h.dimtih},
+    {"$DIMTIX", 70, &h.dimtix},
+    {"$DIMTM", 40, &h.dimtm},
+    {"$DIMTOFL", 70, &h.dimtofl},
+    {"$DIMTOH", 70, &h.dimtoh},
+    {"$DIMTOL", 70, &h.dimtol},
+    {"$DIMTP", 40, &h.dimtp},
+    {"$DIMTSZ", 40, &h.dimtsz},
+    {"$DIMTVP", 40, &h.dimtvp},
+    {"$DIMTXT", 40, &h.dimtxt},
+    {"$DIMZIN", 70, &h.dimzin},
+    {"$DRAGMODE", 70, &h.dragmode},
+    {"$EXTMAX", 10, &h.extmax.x},
+    {nullptr, 20, &h.extmax.y},
+    {"$EXTMIN", 10, &h.extmin.x},
+    {nullptr, 20, &h.extmin.y},
+    {"$FILLETRAD", 40, &h.filletrad},
+    {"$FILLMODE", 70, &h.fillmode},
+    {"$HANDLING", 70, &h.handling},
+    {"$HANDSEED", 5, &h.handseed},
+    {"$INSBASE", 10, &h.insbase.x},
+    {nullptr, 20, &h.insbase.y},
+    {nullptr, 30, &h.insbase.z},
+    {"$LIMCHECK", 70, &h.limcheck},
+    {"$LIMMIN", 10, &h.limmin.x},
+    {nullptr, 20, &h.limmin.y},
+    {"$LIMMAX", 10, &h.limmax.x},
+    {nullptr, 20, &h.limmax.y},
+    {"$LTSCALE", 40, &h.ltscale},
+    {"$LUNITS", 70, &h.lunits},
+    {"$LUPREC", 70, &h.luprec},
+    {"$MENU", 1, &h.menu},
+    {"$MIRRTEXT", 70, &h.mirrtext},
+    {"$ORTHOMODE", 70, &h.orthomode},
+    {"$OSMODE", 70, &h.osmode},
+    {"$PDMODE", 70, &h.pdmode},
+    {"$PDSIZE", 40, &h.pdsize},
+    {"$PLINEWID", 40, &h.plinewid},
+    {"$QTEXTMODE", 70, &h.qtextmode},
+    {"$REGENMODE", 70, &h.regenmode},
+    {"$SKETCHINC", 40, &h.sketchinc},
+    {"$SKPOLY", 70, &h.skpoly},
+    {"$SPLFRAME", 70, &h.splframe},
+    {"$SPLINESEGS", 70, &h.splinesegs},
+    {"$SPLINETYPE", 70, &h.splinetype},
+    {"$SURFTAB1", 70, &h.surftab1},
+    {"$SURFTAB2", 70, &h.surftab2},
+    {"$SURFTYPE", 70, &h.surftype},
+    {"$SURFU", 70, &h.surfu},
+    {"$SURFV", 70, &h.surfv},
+    {"$TEXTSIZE", 40, &h.textsize},
+    {"$TEXTSTYLE", 7, &h.textstyle},
+    {"$THICKNESS", 40, &h.thickness},
+    {"$TRACEWID", 40, &h.tracewid},
+    {"$UCSNAME", 2, &h.ucsname},
+    {"$UCSORG", 10, &h.ucsorg.x},
+    {nullptr, 20, &h.ucsorg.y},
+    {nullptr, 30, &h.ucsorg.z},
+    {"$UCSXDIR", 10, &h.ucsxdir.x},
+    {nullptr, 20, &h.ucsxdir.y},
+    {nullptr, 30, &h.ucsxdir.z},
+    {"$UCSYDIR", 10, &h.ucsydir.x},
+    {nullptr, 20, &h.ucsydir.y},
+    {nullptr, 30, &h.ucsydir.z},
+    {"$USERI1", 70, &h.useri1},
+    {"$USERI2", 70, &h.useri2},
+    {"$USERI3", 70, &h.useri3},
+    {"$USERI4", 70, &h.useri4},
+    {"$USERI5", 70, &h.useri5},
+    {"$USERR1", 40, &h.userr1},
+    {"$USERR2", 40, &h.userr2},
+    {"$USERR3", 40, &h.userr3},
+    {"$USERR4", 40, &h.userr4},
+    {"$USERR5", 40, &h.userr5},
+    {"$WORLDVIEW", 70, &h.worldview},
+  }};
+}
+
+HeaderVariablesState& HeaderVariables = default_drawing().header;
+const HeaderVariableTable HEADER_VARIABLE_TABLE = header_variable_rows(HeaderVariables);
 
 namespace {
 
@@ -149,30 +153,21 @@ bool dropped_in_r2000(std::string_view name) {
   return false;
 }
 
-// The storage of every row has the type that its code's kind demands.
-constexpr bool storage_matches_code(const HeaderVariableRow& row) {
-  switch (kind_of_code(row.code)) {
-    case ValueKind::String: return std::holds_alternative<std::string*>(row.value);
-    case ValueKind::Real: return std::holds_alternative<double*>(row.value);
-    case ValueKind::Integer: return std::holds_alternative<std::int16_t*>(row.value);
-    default: return false;  // the writer writes release 10, whose rule has no other kind
-  }
-}
-
-constexpr bool every_row_matches() {
-  for (const HeaderVariableRow& row : HEADER_VARIABLE_TABLE) {
-    if (!storage_matches_code(row)) return false;
-  }
-  return HEADER_VARIABLE_TABLE[0].name != nullptr;
-}
-static_assert(every_row_matches());
-
-const void* value_bytes(const std::string* text) { return text->c_str(); }
-const void* value_bytes(const void* number) { return number; }
-
-void write_row(const HeaderVariableRow& row) {
-  if (row.name != nullptr) write_group(9, row.name);
-  std::visit([&row](const auto* storage) { write_group(row.code, value_bytes(storage)); }, row.value);
+// A release-10 row exactly as the code-range rule stores its value; a later release's string
+// in its own encoding.
+void write_row(DrawingOutput& out, const HeaderVariableRow& row) {
+  if (row.name != nullptr) emit_text_up_to_nul(out, 9, row.name);
+  std::visit(
+      [&](const auto* storage) {
+        using Stored = std::remove_cv_t<std::remove_pointer_t<decltype(storage)>>;
+        if constexpr (std::is_same_v<Stored, std::string>) {
+          if (out.form == ReleaseForm::Release10) emit_release10_group(out, row.code, storage->c_str());
+          else emit_text_up_to_nul(out, row.code, storage->c_str());
+        } else {
+          emit_release10_group(out, row.code, storage);
+        }
+      },
+      row.value);
 }
 
 // A variable as the set operations see it: its first row and how many values it has.
@@ -181,124 +176,151 @@ struct NamedVariable {
   std::size_t values;
 };
 
-NamedVariable find_variable(std::string_view name) {
-  for (std::size_t i = 0; i < HEADER_VARIABLE_TABLE.size(); ++i) {
-    if (HEADER_VARIABLE_TABLE[i].name == nullptr || name != HEADER_VARIABLE_TABLE[i].name) continue;
+NamedVariable find_variable(Drawing& d, const HeaderVariableTable& rows, std::string_view name) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].name == nullptr || name != rows[i].name) continue;
     std::size_t end = i + 1;
-    while (end < HEADER_VARIABLE_TABLE.size() && HEADER_VARIABLE_TABLE[end].name == nullptr) ++end;
+    while (end < rows.size() && rows[end].name == nullptr) ++end;
     return {i, end - i};
   }
-  fatal_error_plain(writer_failures(), "Unknown header variable : " + std::string(name), UNKNOWN_HEADER_VARIABLE);
+  fatal_error_plain(d.output.failures, "Unknown header variable : " + std::string(name), UNKNOWN_HEADER_VARIABLE);
 }
 
-std::string kind_text(const NamedVariable& variable) {
+std::string kind_text(const HeaderVariableTable& rows, const NamedVariable& variable) {
   if (variable.values == 2) return "a 2D point";
   if (variable.values == 3) return "a 3D point";
-  switch (HEADER_VARIABLE_TABLE[variable.first_row].value.index()) {
+  switch (rows[variable.first_row].value.index()) {
     case 0: return "a string";
     case 1: return "a real";
     default: return "an integer";
   }
 }
 
-// The variable called `name`, which must hold `values` values stored as `Storage`; `wanted`
-// names that kind in the report.
+// The first row of the variable called `name`, which must hold `values` values stored as
+// `Storage`; `wanted` names that kind in the report.
 template <typename Storage>
-std::size_t checked_variable(std::string_view name, std::size_t values, const char* wanted) {
-  NamedVariable variable = find_variable(name);
-  if (!std::holds_alternative<Storage*>(HEADER_VARIABLE_TABLE[variable.first_row].value) || variable.values != values) {
-    fatal_error_plain(writer_failures(), "Header variable " + std::string(name) + " holds " + kind_text(variable) + ", not " + wanted,
+std::size_t checked_variable(Drawing& d, const HeaderVariableTable& rows, std::string_view name, std::size_t values,
+                             const char* wanted) {
+  NamedVariable variable = find_variable(d, rows, name);
+  if (!std::holds_alternative<Storage*>(rows[variable.first_row].value) || variable.values != values) {
+    fatal_error_plain(d.output.failures,
+                      "Header variable " + std::string(name) + " holds " + kind_text(rows, variable) + ", not " + wanted,
                       WRONG_HEADER_VARIABLE_KIND);
   }
   return variable.first_row;
 }
 
 template <typename Storage>
-Storage& storage_of(std::size_t row) {
-  return *std::get<Storage*>(HEADER_VARIABLE_TABLE[row].value);
+Storage& storage_of(const HeaderVariableTable& rows, std::size_t row) {
+  return *std::get<Storage*>(rows[row].value);
 }
 
-}  // namespace
-
-namespace {
-
-// One variable of an R2000 header, from its first row on; gives the row after it.
-std::size_t write_r2000_variable(std::size_t first) {
-  const HeaderVariableRow& named = HEADER_VARIABLE_TABLE[first];
+// One variable of a later release's header, from its first row on; gives the row after it.
+std::size_t write_later_variable(Drawing& d, const HeaderVariableTable& rows, std::size_t first) {
+  DrawingOutput& out = d.output;
+  const HeaderVariableRow& named = rows[first];
   const std::string_view name = named.name;
   std::size_t end = first + 1;
-  while (end < HEADER_VARIABLE_TABLE.size() && HEADER_VARIABLE_TABLE[end].name == nullptr) ++end;
+  while (end < rows.size() && rows[end].name == nullptr) ++end;
   if (dropped_in_r2000(name)) return end;
   if (name == "$HANDSEED") {
-    write_group(9, named.name);
-    DrawingStructure.handseed_at = output_end_position() + 2;  // after the 2-byte code
-    write_group(5, std::string(HANDSEED_DIGITS, '0').c_str());
+    write_string_group<9>(out, named.name);
+    d.structure.handseed_at = next_value_position(out, 5);
+    write_string_group<5>(out, std::string(HANDSEED_DIGITS, '0'));
     return end;
   }
-  if (name == "$TEXTSTYLE" && HeaderVariables.textstyle.empty()) {
-    write_group(9, named.name);
-    write_group(7, "Standard");  // the style every R2000 drawing holds
+  if (name == "$TEXTSTYLE" && d.header.textstyle.empty()) {
+    write_string_group<9>(out, named.name);
+    write_string_group<7>(out, "Standard");  // the style every later drawing holds
     return end;
   }
-  for (std::size_t row = first; row < end; ++row) write_row(HEADER_VARIABLE_TABLE[row]);
-  // The extents of an R2000 drawing are 3D points; the drawing's extents lie in the plane z 0.
-  if (name == "$EXTMIN" || name == "$EXTMAX") write_real_group<30>(0.0);
+  for (std::size_t row = first; row < end; ++row) write_row(out, rows[row]);
+  // The extents of a later drawing are 3D points; the drawing's extents lie in the plane z 0.
+  if (name == "$EXTMIN" || name == "$EXTMAX") write_real_group<30>(out, 0.0);
   if (name == "$ACADVER") {
-    write_group(9, "$DWGCODEPAGE");
-    write_group(3, "ANSI_1252");
+    write_string_group<9>(out, "$DWGCODEPAGE");
+    write_string_group<3>(out, "ANSI_1252");
+    if (d.release->required_versions) {
+      write_string_group<9>(out, "$REQUIREDVERSIONS");
+      write_later_integer64<160>(out, 0);  // nothing beyond the release itself
+    }
   }
   return end;
 }
 
-void write_r2000_header_section() {
-  DrawingStructure.r2000 = true;
-  set_output_form(ReleaseForm::TwoByteCodes);
-  write_group(0, "SECTION");
-  write_group(2, "HEADER");
-  for (std::size_t row = 0; row < HEADER_VARIABLE_TABLE.size();) row = write_r2000_variable(row);
-  write_group(0, "ENDSEC");
-  write_classes_section();
+void write_later_header_section(Drawing& d) {
+  d.structure.later_release = true;
+  set_output_form(d.output, d.release->form, d.release->text);
+  const HeaderVariableTable rows = header_variable_rows(d.header);
+  write_string_group<0>(d.output, "SECTION");
+  write_string_group<2>(d.output, "HEADER");
+  for (std::size_t row = 0; row < rows.size();) row = write_later_variable(d, rows, row);
+  write_string_group<0>(d.output, "ENDSEC");
+  write_classes_section(d.output);
+}
+
+std::string composed_names() {
+  std::string names = "release 10";
+  for (const ReleaseRow& row : LATER_RELEASES) names += std::string(", ") + std::string(row.acadver);
+  return names;
 }
 
 }  // namespace
 
-void write_header_section() {
-  const std::string& release = HeaderVariables.acadver;
-  if (release == "AC1015") {
-    write_r2000_header_section();
-    return;
-  }
-  if (release != "AC1006") {
-    fatal_error_plain(writer_failures(), "Can't compose a drawing of release " + release + " ($ACADVER AC1006 or AC1015)",
+void writer::write_header_section(Drawing& d) {
+  const ReleaseRow* release = composed_release(d.header.acadver);
+  if (release == nullptr) {
+    fatal_error_plain(d.output.failures,
+                      "Can't compose a drawing of release " + d.header.acadver + " ($ACADVER " + composed_names() + ")",
                       RELEASE_NOT_COMPOSED);
   }
-  write_group(0, "SECTION");
-  write_group(2, "HEADER");
-  for (const HeaderVariableRow& row : HEADER_VARIABLE_TABLE) write_row(row);
-  write_group(0, "ENDSEC");
+  d.release = release;
+  if (release->structured) {
+    write_later_header_section(d);
+    return;
+  }
+  DrawingOutput& out = d.output;
+  emit_release10_group(out, 0, "SECTION");
+  emit_release10_group(out, 2, "HEADER");
+  for (const HeaderVariableRow& row : header_variable_rows(d.header)) write_row(out, row);
+  emit_release10_group(out, 0, "ENDSEC");
 }
 
-void set_header_string(std::string_view name, std::string_view text) {
-  storage_of<std::string>(checked_variable<std::string>(name, 1, "a string")).assign(text);
+void writer::set_header_string(Drawing& d, std::string_view name, std::string_view text) {
+  const HeaderVariableTable rows = header_variable_rows(d.header);
+  storage_of<std::string>(rows, checked_variable<std::string>(d, rows, name, 1, "a string")).assign(text);
 }
 
-void set_header_real(std::string_view name, double value) {
-  storage_of<double>(checked_variable<double>(name, 1, "a real")) = value;
+void writer::set_header_real(Drawing& d, std::string_view name, double value) {
+  const HeaderVariableTable rows = header_variable_rows(d.header);
+  storage_of<double>(rows, checked_variable<double>(d, rows, name, 1, "a real")) = value;
 }
 
-void set_header_integer(std::string_view name, std::int16_t value) {
-  storage_of<std::int16_t>(checked_variable<std::int16_t>(name, 1, "an integer")) = value;
+void writer::set_header_integer(Drawing& d, std::string_view name, std::int16_t value) {
+  const HeaderVariableTable rows = header_variable_rows(d.header);
+  storage_of<std::int16_t>(rows, checked_variable<std::int16_t>(d, rows, name, 1, "an integer")) = value;
 }
 
-void set_header_point(std::string_view name, double x, double y) {
-  std::size_t row = checked_variable<double>(name, 2, "a 2D point");
-  storage_of<double>(row) = x;
-  storage_of<double>(row + 1) = y;
+void writer::set_header_point(Drawing& d, std::string_view name, double x, double y) {
+  const HeaderVariableTable rows = header_variable_rows(d.header);
+  const std::size_t row = checked_variable<double>(d, rows, name, 2, "a 2D point");
+  storage_of<double>(rows, row) = x;
+  storage_of<double>(rows, row + 1) = y;
 }
 
+void writer::set_header_point(Drawing& d, std::string_view name, double x, double y, double z) {
+  const HeaderVariableTable rows = header_variable_rows(d.header);
+  const std::size_t row = checked_variable<double>(d, rows, name, 3, "a 3D point");
+  storage_of<double>(rows, row) = x;
+  storage_of<double>(rows, row + 1) = y;
+  storage_of<double>(rows, row + 2) = z;
+}
+
+void write_header_section() { write_header_section(default_drawing()); }
+void set_header_string(std::string_view name, std::string_view text) { set_header_string(default_drawing(), name, text); }
+void set_header_real(std::string_view name, double value) { set_header_real(default_drawing(), name, value); }
+void set_header_integer(std::string_view name, std::int16_t value) { set_header_integer(default_drawing(), name, value); }
+void set_header_point(std::string_view name, double x, double y) { set_header_point(default_drawing(), name, x, y); }
 void set_header_point(std::string_view name, double x, double y, double z) {
-  std::size_t row = checked_variable<double>(name, 3, "a 3D point");
-  storage_of<double>(row) = x;
-  storage_of<double>(row + 1) = y;
-  storage_of<double>(row + 2) = z;
+  set_header_point(default_drawing(), name, x, y, z);
 }

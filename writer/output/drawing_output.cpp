@@ -1,198 +1,206 @@
 #include "writer/output/drawing_output.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <string>
 
 #include "convert/ascii_to_binary/binary_emitter.h"
-#include "convert/files/output_file.h"
+#include "convert/binary_to_ascii/ascii_group_writing.h"
 #include "reports/fatal_report.h"
-#include "writer/structure/drawing_structure.h"
-#include "writer/output/writer_failures.h"
 
 namespace {
 
-constexpr WriteFailureReport WRITER_WRITE_FAILURE = {
+constexpr WriteFailureReport BINARY_WRITE_FAILURE = {
     "Error writing binary dxf file.", 3, 4, "Unable to write header to file", 2};
+constexpr WriteFailureReport ASCII_DRAWING_WRITE_FAILURE = {
+    "Error writing ascii dxf file.", 3, 4, "Unable to write header to file", 2};
 constexpr const char* OPEN_FAILURE = "Can't open file for writing : ";
-constexpr std::int16_t GROUP_OF_ANOTHER_KIND = 47;
 
-// The output file, or none; whether the flush at the end of the process is in place; the form
-// its groups take (release 10 until an R2000 header is written); and how failures end outside a
-// drawing that chose for itself.
-struct OutputHandleState {
-  std::unique_ptr<OutputFile> file;
-  bool exit_flush_registered = false;
-  ReleaseForm form = ReleaseForm::Release10;
-  FailureMode mode = FailureMode::EndProcess;
-};
-
-// Defined before the handle, so that it outlives the handle's output.
-FailureRecord WriterFailures(FailureMode::EndProcess);
-OutputHandleState OutputHandle;
-
-[[noreturn]] void report_open_failure(const char* name) {
-  fatal_error(writer_failures(), std::string(OPEN_FAILURE) + name, 1);
+const WriteFailureReport& write_failure(DrawingEncoding encoding) {
+  return encoding == DrawingEncoding::Ascii ? ASCII_DRAWING_WRITE_FAILURE : BINARY_WRITE_FAILURE;
 }
 
-// A report closes the output it could not write to (or any output, when it was thrown); the
-// handle then names no drawing.
-bool output_open() { return OutputHandle.file && OutputHandle.file->is_open(); }
-
-// The drawing has ended in a report: the writer's own mode holds again.
-void forget_drawing() {
-  OutputHandle.file.reset();
-  writer_failures().mode = OutputHandle.mode;
+// The drawing has ended in a report: the standing mode holds again.
+void forget_drawing(DrawingOutput& out) {
+  out.file.reset();
+  out.failures.mode = out.standing_mode;
 }
 
 // Makes a report outside any open drawing: it ends whatever drawing chose its own mode first.
 template <typename Report>
-[[noreturn]] void end_drawing_then(Report report) {
+[[noreturn]] void end_drawing_then(DrawingOutput& out, Report report) {
   try {
     report();
   } catch (const ReportedFailure&) {
-    forget_drawing();
+    forget_drawing(out);
     throw;
   }
   std::abort();  // unreachable: a report does not return
 }
 
+// The open file for a write; with none, the report of a code that cannot be written.
+OutputFile& open_file(DrawingOutput& out) {
+  if (!drawing_output_open(out)) {
+    record_system_error(out.failures, EBADF);
+    out.failures.position = 0;  // no output, so no writing position
+    end_drawing_then(out, [&] { fatal_error(out.failures, BINARY_WRITE_FAILURE.message, BINARY_WRITE_FAILURE.code_code); });
+  }
+  return *out.file;
+}
+
 // Runs a write of the open drawing; a report thrown by it ends the drawing.
 template <typename Write>
-void write_to_drawing(Write write) {
+void write_to_drawing(DrawingOutput& out, Write write) {
+  OutputFile& file = open_file(out);
   try {
-    write(*OutputHandle.file);
+    write(file);
   } catch (const ReportedFailure&) {
-    forget_drawing();
+    forget_drawing(out);
     throw;
   }
 }
 
-// Registered after the handle was constructed, so it runs before the handle is destroyed.
-void close_output_at_exit() { close_output(); }
+template <ReleaseForm Form>
+void emit_ascii(OutputFile& file, const GroupRecord& record) {
+  emit_ascii_group_in<Form>(file, record);
+}
 
-bool exit_flush_in_place() {
-  if (!OutputHandle.exit_flush_registered) {
-    OutputHandle.exit_flush_registered = std::atexit(close_output_at_exit) == 0;
+void choose_emitter(DrawingOutput& out) {
+  const bool later = out.form != ReleaseForm::Release10;
+  if (out.encoding == DrawingEncoding::Ascii) {
+    out.emit = later ? emit_ascii<ReleaseForm::TwoByteCodes> : emit_ascii<ReleaseForm::Release10>;
+  } else {
+    out.emit = later ? emit_binary_record_in<ReleaseForm::TwoByteCodes> : emit_binary_record_in<ReleaseForm::Release10>;
   }
-  return OutputHandle.exit_flush_registered;
+}
+
+void emit_record(DrawingOutput& out, const GroupRecord& record) {
+  write_to_drawing(out, [&](OutputFile& file) { out.emit(file, record); });
+}
+
+// The one output the end of the process writes out: the process's default drawing, whose
+// program may return from main without closing it.
+DrawingOutput* ExitFlushed = nullptr;
+
+void close_at_exit() {
+  if (ExitFlushed != nullptr) close_drawing_output(*ExitFlushed);
+}
+
+bool exit_flush_in_place(DrawingOutput& out) {
+  if (!out.flush_at_exit || ExitFlushed == &out) return true;
+  if (ExitFlushed != nullptr || std::atexit(close_at_exit) != 0) return false;
+  ExitFlushed = &out;
+  return true;
 }
 
 }  // namespace
 
-FailureRecord& writer_failures() { return WriterFailures; }
+void check_drawing_open(DrawingOutput& out) { open_file(out); }
 
-void set_writer_failure_mode(FailureMode mode) {
-  OutputHandle.mode = mode;
-  writer_failures().mode = mode;
+void set_standing_failure_mode(DrawingOutput& out, FailureMode mode) {
+  out.standing_mode = mode;
+  out.failures.mode = mode;
 }
 
-void open_output(const char* name, int append) { open_output(name, append, OutputHandle.mode); }
-
-void open_output(const char* name, int append, FailureMode mode) {
+void open_drawing_output(DrawingOutput& out, const char* name, int append, FailureMode mode,
+                         DrawingEncoding encoding) {
   const char* shown = name != nullptr ? name : "";
-  close_output();
-  FailureRecord& failures = writer_failures();
+  close_drawing_output(out);
+  FailureRecord& failures = out.failures;
   failures.mode = mode;
   failures.position = 0;  // a new drawing: no earlier drawing's writing position
-  std::unique_ptr<OutputFile> file(new (std::nothrow) OutputFile(failures, WRITER_WRITE_FAILURE));
-  if (!file || !file->allocated() || !exit_flush_in_place()) {
+  std::unique_ptr<OutputFile> file(new (std::nothrow) OutputFile(failures, write_failure(encoding)));
+  if (!file || !file->allocated() || !exit_flush_in_place(out)) {
     // Without its buffers, or without the flush at exit, the output could not keep its bytes.
     record_system_error(failures, ENOMEM);
-    end_drawing_then([&] { report_open_failure(shown); });
+    end_drawing_then(out, [&] { fatal_error(failures, std::string(OPEN_FAILURE) + shown, 1); });
   }
-  bool opened = append != 0 ? file->open_append(shown) : file->open_truncate(shown);
+  const bool opened = append != 0 ? file->open_append(shown) : file->open_truncate(shown);
   if (!opened) {
     file.reset();
-    end_drawing_then([&] { report_open_failure(shown); });
+    end_drawing_then(out, [&] { fatal_error(failures, std::string(OPEN_FAILURE) + shown, 1); });
   }
-  OutputHandle.file = std::move(file);
-  OutputHandle.form = ReleaseForm::Release10;
-  reset_drawing_structure();
+  out.file = std::move(file);
+  out.encoding = encoding;
+  out.form = ReleaseForm::Release10;
+  out.text = TextEncoding::AsGiven;
+  choose_emitter(out);
 }
 
-void write_sentinel() {
-  if (!output_open()) {
-    FailureRecord& failures = writer_failures();
-    record_system_error(failures, EBADF);
-    end_drawing_then([&] { fatal_error(failures, WRITER_WRITE_FAILURE.header_message, WRITER_WRITE_FAILURE.header_code); });
+void emit_drawing_sentinel(DrawingOutput& out) {
+  if (!drawing_output_open(out)) {
+    record_system_error(out.failures, EBADF);
+    end_drawing_then(out, [&] { fatal_error(out.failures, BINARY_WRITE_FAILURE.header_message, BINARY_WRITE_FAILURE.header_code); });
   }
-  write_to_drawing([](OutputFile& file) { emit_binary_sentinel(file); });
+  if (out.encoding == DrawingEncoding::Ascii) return;  // an ASCII drawing opens with its first group
+  write_to_drawing(out, [](OutputFile& file) { emit_binary_sentinel(file); });
 }
 
-namespace {
+void set_output_form(DrawingOutput& out, ReleaseForm form, TextEncoding text) {
+  out.form = form;
+  out.text = text;
+  choose_emitter(out);
+}
 
-// The open output for a group; with none, the report of a code that cannot be written.
-OutputFile& open_file_for_group() {
-  if (!output_open()) {
-    FailureRecord& failures = writer_failures();
-    record_system_error(failures, EBADF);
-    failures.position = 0;  // no output, so no writing position
-    end_drawing_then([&] { fatal_error(failures, WRITER_WRITE_FAILURE.message, WRITER_WRITE_FAILURE.code_code); });
+void emit_value_group(DrawingOutput& out, std::uint16_t code, ValueKind kind, const void* value) {
+  emit_record(out, GroupRecord{code, kind, value, 0});
+}
+
+void emit_text_group(DrawingOutput& out, std::uint16_t code, const char* text, std::size_t size) {
+  if (out.text == TextEncoding::Ansi1252 && encode_text(std::string_view(text, size), out.text, out.encoded)) {
+    text = out.encoded.c_str();
+    size = out.encoded.size();
   }
-  return *OutputHandle.file;
+  emit_record(out, GroupRecord{code, ValueKind::String, text, size});
 }
 
-void write_later_string(OutputFile& file, std::uint8_t code, const char* text) {
-  GroupRecord record{code, ValueKind::String, text, std::strlen(text)};
-  check_section_group(code, text);
-  emit_binary_record_in<ReleaseForm::TwoByteCodes>(file, record);
-  follow_section_group(code, text);
-}
 
-}  // namespace
-
-void write_group(std::uint8_t code, const void* value) {
-  open_file_for_group();
-  if (OutputHandle.form == ReleaseForm::Release10) {
-    write_to_drawing([&](OutputFile& out) { emit_binary_group(out, code, value); });
+void emit_chunk_group(DrawingOutput& out, std::uint16_t code, std::string_view bytes) {
+  if (out.encoding == DrawingEncoding::Binary) {
+    emit_record(out, GroupRecord{code, ValueKind::Chunk, bytes.data(), bytes.size()});
     return;
   }
-  // The value's storage follows the code-range rule; the later table must read it the same way.
+  // As the binary drawing holds it: one group for every CHUNK_GROUP_MAX bytes.
+  do {
+    const std::size_t part = std::min(bytes.size(), CHUNK_GROUP_MAX);
+    emit_record(out, GroupRecord{code, ValueKind::Chunk, bytes.data(), part});
+    bytes.remove_prefix(part);
+  } while (!bytes.empty());
+}
+
+void emit_release10_group(DrawingOutput& out, std::uint8_t code, const void* value) {
   const ValueKind kind = kind_of_code(code);
-  write_to_drawing([&](OutputFile& out) {
-    if (kind_of_later_code(code) != kind) {
-      fatal_error_plain(writer_failures(),
-                        "Group code " + std::to_string(code) + " has another kind of value in an R2000 drawing",
-                        GROUP_OF_ANOTHER_KIND);
-    }
-    if (kind == ValueKind::String) {
-      write_later_string(out, code, static_cast<const char*>(value));
-      return;
-    }
-    emit_binary_record_in<ReleaseForm::TwoByteCodes>(out, GroupRecord{code, kind, value, 0});
-  });
+  const std::size_t size = kind == ValueKind::String ? std::strlen(static_cast<const char*>(value)) : 0;
+  emit_record(out, GroupRecord{code, kind, value, size});
 }
 
-void write_later_group(const GroupRecord& record) {
-  open_file_for_group();
-  write_to_drawing([&](OutputFile& out) { emit_binary_record_in<ReleaseForm::TwoByteCodes>(out, record); });
+std::int64_t drawing_end_position(DrawingOutput& out) { return open_file(out).end_position(); }
+
+std::int64_t next_value_position(DrawingOutput& out, std::uint16_t code) {
+  std::int64_t code_size = out.form == ReleaseForm::Release10 ? 1 : 2;
+  if (out.encoding == DrawingEncoding::Ascii) {
+    code_size = static_cast<std::int64_t>(std::to_string(code).size() + sizeof ASCII_LINE_END);
+  }
+  return drawing_end_position(out) + code_size;
 }
 
-void set_output_form(ReleaseForm form) { OutputHandle.form = form; }
-
-std::int64_t output_end_position() { return open_file_for_group().end_position(); }
-
-void rewrite_output(std::int64_t at, std::string_view bytes) {
-  open_file_for_group();
-  write_to_drawing([&](OutputFile& out) { out.rewrite(at, bytes.data(), bytes.size()); });
+void rewrite_drawing_output(DrawingOutput& out, std::int64_t at, std::string_view bytes) {
+  write_to_drawing(out, [&](OutputFile& file) { file.rewrite(at, bytes.data(), bytes.size()); });
 }
 
-void begin_section() { write_group(0, "SECTION"); }
-
-void close_output() {
-  // The handle names no drawing from here on, whether or not the last write succeeds.
-  std::unique_ptr<OutputFile> file = std::move(OutputHandle.file);
+void close_drawing_output(DrawingOutput& out) {
+  // The output names no drawing from here on, whether or not the last write succeeds.
+  std::unique_ptr<OutputFile> file = std::move(out.file);
   if (file && file->is_open()) {
     try {
       file->close();
     } catch (const ReportedFailure&) {
-      writer_failures().mode = OutputHandle.mode;
+      out.failures.mode = out.standing_mode;
       throw;
     }
   }
-  writer_failures().mode = OutputHandle.mode;
+  out.failures.mode = out.standing_mode;
 }

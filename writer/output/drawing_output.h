@@ -1,78 +1,96 @@
 #pragma once
-// The drawing writer's one output file and its group emitter.
+// One drawing's output file and the emitter of its groups.
 //
-// There is one output per process. Groups are buffered; a failed write is still reported with
-// the code (3 for a code byte, 4 for a value, 2 for the sentinel) and the writing position that
-// writing each item straight to the file would have given, because the buffer remembers where
-// each item begins. Pending bytes reach the file at close_output, before any fatal report, and
-// at the normal end of the process (a return from main or a call of exit), so a program that
-// never calls close_output still loses no byte; a failure of that last write is reported like
-// any other and ends the process.
+// Groups are buffered; a failed write is still reported with the code (3 for a code, 4 for a
+// value, 2 for the sentinel) and the writing position that writing each item straight to the
+// file would have given, because the buffer remembers where each item begins. Pending bytes
+// reach the file when the output is closed and before any fatal report on the drawing's
+// failure record.
 //
-// With no output open (before open_output, or after close_output) write_sentinel fails at once
-// with code 2 and write_group with code 3, both showing "Bad file number" and no position.
+// The output writes the groups it is given in the drawing's encoding (binary or ASCII, chosen
+// when it is opened) and the form of its release (1-byte codes of release 10, or the 16-bit
+// codes of the later releases); a String's text goes out in the release's text encoding. It
+// knows nothing of the drawing's structure above it.
 //
-// A failure ends the process, as above, unless the program asks for it to come back: then
-// every writer operation that fails throws ReportedFailure (reports/fatal_report.h), which
-// carries the same report (message, code, position and last condition) that would have been
-// printed; the output holds every byte written before the failure and is closed, and a new
-// drawing may be opened afterwards.
+// A report that is thrown (FailureMode::Throw) leaves the output closed, with every byte
+// written before the failure in the file; a new drawing may be opened on it afterwards.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 
+#include "convert/files/output_file.h"
 #include "convert/release_forms/group_encoding.h"
-
 #include "reports/failure_record.h"
-#include "reports/fatal_report.h"  // ReportedFailure
+#include "writer/output/text_encoding.h"
 
-// How failures end for every drawing from here on, and for the writer's operations outside a
-// drawing: FailureMode::EndProcess (the default) or FailureMode::Throw.
-void set_writer_failure_mode(FailureMode mode);
+// The encoding of a drawing's file: binary (the sentinel and binary groups) or ASCII (code and
+// value lines, as the binary-to-ASCII conversion writes them, and no sentinel).
+enum class DrawingEncoding : std::uint8_t { Binary = 0, Ascii = 1 };
+
+struct DrawingOutput {
+  explicit DrawingOutput(FailureMode mode) : failures(mode), standing_mode(mode) {}
+  DrawingOutput(const DrawingOutput&) = delete;
+  DrawingOutput& operator=(const DrawingOutput&) = delete;
+
+  FailureRecord failures;             // before the file, which reports on it, so it outlives it
+  std::unique_ptr<OutputFile> file;   // none before the drawing is opened and after it is closed
+  FailureMode standing_mode;          // how failures end outside a drawing that chose its own
+  DrawingEncoding encoding = DrawingEncoding::Binary;
+  ReleaseForm form = ReleaseForm::Release10;
+  TextEncoding text = TextEncoding::AsGiven;
+  bool flush_at_exit = false;         // the process's default drawing: written out at exit
+  std::string encoded;                // a String's text in the release's encoding
+  // The emitter of the encoding and the form, chosen when either changes.
+  void (*emit)(OutputFile& file, const GroupRecord& record) = nullptr;
+};
+
+// How failures end for the drawings opened from here on and for operations outside a drawing.
+void set_standing_failure_mode(DrawingOutput& out, FailureMode mode);
 
 // Opens the drawing: created (readable and writable by its owner) or emptied when `append` is
-// 0; when `append` is not 0, an existing file that is neither created nor emptied, every write
-// landing at its end and writing positions counting the bytes it already held. An output that
-// is still open is first written out and closed, as by close_output.
+// 0; when it is not, an existing file that is neither created nor emptied, every write landing
+// at its end and writing positions counting the bytes it already held. An output that is still
+// open is first written out and closed. Release 10 until set_output_form says otherwise.
 // Failure: code 1, "Can't open file for writing : " followed by the whole name.
-void open_output(const char* name, int append);
+void open_drawing_output(DrawingOutput& out, const char* name, int append, FailureMode mode, DrawingEncoding encoding);
 
-// The same, with failures ending as `mode` says until this drawing is closed or fails,
-// whatever set_writer_failure_mode chose (which holds again afterwards).
-void open_output(const char* name, int append, FailureMode mode);
+// The 22-byte binary sentinel (nothing in an ASCII drawing). Failure: code 2, "Unable to write
+// header to file"; with no output open, at once, with "Bad file number".
+void emit_drawing_sentinel(DrawingOutput& out);
 
-// The 22-byte binary sentinel at the current end of the output; nothing checks whether the file
-// already holds one. Failure: code 2, "Unable to write header to file".
-void write_sentinel();
+// The form and text encoding of the groups from here on.
+void set_output_form(DrawingOutput& out, ReleaseForm form, TextEncoding text);
 
-// One group: the code byte, then the value by the code-range rule. `value` points at a
-// NUL-terminated string for codes 0-9, a double for 10-59 and 210-255, an int16_t for 60-209;
-// the caller keeps storage of that form. Failure: code 3 when the code byte, 4 when the value
-// cannot be stored, "Error writing binary dxf file." at the writing position.
-// In an R2000 drawing the code is written in 16 bits; a code whose value the later releases
-// read as another kind (80-169, 180-209, 240-255) is refused with the plain report "Group code
-// <code> has another kind of value in an R2000 drawing", code 47, and the section groups that
-// the program writes (0 "SECTION", the 2 naming it, 0 "ENDSEC", 0 "EOF") are held to the
-// drawing's structure (writer/structure/drawing_structure.h).
-void write_group(std::uint8_t code, const void* value);
+// One group whose value is of `kind` (not String): the code, then the value's bytes at `value`.
+void emit_value_group(DrawingOutput& out, std::uint16_t code, ValueKind kind, const void* value);
+// One String group of the `size` bytes at `text`, which hold no NUL and are followed by one, in
+// the release's text encoding.
+void emit_text_group(DrawingOutput& out, std::uint16_t code, const char* text, std::size_t size);
+// One group of binary data (a Chunk of the later releases).
+void emit_chunk_group(DrawingOutput& out, std::uint16_t code, std::string_view bytes);
 
-// One group in the 2-byte form of the later releases, its value of `record.kind` (a String
-// with its NUL at `record.size`). The R2000 writers' own groups go out this way.
-void write_later_group(const GroupRecord& record);
-
-// The form in which write_group writes from here on; open_output sets release 10.
-void set_output_form(ReleaseForm form);
+// A release-10 group exactly as the code-range rule stores it at `value` (a NUL-terminated
+// string, a double or an int16_t), with no encoding of its text.
+void emit_release10_group(DrawingOutput& out, std::uint8_t code, const void* value);
 
 // The writing position after every byte written so far, pending ones included.
-std::int64_t output_end_position();
+std::int64_t drawing_end_position(DrawingOutput& out);
+// Where the value of a group of `code` written next will begin.
+std::int64_t next_value_position(DrawingOutput& out, std::uint16_t code);
 
 // Replaces bytes written earlier, from writing position `at` on; a failure is reported as the
 // failure of a value (code 4) at that position.
-void rewrite_output(std::int64_t at, std::string_view bytes);
-
-// The group 0 "SECTION". A section goes on with a group 2 naming it and ends with 0 "ENDSEC".
-void begin_section();
+void rewrite_drawing_output(DrawingOutput& out, std::int64_t at, std::string_view bytes);
 
 // Writes out what is pending and closes the drawing; a failed write is reported as above, and
 // the drawing counts as closed afterwards. Does nothing when no output is open.
-void close_output();
+void close_drawing_output(DrawingOutput& out);
+
+// Whether a drawing is open on `out`.
+inline bool drawing_output_open(const DrawingOutput& out) { return out.file && out.file->is_open(); }
+// Nothing when a drawing is open; with none, the report of a code that cannot be written
+// (code 3, "Bad file number", no position).
+void check_drawing_open(DrawingOutput& out);

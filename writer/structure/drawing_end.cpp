@@ -3,11 +3,12 @@
 #include <string>
 
 #include "reports/fatal_report.h"
-#include "writer/output/writer_failures.h"
 #include "writer/output/drawing_output.h"
+#include "writer/output/group_values.h"
 #include "writer/structure/drawing_structure.h"
-#include "writer/output/later_groups.h"
 #include "writer/structure/objects_section.h"
+
+using namespace writer;
 
 namespace {
 
@@ -22,23 +23,23 @@ std::string padded_handle(std::uint64_t handle, std::size_t width) {
 
 }  // namespace
 
-void end_drawing() {
-  DrawingStructureState& s = DrawingStructure;
-  if (!s.r2000) {
-    write_group(0, "EOF");
+void writer::end_drawing(Drawing& d) {
+  DrawingStructureState& s = d.structure;
+  if (!s.later_release) {
+    emit_release10_group(d.output, 0, "EOF");
     return;
   }
   if (s.section != DrawingSection::None) {
-    fatal_error_plain(writer_failures(), "end_drawing inside a section (ENDSEC ends it)", SECTIONS_OUT_OF_ORDER);
+    fatal_error_plain(d.output.failures, "end_drawing inside a section (ENDSEC ends it)", SECTIONS_OUT_OF_ORDER);
   }
   if (!s.blocks_written) {
-    fatal_error_plain(writer_failures(), "end_drawing before the BLOCKS section, which an R2000 drawing always holds",
+    fatal_error_plain(d.output.failures,
+                      "end_drawing before the BLOCKS section, which an R2000 drawing always holds",
                       SECTIONS_OUT_OF_ORDER);
   }
-  s.ending = true;
-  write_objects_section();
-  write_group(0, "EOF");
-  s.ending = false;
-  const std::string seed = padded_handle(s.next_handle, HANDSEED_DIGITS);
-  rewrite_output(s.handseed_at, seed);
+  write_objects_section(d);
+  write_string_group<0>(d.output, "EOF");
+  rewrite_drawing_output(d.output, s.handseed_at, padded_handle(s.next_handle, HANDSEED_DIGITS));
 }
+
+void end_drawing() { end_drawing(default_drawing()); }

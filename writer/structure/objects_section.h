@@ -1,11 +1,8 @@
 #pragma once
-// The sections of an R2000 drawing that hold no graphics: CLASSES, right after the HEADER, and
-// OBJECTS, before the end of the drawing. The writer writes both itself (write_header_section
-// the first, end_drawing the second); neither has a part in a release-10 drawing.
+// The OBJECTS section of a drawing of R2000 or later, before the end of the drawing, which
+// end_drawing writes; a release-10 drawing has none.
 
-// CLASSES with the classes of the objects below that are not built into every reader: the
-// dictionary with a default, the place holder and the layout.
-void write_classes_section();
+#include "writer/records/drawing.h"
 
 // OBJECTS: the root dictionary naming ACAD_GROUP (empty), ACAD_LAYOUT (the layouts "Model" and
 // "Layout1", bound to the *Model_Space and *Paper_Space records), ACAD_MLINESTYLE (the
@@ -13,4 +10,4 @@ void write_classes_section();
 // style "Normal" as its default, which every layer names), each object with its handle, owner
 // and reactors. The layouts take their limits, extents and insertion base from the header
 // variables.
-void write_objects_section();
+void write_objects_section(Drawing& drawing);

@@ -3,9 +3,10 @@
 #include <new>
 
 #include "reports/fatal_report.h"
-#include "writer/output/writer_failures.h"
 
-std::vector<BlockEntry> block_list;
+using namespace writer;
+
+std::vector<BlockEntry>& block_list = default_drawing().tables.blocks;
 
 namespace {
 
@@ -21,18 +22,20 @@ bool same_drawing_name(std::string_view a, std::string_view b) {
   return true;
 }
 
-BlockEntry* find_block(std::string_view name) {
-  for (BlockEntry& block : block_list) {
+BlockEntry* find_block(TableLists& tables, std::string_view name) {
+  for (BlockEntry& block : tables.blocks) {
     if (same_drawing_name(block.name, name)) return &block;
   }
   return nullptr;
 }
 
-void add_block(std::string_view name) {
-  if (find_block(name) != nullptr) return;
+void writer::add_block(Drawing& d, std::string_view name) {
+  if (find_block(d.tables, name) != nullptr) return;
   try {
-    block_list.push_back(BlockEntry{std::string(name), 0, false});
+    d.tables.blocks.push_back(BlockEntry{std::string(name), 0, false});
   } catch (const std::bad_alloc&) {
-    fatal_error_plain(writer_failures(), "Can't make block node", 7);
+    fatal_error_plain(d.output.failures, "Can't make block node", 7);
   }
 }
+
+void add_block(std::string_view name) { add_block(default_drawing(), name); }

@@ -13,19 +13,20 @@
 #include <string_view>
 #include <vector>
 
-struct BlockEntry {
-  std::string name;
-  std::uint64_t record_handle = 0;  // given when the BLOCK_RECORD table is written
-  bool defined = false;             // its BLOCK has been written in this drawing
-};
+#include "writer/records/drawing.h"
 
-// In the order added; empty at program start.
-extern std::vector<BlockEntry> block_list;
+// The default drawing's block names, in the order added; empty at program start.
+extern std::vector<BlockEntry>& block_list;
 
 void add_block(std::string_view name);
 
 // The entry called `name` (in any case), or none.
-BlockEntry* find_block(std::string_view name);
+BlockEntry* find_block(TableLists& tables, std::string_view name);
 
 // Whether two names are the same name of a drawing: equal but for the case of ASCII letters.
 bool same_drawing_name(std::string_view a, std::string_view b);
+
+// The same operations on a drawing of the program's own.
+namespace writer {
+void add_block(Drawing& drawing, std::string_view name);
+}  // namespace writer

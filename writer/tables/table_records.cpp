@@ -4,11 +4,12 @@
 #include <string>
 
 #include "reports/fatal_report.h"
-#include "writer/output/writer_failures.h"
 
-std::vector<LayerEntry> layer_list;
-std::vector<LinetypeEntry> linetype_list;
-std::vector<StyleEntry> style_list;
+using namespace writer;
+
+std::vector<LayerEntry>& layer_list = default_drawing().tables.layers;
+std::vector<LinetypeEntry>& linetype_list = default_drawing().tables.linetypes;
+std::vector<StyleEntry>& style_list = default_drawing().tables.styles;
 
 // In each row the total length is the sum of the magnitudes of the used elements.
 const std::array<LinetypeDefinition, 7> DEFAULT_LINETYPES = {{
@@ -30,30 +31,36 @@ const std::array<LinetypeDefinition, 7> DEFAULT_LINETYPES = {{
 // entry's strings or of room in the list) leaves the list as it was; the report then ends the
 // process.
 
-void add_layer(std::string_view name, std::int16_t flags, std::int16_t color,
+void writer::add_layer(Drawing& d, std::string_view name, std::int16_t flags, std::int16_t color,
                std::string_view linetype) {
   try {
-    layer_list.push_back(LayerEntry{std::string(name), flags, color, std::string(linetype)});
+    d.tables.layers.push_back(LayerEntry{std::string(name), flags, color, std::string(linetype)});
   } catch (const std::bad_alloc&) {
-    fatal_error_plain(writer_failures(), "Can't make layer node", 1);
+    fatal_error_plain(d.output.failures, "Can't make layer node", 1);
   }
 }
 
-void add_linetype(const LinetypeDefinition& definition) {
+void writer::add_linetype(Drawing& d, const LinetypeDefinition& definition) {
   if (definition.count > MAX_DASH_ELEMENTS) {
-    fatal_error_plain(writer_failures(), "Too many dash elements in linetype : " + definition.name, 5);
+    fatal_error_plain(d.output.failures, "Too many dash elements in linetype : " + definition.name, 5);
   }
   try {
-    linetype_list.push_back(LinetypeEntry{definition});
+    d.tables.linetypes.push_back(LinetypeEntry{definition});
   } catch (const std::bad_alloc&) {
-    fatal_error_plain(writer_failures(), "Can't make linetype node", 2);
+    fatal_error_plain(d.output.failures, "Can't make linetype node", 2);
   }
 }
 
-void add_style(const StyleDefinition& definition) {
+void writer::add_style(Drawing& d, const StyleDefinition& definition) {
   try {
-    style_list.push_back(StyleEntry{definition});
+    d.tables.styles.push_back(StyleEntry{definition});
   } catch (const std::bad_alloc&) {
-    fatal_error_plain(writer_failures(), "Can't make style node", 3);
+    fatal_error_plain(d.output.failures, "Can't make style node", 3);
   }
 }
+
+void add_layer(std::string_view name, std::int16_t flags, std::int16_t color, std::string_view linetype) {
+  add_layer(default_drawing(), name, flags, color, linetype);
+}
+void add_linetype(const LinetypeDefinition& definition) { add_linetype(default_drawing(), definition); }
+void add_style(const StyleDefinition& definition) { add_style(default_drawing(), definition); }

@@ -32,56 +32,15 @@
 #include <string_view>
 #include <vector>
 
-// The most pattern elements a linetype can hold.
-inline constexpr std::size_t MAX_DASH_ELEMENTS = 16;
-
-// One layer: groups 2 name, 70 flags, 62 color, 6 linetype.
-struct LayerEntry {
-  std::string name{};
-  std::int16_t flags = 0;
-  std::int16_t color = 0;
-  std::string linetype{};
-};
-
-// A program's description of one linetype. The first `count` elements are the pattern: a
-// positive element is a dash of that length, a negative one a gap of its magnitude, 0.0 a dot.
-// `total_length` is written as given; nothing computes it from the elements.
-struct LinetypeDefinition {
-  std::int16_t flags = 0;                          // 70
-  std::string name{};                              // 2
-  std::string description{};                       // 3
-  char alignment = 'A';                            // 72, written as its character code
-  std::uint8_t count = 0;                          // 73, at most MAX_DASH_ELEMENTS
-  double total_length = 0.0;                       // 40
-  std::array<double, MAX_DASH_ELEMENTS> elements{};  // 49 each, the first `count` of them
-};
-
-// A registered linetype: a copy of its definition. The LTYPE table writer sets the
-// ENTRY_REFERENCED bit in `flags` as it writes the entry, and the entry keeps it.
-struct LinetypeEntry : LinetypeDefinition {};
-
-// A program's description of one text style.
-struct StyleDefinition {
-  std::int16_t flags = 0;             // 70
-  std::string name{};                 // 2
-  double height = 0.0;                // 40, fixed text height (0.0: not fixed)
-  double width_factor = 0.0;          // 41
-  double oblique_angle = 0.0;         // 50
-  std::int16_t generation_flags = 0;  // 71
-  double last_height = 0.0;           // 42
-  std::string font{};                 // 3, primary font file
-  std::string big_font{};             // 4, big font file
-};
-
-// A registered style: a copy of its definition; its flags gain ENTRY_REFERENCED when the STYLE
-// table writer writes it, as a linetype's do.
-struct StyleEntry : StyleDefinition {};
+#include "writer/records/drawing.h"
+#include "writer/records/table_lists.h"
 
 // The registered entries, in the order added; empty at program start. The table writers read
 // them as they are when called.
-extern std::vector<LayerEntry> layer_list;
-extern std::vector<LinetypeEntry> linetype_list;
-extern std::vector<StyleEntry> style_list;
+// The default drawing's lists.
+extern std::vector<LayerEntry>& layer_list;
+extern std::vector<LinetypeEntry>& linetype_list;
+extern std::vector<StyleEntry>& style_list;
 
 // The seven predefined linetypes: DASHED, HIDDEN, CENTER, PHANTOM, DOT, DASHPOT, BORDER, each
 // with flags 64 and alignment 'A'. Nothing registers them by itself; a program that wants one in
@@ -89,8 +48,7 @@ extern std::vector<StyleEntry> style_list;
 extern const std::array<LinetypeDefinition, 7> DEFAULT_LINETYPES;
 
 // Appends a layer. Names may be empty and may repeat; nothing is checked.
-void add_layer(std::string_view name, std::int16_t flags, std::int16_t color,
-               std::string_view linetype);
+void add_layer(std::string_view name, std::int16_t flags, std::int16_t color, std::string_view linetype);
 
 // Appends a copy of `definition`. A count above MAX_DASH_ELEMENTS is refused with report 5
 // (nothing is added), since the pattern has no room for more elements.
@@ -98,3 +56,11 @@ void add_linetype(const LinetypeDefinition& definition);
 
 // Appends a copy of `definition`.
 void add_style(const StyleDefinition& definition);
+
+// The same operations on a drawing of the program's own.
+namespace writer {
+void add_layer(Drawing& drawing, std::string_view name, std::int16_t flags, std::int16_t color,
+               std::string_view linetype);
+void add_linetype(Drawing& drawing, const LinetypeDefinition& definition);
+void add_style(Drawing& drawing, const StyleDefinition& definition);
+}  // namespace writer

@@ -1,4 +1,4 @@
-#include "writer/output/later_groups.h"
+#include "writer/output/group_values.h"
 
 std::string handle_text(std::uint64_t handle) {
   static constexpr char DIGITS[] = "0123456789ABCDEF";

@@ -1,0 +1,34 @@
+// One conversion of a drawing through the library, for timing as a whole process against the
+// same conversion file to file:
+//
+//   convert_in_memory memory IN THREADS   reads IN into memory, converts it in memory, keeps it
+//   convert_in_memory file IN THREADS OUT converts IN into OUT, file to file
+//
+// The direction is detected. The exit status is 0 when the conversion completed.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "dxfconvert/conversion.h"
+
+int main(int argc, char** argv) {
+  const bool memory = argc == 4 && std::strcmp(argv[1], "memory") == 0;
+  const bool file = argc == 5 && std::strcmp(argv[1], "file") == 0;
+  if (!memory && !file) {
+    std::fputs("usage: convert_in_memory memory IN THREADS | file IN THREADS OUT\n", stderr);
+    return 2;
+  }
+  const dxfconvert::ConversionOptions options{.threads = static_cast<unsigned>(std::atoi(argv[3]))};
+  if (file) return dxfconvert::convert_file(argv[2], argv[4], options) ? 0 : 1;
+  std::ifstream in(argv[2], std::ios::binary | std::ios::ate);
+  std::string input(static_cast<std::size_t>(in.tellg()), '\0');
+  in.seekg(0);
+  in.read(input.data(), static_cast<std::streamsize>(input.size()));
+  std::string output;
+  const bool completed = dxfconvert::convert_memory(input, output, options).completed();
+  std::printf("%zu bytes\n", output.size());
+  return completed ? 0 : 1;
+}

@@ -1,0 +1,25 @@
+// dxfconvert: DXF drawings between the binary and the ASCII encoding, byte for byte as the
+// kestrel and ospreys programs convert them, by the same C++ built to WebAssembly. The module
+// is embedded in dxfconvert_wasm.mjs and instantiated before this module's import resolves, so
+// every export works at once and nothing is fetched.
+//
+// The build puts conversions.js where the marker below stands.
+
+import createDxfModule from './dxfconvert_wasm.mjs';
+
+/* conversions.js */
+
+const conversions = dxfConversions(await createDxfModule());
+
+/** A conversion that failed: the report the program prints, field by field. */
+export const ConversionError = conversions.ConversionError;
+/** An ASCII drawing in the binary encoding, as kestrel converts it. */
+export const toBinary = conversions.toBinary;
+/** A binary drawing in the ASCII encoding, as ospreys converts it. */
+export const toAscii = conversions.toAscii;
+/** Either way: binary to ASCII when the drawing begins with the binary sentinel, else ASCII to binary. */
+export const convert = conversions.convert;
+/** The direction convert() takes for a drawing that begins with these bytes (22 decide). */
+export const detectDirection = conversions.detectDirection;
+
+export default conversions;

@@ -1,0 +1,177 @@
+// The npm package against the native programs: the same bytes for every drawing both ways, the
+// same reports for every failure, field by field; every kind of input; the packed tarball on its
+// own; and dxf-parser reading what toAscii makes of a binary drawing.
+
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import DxfParser from 'dxf-parser';
+
+import { runProgram } from './native_programs.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const packageDir = process.env.DXF_PACKAGE_DIR;
+const sourceDir = process.env.DXF_SOURCE_DIR;
+const dxf = await import(pathToFileURL(join(packageDir, 'index.mjs')).href);
+
+const read = (path) => new Uint8Array(readFileSync(path));
+const latin1 = (bytes) => Buffer.from(bytes).toString('latin1');
+const ascii = (text) => new Uint8Array(Buffer.from(text, 'latin1'));
+const concat = (...parts) => new Uint8Array(Buffer.concat(parts));
+
+// Lines of release-10 entities and a later release's header, across many reader blocks.
+function manyLines(count, header = '') {
+  let text = header + '  0\nSECTION\n  2\nENTITIES\n';
+  for (let i = 0; i < count; ++i) {
+    text += `  0\nLINE\n  8\nWALLS\n 62\n${i % 255}\n 10\n${i * 0.25}\n 20\n${-i / 3}\n 11\n1e${i % 300}\n 21\n${i}\n`;
+  }
+  return ascii(text + '  0\nENDSEC\n  0\nEOF\n');
+}
+const R2000_HEADER = '  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n';
+
+// The package and the program on one input: completed with the same bytes, or failed with the
+// same report and the same bytes written before it.
+function expectAsProgram(direction, input, label) {
+  const program = runProgram(direction, input);
+  const convert = direction === 'toBinary' ? dxf.toBinary : dxf.toAscii;
+  if (program.status === 0) {
+    assert.deepEqual(convert(input), program.output, `${label}: output`);
+    assert.deepEqual(dxf.convert(input).direction, dxf.detectDirection(input), `${label}: detected`);
+    return program.output;
+  }
+  assert.throws(() => convert(input), (error) => {
+    assert.ok(error instanceof dxf.ConversionError && error instanceof Error, label);
+    assert.equal(error.report, program.report, `${label}: report`);
+    const position = error.position < 0 ? `Writing position ${-error.position}\n`
+      : error.position > 0 ? `Reading position ${error.position}\n` : '';
+    assert.equal(program.report, `\n${error.message}  ${error.code}\n${position}Dos error : ${error.systemText}\n`, label);
+    assert.equal(error.direction, direction);
+    assert.deepEqual(error.output, program.output ?? new Uint8Array(), `${label}: output before the failure`);
+    return true;
+  });
+  return null;
+}
+
+function corpus(name) {
+  const folder = join(sourceDir, 'fuzz', 'corpus', name);
+  return readdirSync(folder).sort().map((file) => [file, read(join(folder, file))]);
+}
+
+const samples = ['floor_plan.dxf', 'bracket_r2000.dxf'].map((name) => [name, read(join(sourceDir, 'samples', name))]);
+const SENTINEL = dxf.toBinary(samples[0][1]).subarray(0, 22);
+
+test('samples and drawings of many blocks convert as the programs convert them, both ways', () => {
+  const drawings = [...samples, ['many lines', manyLines(40000)], ['many later lines', manyLines(20000, R2000_HEADER)]];
+  for (const [name, drawing] of drawings) {
+    const binary = expectAsProgram('toBinary', drawing, name);
+    assert.ok(binary !== null, name);
+    const back = expectAsProgram('toAscii', binary, `${name} back`);
+    assert.deepEqual(dxf.convert(binary), { direction: 'toAscii', output: back });
+    assert.deepEqual(dxf.convert(drawing), { direction: 'toBinary', output: binary });
+  }
+});
+
+test('test drawings, and the failures among them, as the programs give them', () => {
+  for (const [name, bytes] of corpus('ascii_to_binary_fuzz')) expectAsProgram('toBinary', bytes, name);
+  // The binary seeds as they are, and as the fuzz target frames them (its first byte chooses
+  // the frame; bit 0 puts the sentinel in front of the rest).
+  for (const [name, bytes] of corpus('binary_to_ascii_fuzz')) {
+    expectAsProgram('toAscii', bytes, name);
+    expectAsProgram('toAscii', concat(SENTINEL, bytes.subarray(1)), `${name} framed`);
+  }
+});
+
+test('cut drawings fail with the programs\' codes and positions', () => {
+  const binary = dxf.toBinary(samples[1][1]);
+  for (const at of [0, 10, 22, 23, 24, 40, 501, binary.length - 1]) {
+    expectAsProgram('toAscii', binary.subarray(0, at), `binary cut at ${at}`);
+  }
+  for (const at of [7, 30, 500, 1999]) expectAsProgram('toBinary', samples[1][1].subarray(0, at), `ascii cut at ${at}`);
+  const error = (() => { try { dxf.toAscii(binary.subarray(0, 501)); } catch (e) { return e; } })();
+  assert.equal(error.message, 'Unable to read binary dxf.');
+  assert.ok(error.code === 7 || error.code === 8);
+  assert.equal(error.position, 501);
+  assert.equal(error.systemText, 'Error 0');
+});
+
+test('a Uint8Array, a view into a larger buffer, an ArrayBuffer and a Buffer give the same bytes', () => {
+  const drawing = samples[0][1];
+  const expected = dxf.toBinary(drawing);
+  const larger = new Uint8Array(drawing.length + 10);
+  larger.set(drawing, 7);
+  const copy = drawing.slice();
+  for (const input of [larger.subarray(7, 7 + drawing.length), copy.buffer, Buffer.from(drawing), new DataView(copy.buffer)]) {
+    assert.deepEqual(dxf.toBinary(input), expected);
+  }
+  assert.equal(dxf.detectDirection(expected.buffer), 'toAscii');
+  assert.equal(dxf.detectDirection(expected.subarray(0, 21)), 'toBinary');
+  assert.equal(dxf.detectDirection(new Uint8Array()), 'toBinary');
+  assert.throws(() => dxf.toBinary('  0\nEOF\n'), TypeError);
+  assert.throws(() => dxf.toBinary(drawing, { onProgress: 3 }), TypeError);
+});
+
+test('progress is told as the input is read, up to its whole size', () => {
+  const drawing = manyLines(40000);
+  const seen = [];
+  dxf.toBinary(drawing, { onProgress: (done, size) => seen.push([done, size]) });
+  assert.ok(seen.length > 1, `${seen.length} calls`);
+  assert.deepEqual(seen.at(-1), [drawing.length, drawing.length]);
+  for (let i = 1; i < seen.length; ++i) assert.ok(seen[i][0] >= seen[i - 1][0]);
+});
+
+test('dxf-parser reads what toAscii makes of a binary drawing', () => {
+  const parser = new DxfParser();
+  for (const [name, drawing] of samples) {
+    const fromBinary = parser.parseSync(latin1(dxf.toAscii(dxf.toBinary(drawing))));
+    const original = parser.parseSync(latin1(drawing));
+    assert.ok(fromBinary.entities.length > 0, name);
+    assert.deepEqual(fromBinary.entities.map((e) => e.type), original.entities.map((e) => e.type), name);
+    assert.deepEqual(fromBinary.entities.map((e) => e.layer), original.entities.map((e) => e.layer), name);
+  }
+});
+
+test('the declarations type-check the README\'s use and reject misuse, under tsc --strict', () => {
+  const folder = mkdtempSync(join(tmpdir(), 'dxfconvert-types-'));
+  try {
+    // The package as a dependency of a TypeScript project: node_modules/dxfconvert.
+    const installed = join(folder, 'node_modules', 'dxfconvert');
+    mkdirSync(installed, { recursive: true });
+    execFileSync('tar', ['-xzf', process.env.DXF_TARBALL, '-C', installed, '--strip-components=1']);
+    for (const file of ['uses_the_package.ts', 'tsconfig.json']) {
+      copyFileSync(join(here, 'typescript', file), join(folder, file));
+    }
+    writeFileSync(join(folder, 'package.json'), '{ "type": "module" }');
+    execFileSync(process.execPath, [join(here, '..', 'node_modules', 'typescript', 'bin', 'tsc'), '-p', folder],
+      { stdio: 'pipe' });
+  } catch (error) {
+    assert.fail(`tsc: ${error.stdout ?? ''}${error.stderr ?? ''}${error.stdout ? '' : error.message}`);
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+test('the packed tarball works on its own: its version, no dependencies, the declarations', () => {
+  const folder = mkdtempSync(join(tmpdir(), 'dxfconvert-tarball-'));
+  try {
+    execFileSync('tar', ['-xzf', process.env.DXF_TARBALL, '-C', folder]);
+    const unpacked = join(folder, 'package');
+    const manifest = JSON.parse(readFileSync(join(unpacked, 'package.json'), 'utf8'));
+    assert.equal(manifest.version, process.env.DXF_VERSION);
+    assert.equal(manifest.dependencies, undefined);
+    assert.deepEqual(readdirSync(unpacked).sort(),
+      ['README.md', 'dxfconvert_wasm.mjs', 'index.d.ts', 'index.mjs', 'package.json']);
+    // A fresh node with nothing but the unpacked folder: no fetch, no other file.
+    const script = `import { toAscii, toBinary } from ${JSON.stringify(pathToFileURL(join(unpacked, 'index.mjs')).href)};
+      const drawing = new Uint8Array(Buffer.from(process.argv[1], 'latin1'));
+      process.stdout.write(Buffer.from(toAscii(toBinary(drawing))).toString('latin1'));`;
+    const drawing = latin1(samples[0][1]);
+    const printed = execFileSync(process.execPath, ['--input-type=module', '-e', script, drawing], { cwd: folder });
+    assert.equal(printed.toString('latin1'), latin1(dxf.toAscii(dxf.toBinary(samples[0][1]))));
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+});

@@ -1,0 +1,151 @@
+// The page in a real browser (headless Chromium through puppeteer-core), opened from file://:
+// the R2000 sample's binary given to its file input converts to ospreys' bytes behind the
+// download link, the preview is drawn, a cut binary shows the program's report and no link,
+// drawings dropped together convert each, the page asks for nothing but its own file and blobs,
+// and it reads at phone width. A screenshot of
+// the converted drawing is kept in DXF_ARTIFACT_DIR.
+
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { delimiter, join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+import { programPath, runProgram } from './native_programs.mjs';
+
+const sourceDir = process.env.DXF_SOURCE_DIR;
+const pageFile = process.env.DXF_PAGE;
+const artifacts = process.env.DXF_ARTIFACT_DIR ?? tmpdir();
+const dxf = await import(pathToFileURL(join(process.env.DXF_PACKAGE_DIR, 'index.mjs')).href);
+
+// Chromium: DXF_CHROMIUM when set, else chromium (or chromium-browser) on the PATH.
+function chromiumPath() {
+  if (process.env.DXF_CHROMIUM) return process.env.DXF_CHROMIUM;
+  for (const folder of (process.env.PATH ?? '').split(delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      try {
+        execFileSync('test', ['-x', join(folder, name)]);
+        return join(folder, name);
+      } catch { /* not here */ }
+    }
+  }
+  throw new Error('chromium was not found on the PATH; DXF_CHROMIUM may name it');
+}
+
+async function launch(profile) {
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    `--user-data-dir=${profile}`, '--remote-debugging-pipe'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: chromiumPath(), ignoreDefaultArgs: true, args, pipe: true });
+}
+
+// The entry the page made for the file called `name`, once it is finished.
+async function finishedEntry(page, name) {
+  const handle = await page.waitForFunction((wanted) => [...document.querySelectorAll('#results li')]
+    .find((li) => li.querySelector('h2')?.textContent === wanted && li.getAttribute('aria-busy') === 'false'),
+  { timeout: 30000 }, name);
+  return handle.asElement();
+}
+
+test('the page converts offline in a real browser, as ospreys does', async () => {
+  const folder = mkdtempSync(join(tmpdir(), 'dxfconvert-page-'));
+  const profile = join(folder, 'profile');
+  mkdirSync(profile);
+  programPath('kestrel');
+  const browser = await launch(profile);
+  try {
+    const sample = new Uint8Array(readFileSync(join(sourceDir, 'samples', 'bracket_r2000.dxf')));
+    const binary = runProgram('toBinary', sample).output;
+    const expected = runProgram('toAscii', binary).output;
+    const binaryFile = join(folder, 'bracket.dxf');
+    writeFileSync(binaryFile, binary);
+    // A cut that the program reports as code 7.
+    let cutAt = binary.length - 1;
+    while (cutAt > 22) {
+      try { dxf.toAscii(binary.subarray(0, cutAt)); } catch (error) { if (error.code === 7) break; }
+      --cutAt;
+    }
+    const cut = runProgram('toAscii', binary.subarray(0, cutAt));
+    assert.match(cut.report, /Unable to read binary dxf\.  7\n/);
+    const cutFile = join(folder, 'cut.dxf');
+    writeFileSync(cutFile, binary.subarray(0, cutAt));
+
+    const page = await browser.newPage();
+    const problems = [];
+    const requests = [];
+    page.on('pageerror', (error) => problems.push(String(error)));
+    page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
+    page.on('request', (request) => requests.push(request.url()));
+    await page.setViewport({ width: 1000, height: 900 });
+    await page.goto(pathToFileURL(pageFile).href);
+
+    // The file input is the first stop of the keyboard.
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement?.id), 'files');
+
+    await (await page.$('#files')).uploadFile(binaryFile);
+    const entry = await finishedEntry(page, 'bracket.dxf');
+    const link = await entry.$('a.download');
+    assert.ok(link, 'a download link');
+    assert.equal(await link.evaluate((a) => a.getAttribute('download')), 'bracket-ascii.dxf');
+    const downloaded = await link.evaluate(async (a) => [...new Uint8Array(await (await fetch(a.href)).arrayBuffer())]);
+    assert.deepEqual(new Uint8Array(downloaded), expected);
+    const facts = await entry.evaluate((li) => li.querySelector('dl').textContent);
+    assert.match(facts, /binary to ASCII/);
+    assert.match(facts, /R2000 \(AC1015\)/);
+    assert.match(facts, /2-byte group codes/);
+    // The preview: drawn, with ink on the white ground.
+    const inks = await entry.$eval('canvas', (canvas) => {
+      const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+      let inked = 0;
+      for (let i = 0; i < data.length; i += 4) {
+        if (data[i] !== 255 || data[i + 1] !== 255 || data[i + 2] !== 255) ++inked;
+      }
+      return { drawn: canvas.dataset.drawn, inked };
+    });
+    assert.equal(inks.drawn, 'true');
+    assert.ok(inks.inked > 200, `${inks.inked} inked pixels`);
+    mkdirSync(artifacts, { recursive: true });
+    await page.screenshot({ path: join(artifacts, 'page-converted.png'), fullPage: true });
+
+    await (await page.$('#files')).uploadFile(cutFile);
+    const failed = await finishedEntry(page, 'cut.dxf');
+    assert.equal(await failed.$('a.download'), null);
+    const words = await failed.$eval('.report', (p) => p.textContent);
+    assert.equal(words, `Unable to read binary dxf. Code 7, at reading position ${cutAt}; system: Error 0.`);
+    assert.equal(await failed.$eval('pre', (pre) => pre.textContent), cut.report.trim());
+
+    // Several drawings dropped on the page at once: each converted, named for its encoding.
+    const floorPlan = readFileSync(join(sourceDir, 'samples', 'floor_plan.dxf'), 'latin1');
+    await page.evaluate((text) => {
+      const transfer = new DataTransfer();
+      for (const name of ['first.dxf', 'second.DXF']) {
+        transfer.items.add(new File([Uint8Array.from(text, (c) => c.charCodeAt(0))], name));
+      }
+      document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, floorPlan);
+    const floorPlanBinary = runProgram('toBinary', new Uint8Array(Buffer.from(floorPlan, 'latin1'))).output;
+    for (const [name, download] of [['first.dxf', 'first-binary.dxf'], ['second.DXF', 'second-binary.dxf']]) {
+      const dropped = await finishedEntry(page, name);
+      const droppedLink = await dropped.$('a.download');
+      assert.equal(await droppedLink.evaluate((a) => a.getAttribute('download')), download);
+      const bytes = await droppedLink.evaluate(async (a) => [...new Uint8Array(await (await fetch(a.href)).arrayBuffer())]);
+      assert.deepEqual(new Uint8Array(bytes), floorPlanBinary, name);
+    }
+
+    // At phone width nothing runs off the side.
+    await page.setViewport({ width: 360, height: 740 });
+    assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360));
+    await page.screenshot({ path: join(artifacts, 'page-phone.png'), fullPage: true });
+
+    assert.deepEqual(problems, []);
+    for (const url of requests) assert.match(url, /^(file|blob|data):/, url);
+  } finally {
+    await browser.close();
+    rmSync(folder, { recursive: true, force: true });
+  }
+});

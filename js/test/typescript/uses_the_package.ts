@@ -1,0 +1,29 @@
+// The example of the package's README, as a TypeScript user writes it: it must type-check
+// against index.d.ts under --strict, and misuses below must not.
+
+import dxfconvert, { ConversionError, convert, detectDirection, toAscii, toBinary } from 'dxfconvert';
+import type { Direction } from 'dxfconvert';
+
+export function roundTrip(drawing: Uint8Array): Uint8Array {
+  const binary: Uint8Array = toBinary(drawing, { onProgress: (read: number, size: number) => void (read / size) });
+  const found: Direction = detectDirection(binary.buffer);
+  const { direction, output } = convert(binary);
+  if (direction !== found) throw new Error('detected otherwise');
+  try {
+    return toAscii(output);
+  } catch (error) {
+    if (error instanceof ConversionError) {
+      const fields: [string, number, number, string, string, Uint8Array] =
+        [error.message, error.code, error.position, error.systemText, error.report, error.output];
+      throw new Error(fields.join(' '));
+    }
+    throw error;
+  }
+}
+
+export const viaDefault: Uint8Array = dxfconvert.toAscii(new ArrayBuffer(0));
+
+// @ts-expect-error a drawing is bytes, not text
+toAscii('  0\nEOF\n');
+// @ts-expect-error there is no such direction
+export const wrong: Direction = 'toPdf';
