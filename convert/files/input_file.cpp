@@ -1,5 +1,7 @@
 #include "convert/files/input_file.h"
 
+#include "convert/files/long_values.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -14,6 +16,8 @@ InputFile::InputFile(std::size_t capacity)
     : buffer_(new (std::nothrow) char[capacity + WINDOW_PADDING]()), capacity_(capacity) {
   base_ = cursor_ = limit_ = buffer_.get();
 }
+
+InputFile::InputFile() : InputFile(long_value_settings().input_bytes) {}
 
 InputFile::~InputFile() { close(); }
 
@@ -79,6 +83,25 @@ void InputFile::view(char* data, std::size_t size, std::int64_t offset, ViewEnd 
   view_end_ = end;
   view_failure_ = failure;
   at_end_ = failed_ = false;
+}
+
+bool InputFile::seek_to(std::int64_t offset) {
+  at_end_ = failed_ = false;
+  const std::int64_t window_size = limit_ - base_;
+  if (offset >= window_start_ && offset - window_start_ <= window_size) {
+    cursor_ = base_ + (offset - window_start_);
+    return true;
+  }
+  if (viewing_) return false;
+  // The source stands after the window's last byte, wherever the input began in its file.
+  if (!move_source(source_, offset - (window_start_ + window_size))) {
+    record_system_error(*failures_, errno);
+    failed_ = true;
+    return false;
+  }
+  window_start_ = offset;
+  base_ = cursor_ = limit_ = buffer_.get();
+  return true;
 }
 
 bool InputFile::refill() {

@@ -25,7 +25,9 @@ class InputFile {
  public:
   static constexpr std::size_t DEFAULT_CAPACITY = 256 * 1024;
   static constexpr std::size_t WINDOW_PADDING = 16;
-  explicit InputFile(std::size_t capacity = DEFAULT_CAPACITY);
+  // Without a capacity, the one the settings give (convert/files/long_values.h).
+  InputFile();
+  explicit InputFile(std::size_t capacity);
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
@@ -81,6 +83,13 @@ class InputFile {
   // the buffer's start, and a buffer that the window fills grows); false at the end of the
   // input, on a failed read, or when there is no memory for a larger buffer.
   bool extend();
+
+  // Whether bytes already taken can be read again (seek_to): a regular file, or a part of the
+  // input held in memory.
+  bool rereadable() const { return viewing_ || regular_file_size() >= 0; }
+  // Goes back (or on) to `offset` bytes into the input, to read from there again; false (with
+  // the failure recorded) when the file cannot be repositioned.
+  bool seek_to(std::int64_t offset);
 
   bool at_end() const { return at_end_; }
   bool failed() const { return failed_; }

@@ -1,7 +1,8 @@
 #pragma once
 // Lines of an ASCII drawing, read as a text stream reads them on the drawings' home platform:
-// every carriage return is dropped wherever it stands, and SUB (Ctrl-Z) ends the input. Lines
-// are delivered whole, whatever their length.
+// every carriage return is dropped wherever it stands, and SUB (Ctrl-Z) ends the input. A line
+// is delivered whole up to the held limit (convert/files/long_values.h); a longer one as its
+// first characters and then piece by piece, so that no long line is ever held whole.
 
 #include <bit>
 #include <cstddef>
@@ -11,14 +12,18 @@
 
 #include "convert/files/input_file.h"
 #include "convert/files/line_stops.h"
+#include "convert/files/long_values.h"
 
 class TextInput {
  public:
-  explicit TextInput(InputFile& file) : file_(file) {}
+  explicit TextInput(InputFile& file) : file_(file), held_max_(held_value_bytes()) {}
 
   // Reads one line. On success `text` and `size` give its characters before the line feed, cut
   // at the first NUL (where its text ends); text[size] is writable and stays so until the next
-  // call. False when the input ended before any character or a read failed.
+  // call. False when the input ended before any character or a read failed, and for a line
+  // whose text runs on past the held limit, which long_line() tells apart: `text` and `size`
+  // then give its first characters (no NUL among them) and next_piece() the rest. (So a reader
+  // pays for long lines only where it handles a line that cannot be read.)
   bool read_line(char*& text, std::size_t& size) {
     // Most lines lie whole in the window and end in LF or CR LF with no other control byte
     // before it: they are found from the stops marked ahead and handed out in place.
@@ -71,6 +76,19 @@ class TextInput {
   bool at_end() const { return ended_; }
   bool failed() const { return file_.failed(); }
 
+  // Whether the last line read runs on past the characters read_line gave.
+  bool long_line() const { return in_line_; }
+  // The next characters of a long line, in place in the input's window (carriage returns
+  // dropped, NULs kept); false once the line has ended, which sets at_end() as a line's end
+  // does, or when a read failed (failed()).
+  bool next_piece(const char*& text, std::size_t& size);
+  // Where the last line that read_line did not find whole in the window began, as the input
+  // counts its bytes.
+  std::int64_t line_start() const { return line_start_; }
+  // Goes back to `offset`, the start of a line read before, to read that line again with
+  // next_piece() alone; false when the input cannot go back (the failure is recorded).
+  bool reread_line_from(std::int64_t offset);
+
  private:
   // The first byte below 0x20 at or after `p`; one (the stop mark) lies in the readable window.
   static char* find_control_byte(char* p);
@@ -97,6 +115,9 @@ class TextInput {
   // unless they are marked already; false at the window's end.
   bool mark_stops_at(char* from);
 
+  // Takes the rest of the current line without keeping it; false on a failed read.
+  bool skip_rest_of_line();
+
   InputFile& file_;
   // The stops of a part of the window from marked_from_ on (a few KiB, so that the marks stay
   // in the first-level cache), marked_offset_ bytes into the input; the part ends at
@@ -114,7 +135,10 @@ class TextInput {
   std::uint64_t pending_ = 0;
   char* next_line_ = nullptr;
   std::string carry_;  // a line that spans blocks or holds a carriage return inside it
+  std::size_t held_max_;
+  std::int64_t line_start_ = 0;
   bool ended_ = false;
+  bool in_line_ = false;  // the line read last runs on: next_piece has more of it to give
 };
 
 // Every stop of a line is a byte below 0x20 and the text of a drawing has few others (a tab), so
