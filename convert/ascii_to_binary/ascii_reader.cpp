@@ -15,6 +15,8 @@
 #include "convert/numbers/integer_rule.h"
 #include "convert/numbers/real_rule.h"
 #include "convert/numbers/real_rule_scan.h"
+#include "convert/numbers/short_integer_text.h"
+#include "convert/numbers/six_decimal_real.h"
 #include "convert/release_forms/caret_rule.h"
 #include "convert/release_forms/release_form.h"
 #include "reports/fatal_report.h"
@@ -91,8 +93,9 @@ char* real_equivalent(AsciiReader& reader, const char* first, std::size_t size, 
   return reader.number_text;
 }
 
-// A code line, trimmed; nullptr when it cannot be read.
-char* read_trimmed_line(AsciiReader& reader, std::size_t& size) {
+// A code line, trimmed; nullptr when it cannot be read. Inline, as are the quick number paths,
+// so that a group's reading keeps the reader's state in registers from line to line.
+[[gnu::always_inline]] inline char* read_trimmed_line(AsciiReader& reader, std::size_t& size) {
   char* text = nullptr;
   std::size_t raw_size = 0;
   if (!read_next_line(reader, text, raw_size)) {
@@ -106,32 +109,10 @@ char* read_trimmed_line(AsciiReader& reader, std::size_t& size) {
   fatal_error(reader.file.failures(), ASCII_READ_FAILURE, failure_code);
 }
 
-// The integer rule for a text of at most three characters that starts with a digit, as every
-// code line of a drawing is; false for any other text. text[size] must be readable (it is the
-// NUL that trimming wrote). The digits are combined without a branch on how many there are,
-// which would mispredict from one line to the next.
-unsigned digit_at(const char* text, std::size_t at) {
-  return static_cast<unsigned>(static_cast<unsigned char>(text[at])) - '0';  // above 9: no digit
-}
-
-bool parse_short_integer(const char* text, std::size_t size, std::int32_t& value) {
-  const unsigned d0 = digit_at(text, 0);
-  if (size > 3 || size == 0 || d0 > 9) return false;
-  // Past the text these read its NUL, which is no digit.
-  const unsigned d1 = digit_at(text, std::min<std::size_t>(1, size));
-  const unsigned d2 = digit_at(text, std::min<std::size_t>(2, size));
-  const unsigned two = static_cast<unsigned>(size >= 2) & static_cast<unsigned>(d1 <= 9);
-  const unsigned three = two & static_cast<unsigned>(size == 3) & static_cast<unsigned>(d2 <= 9);
-  // Each further digit scales what came before by 10 and adds itself, or scales by 1 and adds 0.
-  unsigned v = d0 * (1 + 9 * two) + d1 * two;
-  v = v * (1 + 9 * three) + d2 * three;
-  value = static_cast<std::int32_t>(v);
-  return true;
-}
-
-std::int32_t parse_code_text(const char* text, std::size_t size) {
+// Code lines and short integers without the general parse.
+[[gnu::always_inline]] inline std::int32_t parse_code_text(const char* text, std::size_t size) {
   std::int32_t value;
-  if (parse_short_integer(text, size, value)) return value;
+  if (read_short_integer(text, size, value)) return value;
   return parse_integer_rule(text, text + size);
 }
 
@@ -154,11 +135,16 @@ bool decode_hex(const char* text, std::size_t size, std::string& bytes) {
   return true;
 }
 
-void read_real(GroupRecord& record, AsciiReader& reader, const char* text, std::size_t size) {
-  RealRuleResult real = parse_real_rule(text, text + size);
+[[gnu::noinline]] void read_real_by_rule(AsciiReader& reader, const char* text, std::size_t size) {
+  RealRuleResult real = parse_real_rule_past_six_decimals(text, text + size);
   if (real.out_of_range) record_system_error(reader.file.failures(), ERANGE);
   reader.real_value = real.value;
+}
+
+[[gnu::always_inline]] inline void read_real(GroupRecord& record, AsciiReader& reader, const char* text,
+                                             std::size_t size) {
   record.value = &reader.real_value;
+  if (!read_six_decimal_real(text, text + size, reader.real_value)) [[unlikely]] read_real_by_rule(reader, text, size);
 }
 
 // Release 10 knows three kinds, tested in the order of how often a drawing holds them.
@@ -455,6 +441,28 @@ void recognize_ascii_release(AsciiReader& reader) {
 
 template <ReleaseForm Form>
 void read_ascii_group_in(GroupRecord& record, AsciiReader& reader) {
+  // Both lines at once where the input finds them in place, as it nearly always does.
+  char* code_line = nullptr;
+  std::size_t code_line_size = 0;
+  char* value_line = nullptr;
+  std::size_t value_line_size = 0;
+  if (reader.held_next == reader.held_count &&
+      reader.input.read_line_pair(code_line, code_line_size, value_line, value_line_size)) [[likely]] {
+    std::size_t size = 0;
+    char* text = trim_ascii_line(code_line, code_line_size, size);
+    ++reader.line_counter;
+    record.code = code_in_form(Form, parse_code_text(text, size));
+    record.kind = kind_in_form(Form, record.code);
+    if constexpr (Form == ReleaseForm::Release10) {
+      text = trim_ascii_line(value_line, value_line_size, size);
+      read_release10_value(record, reader, text, size);
+    } else {
+      read_later_value<Form>(record, reader, value_line, value_line_size);
+    }
+    ++reader.line_counter;
+    return;
+  }
+
   std::size_t size = 0;
   char* text = read_trimmed_line(reader, size);
   if (text == nullptr) report_missing_line(reader, 9);

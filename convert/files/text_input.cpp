@@ -1,5 +1,6 @@
 #include "convert/files/text_input.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -27,7 +28,32 @@ constexpr std::size_t NO_NUL = static_cast<std::size_t>(-1);
 
 }  // namespace
 
+bool TextInput::mark_stops_at(char* from) {
+  const std::int64_t from_offset = file_.consumed() + (from - file_.cursor());
+  if (marked_from_ <= from && from < marked_to_ && from_offset - marked_offset_ == from - marked_from_) {
+    // Marked already (the slow reading of a line took bytes that the marks cover).
+    const auto at = static_cast<std::size_t>(from - marked_from_);
+    mark_word_ = at / LINE_STOP_CHUNK;
+    pending_ = marks_[mark_word_] & (~std::uint64_t{0} << (at % LINE_STOP_CHUNK));
+    next_line_ = file_.cursor();
+    return true;
+  }
+  const auto left = static_cast<std::size_t>(file_.limit() - from);
+  if (left == 0) return false;
+  const std::size_t size = std::min(left, MARKED_WORDS * LINE_STOP_CHUNK);
+  find_line_stops(from, size, marks_);
+  marked_from_ = from;
+  marked_to_ = from + size;
+  marked_offset_ = from_offset;
+  marked_words_ = line_stop_words(size);
+  mark_word_ = 0;
+  pending_ = marks_[0];
+  next_line_ = file_.cursor();
+  return true;
+}
+
 bool TextInput::read_line_slowly(char*& text, std::size_t& size) {
+  next_line_ = nullptr;  // the window may be read anew from here on
   if (ended_ || file_.failed()) return false;
   line_start_ = file_.consumed();
   bool copying = false;     // the line is gathered in carry_
@@ -114,6 +140,7 @@ bool TextInput::read_line_slowly(char*& text, std::size_t& size) {
 }
 
 bool TextInput::next_piece(const char*& text, std::size_t& size) {
+  next_line_ = nullptr;  // the window may be read anew from here on
   while (in_line_) {
     char* start = file_.cursor();
     char* limit = file_.limit();
@@ -151,6 +178,7 @@ bool TextInput::skip_rest_of_line() {
 }
 
 bool TextInput::reread_line_from(std::int64_t offset) {
+  next_line_ = nullptr;  // the window is read anew
   if (!file_.seek_to(offset)) return false;
   ended_ = false;
   in_line_ = true;
