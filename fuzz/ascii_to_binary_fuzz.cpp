@@ -20,6 +20,7 @@
 
 #include "convert/ascii_to_binary/ascii_to_binary.h"
 #include "convert/files/input_file.h"
+#include "convert/files/long_values.h"
 #include "fuzz/in_process.h"
 
 namespace {
@@ -50,6 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static MemoryFile output("binary-out");
   const std::string bytes = framed(data, size);
   input.assign(bytes);
+  // Every other input with the least held, so that its values longer than that are read through
+  // and read again piece by piece.
+  long_value_settings().held_bytes = size % 2 == 0 ? LONG_VALUE_HELD_MIN : LongValueSettings{}.held_bytes;
   output.assign("");
   const ConversionOutcome outcome = run_conversion(convert_ascii_to_binary, input, output);
   check_outcome("ascii to binary", expected_ascii_to_binary(bytes), outcome, output.contents());

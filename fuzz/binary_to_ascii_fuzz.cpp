@@ -23,6 +23,7 @@
 #include "convert/binary_to_ascii/binary_to_ascii.h"
 #include "convert/release_forms/group_encoding.h"
 #include "convert/files/input_file.h"
+#include "convert/files/long_values.h"
 #include "fuzz/in_process.h"
 
 namespace {
@@ -81,6 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::string bytes = framed(data, size);
   input.assign(bytes);
+  // Every other input with the least held, so that its values longer than that are read through
+  // and read again piece by piece.
+  long_value_settings().held_bytes = size % 2 == 0 ? LONG_VALUE_HELD_MIN : LongValueSettings{}.held_bytes;
   output.assign("");
   const ConversionOutcome outcome = run_conversion(convert_binary_to_ascii, input, output);
   check_outcome("binary to ascii", expected_binary_to_ascii(bytes), outcome, output.contents());

@@ -1,4 +1,5 @@
-// Arbitrary text read by the real rule, held against a reading of the same text built from the
+// Arbitrary text read by the real rule, and by the quick paths for six-decimal reals and short
+// integers against the whole rules where they take it, held against a reading of the same text built from the
 // C library: the rule's syntax taken apart by hand, its first 18 significant digits handed to
 // strtod and strtold, and the range limits decided on the long double, which holds 2^1024 and
 // 2^-1074 and tells them from every 18-digit decimal near them.
@@ -12,7 +13,10 @@
 #include <limits>
 #include <string>
 
+#include "convert/numbers/integer_rule.h"
 #include "convert/numbers/real_rule.h"
+#include "convert/numbers/short_integer_text.h"
+#include "convert/numbers/six_decimal_real.h"
 
 namespace {
 
@@ -117,7 +121,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   char* copy = static_cast<char*>(std::malloc(size));
   std::memcpy(copy, text.data(), size);
   const RealRuleResult got = parse_real_rule(copy, copy + size);
+  const RealRuleResult full = parse_any_real_text(copy, copy + size);
+  double quick = 0;
+  if (read_six_decimal_real(copy, copy + size, quick) && (!same(quick, full.value) || full.out_of_range)) {
+    std::fprintf(stderr, "\nSIX DECIMALS \"%s\": got %a, the whole rule %a\n", text.c_str(), quick, full.value);
+    std::abort();
+  }
   std::free(copy);
+  // The quick integer path reads up to the NUL after the text, as the reader's trimming leaves it.
+  std::int32_t quick_integer = 0;
+  if (read_short_integer(text.c_str(), text.size(), quick_integer) &&
+      quick_integer != parse_integer_rule(text.data(), text.data() + text.size())) {
+    std::fprintf(stderr, "\nSHORT INTEGER \"%s\": got %d\n", text.c_str(), quick_integer);
+    std::abort();
+  }
   const Reading want = reference_reading(text);
   if (!same(got.value, want.value) || got.out_of_range != want.out_of_range) {
     std::fprintf(stderr, "\nREAL RULE \"%s\": got %a%s, expected %a%s\n", text.c_str(), got.value,

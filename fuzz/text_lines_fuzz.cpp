@@ -1,6 +1,8 @@
 // The lines of arbitrary bytes read through blocks of 1 to 16 bytes, so that lines, carriage
-// returns, SUBs and NULs fall across block boundaries: the same lines and the same end of input
-// as the plain whole-input split. (The conversions read blocks far larger than a fuzz input.)
+// returns, SUBs and NULs fall across block boundaries, or through one block that holds them all,
+// so that the marks of the line stops find many lines at once; one at a time, or two at a time
+// where the reader finds both in place: the same lines and the same end of input as the plain
+// whole-input split. (The conversions read blocks far larger than a fuzz input.)
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +27,8 @@ std::string joined(const std::vector<std::string>& lines, bool last_unterminated
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static MemoryFile file("lines");
   if (size == 0) return 0;
-  const std::size_t capacity = 1 + data[0] % 16;
+  const std::size_t capacity = (data[0] & 0x80) != 0 ? 65536 : 1 + data[0] % 16;
+  const bool in_pairs = (data[0] & 0x40) != 0;
   const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   file.assign(bytes);
 
@@ -36,9 +39,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool last_unterminated = false;
   char* text = nullptr;
   std::size_t length = 0;
-  while (!input.at_end() && input.read_line(text, length)) {
-    text[length] = '\0';  // writable: the reader's trimming ends the text there
-    lines.emplace_back(text, length);
+  char* second = nullptr;
+  std::size_t second_length = 0;
+  while (!input.at_end()) {
+    if (in_pairs && input.read_line_pair(text, length, second, second_length)) {
+      text[length] = '\0';  // writable: the reader's trimming ends the text there
+      second[second_length] = '\0';
+      lines.emplace_back(text, length);
+      lines.emplace_back(second, second_length);
+    } else if (input.read_line(text, length)) {
+      text[length] = '\0';
+      lines.emplace_back(text, length);
+    } else {
+      break;
+    }
     last_unterminated = input.at_end();
   }
   if (!input.at_end() || input.failed()) report_mismatch("end of input", "ended", input.failed() ? "failed" : "not ended");

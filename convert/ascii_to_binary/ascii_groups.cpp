@@ -1,8 +1,10 @@
 #include "convert/ascii_to_binary/ascii_groups.h"
 
 #include <cstring>
+#include <string>
 
 #include "convert/ascii_to_binary/binary_emitter.h"
+#include "convert/release_forms/caret_rule.h"
 #include "convert/release_forms/release_form.h"
 
 namespace {
@@ -23,6 +25,36 @@ bool stops_before_group(const AsciiReader& reader, GroupsUntil until) {
   return false;
 }
 
+// A value too long to hold, read again: a String into one group, a Chunk into groups of its
+// most bytes each, as a held one is.
+template <ReleaseForm Form>
+void emit_streamed_value(AsciiReader& reader, OutputFile& out, const GroupRecord& record) {
+  if (record.kind == ValueKind::Chunk) {
+    char bytes[CHUNK_GROUP_MAX];
+    GroupRecord part{record.code, ValueKind::Chunk, bytes, 0};
+    while ((part.size = next_streamed_chunk_part(reader, bytes, sizeof bytes)) > 0) emit_binary_record_in<Form>(out, part);
+    return;
+  }
+  begin_binary_string<Form>(out, record.code);
+  const char* text = nullptr;
+  std::size_t size = 0;
+  if constexpr (Form == ReleaseForm::TwoByteCodes) {
+    // The caret rule across the pieces: a caret that ends one is decoded with the next's first
+    // byte, and one that ends the value stands for itself.
+    CaretDecoder decoder;
+    std::string decoded;
+    while (next_streamed_piece(reader, text, size)) {
+      decoded.resize(size + 1);
+      out.append(decoded.data(), decoder.decode(text, size, decoded.data()));
+    }
+    char last = 0;
+    out.append(&last, decoder.finish(&last));
+  } else {
+    while (next_streamed_piece(reader, text, size)) out.append(text, size);
+  }
+  out.append_byte('\0');
+}
+
 }  // namespace
 
 template <ReleaseForm Form>
@@ -33,7 +65,15 @@ bool convert_ascii_groups(AsciiReader& reader, OutputFile& out, GroupsUntil unti
   while (!last_string_is_eof && !ascii_input_ended(reader) && !stops_before_group(reader, until)) {
     read_ascii_group_in<Form>(record, reader);
     // Binary drawings of the later forms carry no comments.
-    if (Form != ReleaseForm::Release10 && record.code == COMMENT_CODE) continue;
+    if (Form != ReleaseForm::Release10 && record.code == COMMENT_CODE) {
+      reader.streamed = AsciiReader::StreamedLine{};  // its line is read through already
+      continue;
+    }
+    if (record.value == nullptr) [[unlikely]] {
+      // A value too long to hold, never "EOF".
+      emit_streamed_value<Form>(reader, out, record);
+      continue;
+    }
     emit_binary_record_in<Form>(out, record);
     if (record.kind == ValueKind::String && is_end_code(record.code)) {
       last_string_is_eof = is_eof_text(static_cast<const char*>(record.value), record.size);

@@ -3,10 +3,20 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
+#include "convert/ascii_to_binary/hex_digits.h"
+#include "convert/ascii_to_binary/long_string_measure.h"
+#include "convert/files/long_values.h"
+#include "convert/files/spilled_value.h"
 #include "convert/numbers/integer_rule.h"
 #include "convert/numbers/real_rule.h"
+#include "convert/numbers/real_rule_scan.h"
+#include "convert/numbers/short_integer_text.h"
+#include "convert/numbers/six_decimal_real.h"
 #include "convert/release_forms/caret_rule.h"
 #include "convert/release_forms/release_form.h"
 #include "reports/fatal_report.h"
@@ -32,7 +42,8 @@ std::int16_t value_line_failure_code(ReleaseForm form, std::uint16_t code) {
   }
 }
 
-// One line as it stands, the held lines first; false when it cannot be read. text[size] is
+// One line as it stands, the held lines first; false when it cannot be read, or when it is a
+// long line (reader.input.long_line(): `text` holds its first characters). text[size] is
 // writable. A failure of the read ahead is recorded again here, so that a condition recorded
 // while the held lines were converted does not hide it.
 [[gnu::always_inline]] inline bool read_next_line(AsciiReader& reader, char*& text, std::size_t& size) {
@@ -40,20 +51,56 @@ std::int16_t value_line_failure_code(ReleaseForm form, std::uint16_t code) {
     std::string& line = reader.held_lines[reader.held_next++];
     text = line.data();
     size = line.size();
-    return true;
+    // The last line read ahead may be the first characters of a long line that runs on.
+    return reader.held_next < reader.held_count || !reader.input.long_line();
   }
   if (!reader.input.read_line(text, size)) {
-    record_system_error(reader.file.failures(), reader.held_failure);
+    if (!reader.input.long_line()) record_system_error(reader.file.failures(), reader.held_failure);
     return false;
   }
   return true;
 }
 
-// One line, trimmed; nullptr when it cannot be read.
-char* read_trimmed_line(AsciiReader& reader, std::size_t& size) {
+// The rest of a long line, after the first characters that read_line gave, fed to `take` piece
+// by piece; false when a read failed before the line ended.
+template <typename Take>
+bool take_long_line(AsciiReader& reader, const char* first, std::size_t size, Take&& take) {
+  take(first, size);
+  const char* piece = nullptr;
+  std::size_t piece_size = 0;
+  while (reader.input.next_piece(piece, piece_size)) take(piece, piece_size);
+  return !reader.input.failed();
+}
+
+// A long line read by the integer rule: its result as a decimal that the rule reads back the same
+// (in 64 bits, so in 32 and fewer too), in reader.number_text; nullptr when it cannot be read.
+char* integer_equivalent(AsciiReader& reader, const char* first, std::size_t size, std::size_t& text_size) {
+  IntegerRuleScan scan;
+  if (!take_long_line(reader, first, size, [&](const char* p, std::size_t n) { scan.take(p, p + n); })) return nullptr;
+  char* text = reader.number_text;
+  char* end = std::to_chars(text, text + sizeof reader.number_text - 1, static_cast<std::uint64_t>(scan.value())).ptr;
+  *end = '\0';
+  text_size = static_cast<std::size_t>(end - text);
+  return text;
+}
+
+// The same for the real rule.
+char* real_equivalent(AsciiReader& reader, const char* first, std::size_t size, std::size_t& text_size) {
+  static_assert(sizeof reader.number_text >= RealRuleScan::TEXT_MAX);
+  RealRuleScan scan;
+  if (!take_long_line(reader, first, size, [&](const char* p, std::size_t n) { scan.take(p, p + n); })) return nullptr;
+  text_size = scan.equivalent_text(reader.number_text);
+  return reader.number_text;
+}
+
+// A code line, trimmed; nullptr when it cannot be read. Inline, as are the quick number paths,
+// so that a group's reading keeps the reader's state in registers from line to line.
+[[gnu::always_inline]] inline char* read_trimmed_line(AsciiReader& reader, std::size_t& size) {
   char* text = nullptr;
   std::size_t raw_size = 0;
-  if (!read_next_line(reader, text, raw_size)) return nullptr;
+  if (!read_next_line(reader, text, raw_size)) {
+    return reader.input.long_line() ? integer_equivalent(reader, text, raw_size, size) : nullptr;
+  }
   return trim_ascii_line(text, raw_size, size);
 }
 
@@ -62,32 +109,10 @@ char* read_trimmed_line(AsciiReader& reader, std::size_t& size) {
   fatal_error(reader.file.failures(), ASCII_READ_FAILURE, failure_code);
 }
 
-// The integer rule for a text of at most three characters that starts with a digit, as every
-// code line of a drawing is; false for any other text. text[size] must be readable (it is the
-// NUL that trimming wrote). The digits are combined without a branch on how many there are,
-// which would mispredict from one line to the next.
-unsigned digit_at(const char* text, std::size_t at) {
-  return static_cast<unsigned>(static_cast<unsigned char>(text[at])) - '0';  // above 9: no digit
-}
-
-bool parse_short_integer(const char* text, std::size_t size, std::int32_t& value) {
-  const unsigned d0 = digit_at(text, 0);
-  if (size > 3 || size == 0 || d0 > 9) return false;
-  // Past the text these read its NUL, which is no digit.
-  const unsigned d1 = digit_at(text, std::min<std::size_t>(1, size));
-  const unsigned d2 = digit_at(text, std::min<std::size_t>(2, size));
-  const unsigned two = static_cast<unsigned>(size >= 2) & static_cast<unsigned>(d1 <= 9);
-  const unsigned three = two & static_cast<unsigned>(size == 3) & static_cast<unsigned>(d2 <= 9);
-  // Each further digit scales what came before by 10 and adds itself, or scales by 1 and adds 0.
-  unsigned v = d0 * (1 + 9 * two) + d1 * two;
-  v = v * (1 + 9 * three) + d2 * three;
-  value = static_cast<std::int32_t>(v);
-  return true;
-}
-
-std::int32_t parse_code_text(const char* text, std::size_t size) {
+// Code lines and short integers without the general parse.
+[[gnu::always_inline]] inline std::int32_t parse_code_text(const char* text, std::size_t size) {
   std::int32_t value;
-  if (parse_short_integer(text, size, value)) return value;
+  if (read_short_integer(text, size, value)) return value;
   return parse_integer_rule(text, text + size);
 }
 
@@ -96,19 +121,6 @@ constexpr std::uint16_t code_in_form(ReleaseForm form, std::int32_t number) {
   if (form == ReleaseForm::Release10) return static_cast<std::uint8_t>(number);
   return static_cast<std::uint16_t>(number);
 }
-
-constexpr std::uint8_t NO_HEX_DIGIT = 0xff;
-
-constexpr std::array<std::uint8_t, 256> HEX_DIGITS = [] {
-  std::array<std::uint8_t, 256> digits{};
-  digits.fill(NO_HEX_DIGIT);
-  for (int i = 0; i < 10; ++i) digits['0' + i] = static_cast<std::uint8_t>(i);
-  for (int i = 0; i < 6; ++i) {
-    digits['A' + i] = static_cast<std::uint8_t>(10 + i);
-    digits['a' + i] = static_cast<std::uint8_t>(10 + i);
-  }
-  return digits;
-}();
 
 // Pairs of hexadecimal digits to bytes; false on an odd count or any other character.
 bool decode_hex(const char* text, std::size_t size, std::string& bytes) {
@@ -123,11 +135,16 @@ bool decode_hex(const char* text, std::size_t size, std::string& bytes) {
   return true;
 }
 
-void read_real(GroupRecord& record, AsciiReader& reader, const char* text, std::size_t size) {
-  RealRuleResult real = parse_real_rule(text, text + size);
+[[gnu::noinline]] void read_real_by_rule(AsciiReader& reader, const char* text, std::size_t size) {
+  RealRuleResult real = parse_real_rule_past_six_decimals(text, text + size);
   if (real.out_of_range) record_system_error(reader.file.failures(), ERANGE);
   reader.real_value = real.value;
+}
+
+[[gnu::always_inline]] inline void read_real(GroupRecord& record, AsciiReader& reader, const char* text,
+                                             std::size_t size) {
   record.value = &reader.real_value;
+  if (!read_six_decimal_real(text, text + size, reader.real_value)) [[unlikely]] read_real_by_rule(reader, text, size);
 }
 
 // Release 10 knows three kinds, tested in the order of how often a drawing holds them.
@@ -194,6 +211,93 @@ void read_later_value(GroupRecord& record, AsciiReader& reader, char* line, std:
   }
 }
 
+// A value too long to hold, measured: given as nullptr, to be read again from its line (or
+// from the file it went to) by next_streamed_piece.
+void read_again_later(GroupRecord& record, AsciiReader& reader, const LongStringMeasure& measure,
+                      std::int64_t line_start) {
+  reader.streamed = AsciiReader::StreamedLine{};
+  reader.streamed.pending = true;
+  reader.streamed.line_start = line_start;
+  reader.streamed.lead = measure.lead();
+  reader.streamed.size = measure.size();
+  reader.streamed.spilled = measure.spilled();
+  record.value = nullptr;
+  record.size = 0;
+}
+
+// A String line too long to hold: what is left of it once trimmed (release 10) and cut at its
+// first NUL, kept when that fits the held limit after all, else read again later.
+void read_long_string_line(GroupRecord& record, AsciiReader& reader, const char* first, std::size_t size,
+                           bool trimmed, std::int16_t failure_code) {
+  const std::int64_t line_start = reader.input.line_start();
+  LongStringMeasure measure(reader.long_text, reader.file.rereadable() ? nullptr : &reader.spill, trimmed);
+  if (!take_long_line(reader, first, size, [&](const char* p, std::size_t n) { measure.take(p, n); })) {
+    report_missing_line(reader, failure_code);
+  }
+  if (measure.spilled() && !measure.spill_whole()) fatal_error_plain(reader.file.failures(), "", 1);
+  if (measure.all_kept()) {
+    if (reader.form == ReleaseForm::TwoByteCodes) {
+      reader.long_text.resize(decode_caret_text_in_place(reader.long_text.data(), reader.long_text.size()));
+    }
+    record.value = reader.long_text.c_str();
+    record.size = reader.long_text.size();
+    return;
+  }
+  read_again_later(record, reader, measure, line_start);
+}
+
+// A Chunk line too long to hold: its hexadecimal digits checked as it is read through, then
+// decoded as a short one is or read again later (next_streamed_chunk_part).
+void read_long_chunk_line(GroupRecord& record, AsciiReader& reader, const char* first, std::size_t size,
+                          std::int16_t failure_code) {
+  const std::int64_t line_start = reader.input.line_start();
+  LongStringMeasure measure(reader.long_text, reader.file.rereadable() ? nullptr : &reader.spill, true, true);
+  if (!take_long_line(reader, first, size, [&](const char* p, std::size_t n) { measure.take(p, n); })) {
+    report_missing_line(reader, failure_code);
+  }
+  if (measure.spilled() && !measure.spill_whole()) fatal_error_plain(reader.file.failures(), "", 1);
+  if (!measure.hex_pairs()) {
+    reader.file.failures().position = reader.line_counter;
+    fatal_error(reader.file.failures(), ASCII_HEX_FAILURE, 14);
+  }
+  if (measure.all_kept()) {
+    decode_hex(reader.long_text.data(), reader.long_text.size(), reader.chunk);
+    record.value = reader.chunk.data();
+    record.size = reader.chunk.size();
+    return;
+  }
+  read_again_later(record, reader, measure, line_start);
+}
+
+// A value line too long to hold, by its kind: a number by the short text equivalent to it, a
+// String or Chunk measured to be read again later.
+void read_long_value_line(GroupRecord& record, AsciiReader& reader, const char* first, std::size_t size,
+                          std::int16_t failure_code) {
+  const bool release10 = reader.form == ReleaseForm::Release10;
+  std::size_t text_size = 0;
+  char* text = nullptr;
+  switch (record.kind) {
+    case ValueKind::String:
+      read_long_string_line(record, reader, first, size, release10, failure_code);
+      return;
+    case ValueKind::Real:
+      text = real_equivalent(reader, first, size, text_size);
+      break;
+    case ValueKind::Chunk:
+      read_long_chunk_line(record, reader, first, size, failure_code);
+      return;
+    default:
+      text = integer_equivalent(reader, first, size, text_size);
+      break;
+  }
+  if (text == nullptr) report_missing_line(reader, failure_code);
+  if (release10) {
+    read_release10_value(record, reader, text, text_size);
+  } else {
+    with_release_form(reader.form, [&]<ReleaseForm Form>() { read_later_value<Form>(record, reader, text, text_size); });
+  }
+}
+
 std::string_view trimmed_view(const std::string& line) {
   std::string_view text(line);
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -201,40 +305,164 @@ std::string_view trimmed_view(const std::string& line) {
   return text;
 }
 
-// Reads a line ahead into the held lines; false when it cannot be read.
-bool hold_line(AsciiReader& reader) {
+// A read ahead that could not read its line: the conversion's own read of it reports.
+bool hold_failed(AsciiReader& reader) {
+  reader.held_read_failed = true;
+  if (reader.input.failed()) reader.held_failure = reader.file.failures().condition;
+  return false;
+}
+
+// Reads a code line ahead into the held lines; false when it cannot be read. A long one is held
+// as the number it gives.
+bool hold_code_line(AsciiReader& reader) {
   char* text = nullptr;
   std::size_t size = 0;
   if (!reader.input.read_line(text, size)) {
-    reader.held_read_failed = true;
-    if (reader.input.failed()) reader.held_failure = reader.file.failures().condition;
-    return false;
+    if (!reader.input.long_line()) return hold_failed(reader);
+    text = integer_equivalent(reader, text, size, size);
+    if (text == nullptr) return hold_failed(reader);
   }
   reader.held_lines.emplace_back(text, size);
   ++reader.held_count;
   return true;
 }
 
+// Reads the value line of a group of `code` ahead and gives it to the recognizer; false when it
+// cannot be read, or when it is too long to hold. A comment's long value is held as the short
+// text that the real rule reads the same, all that is read of it (release 10 reads its code,
+// 231, as a Real; the later forms drop comments). No other group of the opening holds a long
+// value, so the recognizer decides on its first characters, and they are held with the rest of
+// the line left in the input: the conversion reads on from there, as if it had read them itself.
+bool hold_value_line(AsciiReader& reader, ReleaseRecognizer& recognizer, std::uint16_t code) {
+  char* text = nullptr;
+  std::size_t size = 0;
+  if (!reader.input.read_line(text, size) && !reader.input.long_line()) return hold_failed(reader);
+  if (reader.input.long_line() && code == COMMENT_CODE) {
+    text = real_equivalent(reader, text, size, size);
+    if (text == nullptr) return hold_failed(reader);
+  }
+  reader.held_lines.emplace_back(text, size);
+  ++reader.held_count;
+  // A value is judged as the later forms read it: as it stands.
+  recognizer.take(code, reader.held_lines.back());
+  return !reader.input.long_line();
+}
+
+// A value of an input that cannot be read again, from the file it went to.
+bool next_spilled_piece(AsciiReader& reader, const char*& text, std::size_t& size) {
+  AsciiReader::StreamedLine& line = reader.streamed;
+  if (!line.started) {
+    if (!reader.spill.rewind()) fatal_error_plain(reader.file.failures(), "", 1);
+    line.started = true;
+    line.left = line.size;
+  }
+  if (line.left == 0) {
+    line = AsciiReader::StreamedLine{};
+    return false;
+  }
+  if (!reader.spill.next_piece(text, size)) fatal_error_plain(reader.file.failures(), "", 1);
+  size = static_cast<std::size_t>(std::min<std::uint64_t>(size, line.left));
+  line.left -= size;
+  return true;
+}
+
 }  // namespace
+
+bool next_streamed_piece(AsciiReader& reader, const char*& text, std::size_t& size) {
+  AsciiReader::StreamedLine& line = reader.streamed;
+  auto cannot_read_again = [&] {
+    reader.file.failures().position = reader.line_counter - 1;
+    fatal_error(reader.file.failures(), ASCII_READ_FAILURE, 10);
+  };
+  if (!line.pending) return false;  // all given already
+  if (line.spilled) return next_spilled_piece(reader, text, size);
+  if (!line.started) {
+    if (!reader.input.reread_line_from(line.line_start)) cannot_read_again();
+    line.started = true;
+    line.skip = line.lead;
+    line.left = line.size;
+  }
+  const char* piece = nullptr;
+  std::size_t piece_size = 0;
+  while (line.left > 0) {
+    if (!reader.input.next_piece(piece, piece_size)) cannot_read_again();
+    if (line.skip >= piece_size) {
+      line.skip -= piece_size;
+      continue;
+    }
+    piece += line.skip;
+    piece_size -= static_cast<std::size_t>(line.skip);
+    line.skip = 0;
+    size = static_cast<std::size_t>(std::min<std::uint64_t>(piece_size, line.left));
+    line.left -= size;
+    text = piece;
+    return true;
+  }
+  while (reader.input.next_piece(piece, piece_size)) {
+  }
+  if (reader.input.failed()) cannot_read_again();
+  line = AsciiReader::StreamedLine{};
+  return false;
+}
+
+std::size_t next_streamed_chunk_part(AsciiReader& reader, char* bytes, std::size_t most) {
+  AsciiReader::StreamedLine& line = reader.streamed;
+  std::size_t made = 0;
+  while (made < most) {
+    if (line.piece_size == 0 && !next_streamed_piece(reader, line.piece, line.piece_size)) break;
+    // A piece may end between the two digits of a byte.
+    for (; line.piece_size > 0 && made < most; ++line.piece, --line.piece_size) {
+      const std::uint8_t digit = HEX_DIGITS[static_cast<unsigned char>(*line.piece)];
+      if (!line.high_digit) {
+        line.high = digit;
+        line.high_digit = true;
+      } else {
+        bytes[made++] = static_cast<char>(line.high << 4 | digit);
+        line.high_digit = false;
+      }
+    }
+  }
+  return made;
+}
 
 void recognize_ascii_release(AsciiReader& reader) {
   ReleaseRecognizer recognizer;
   // As the conversion does, a code line is read only while the input has not ended.
   while (!recognizer.decided() && !reader.input.at_end()) {
-    if (!hold_line(reader)) break;
+    if (!hold_code_line(reader)) break;
     const std::string_view code_text = trimmed_view(reader.held_lines.back());
     const std::uint16_t code =
         static_cast<std::uint16_t>(parse_integer_rule(code_text.data(), code_text.data() + code_text.size()));
     if (!recognizer.wants(code)) break;
-    if (!hold_line(reader)) break;
-    // A value is judged as the later forms read it: as it stands.
-    recognizer.take(code, reader.held_lines.back());
+    if (!hold_value_line(reader, recognizer, code)) break;
   }
   reader.form = recognizer.form();
 }
 
 template <ReleaseForm Form>
 void read_ascii_group_in(GroupRecord& record, AsciiReader& reader) {
+  // Both lines at once where the input finds them in place, as it nearly always does.
+  char* code_line = nullptr;
+  std::size_t code_line_size = 0;
+  char* value_line = nullptr;
+  std::size_t value_line_size = 0;
+  if (reader.held_next == reader.held_count &&
+      reader.input.read_line_pair(code_line, code_line_size, value_line, value_line_size)) [[likely]] {
+    std::size_t size = 0;
+    char* text = trim_ascii_line(code_line, code_line_size, size);
+    ++reader.line_counter;
+    record.code = code_in_form(Form, parse_code_text(text, size));
+    record.kind = kind_in_form(Form, record.code);
+    if constexpr (Form == ReleaseForm::Release10) {
+      text = trim_ascii_line(value_line, value_line_size, size);
+      read_release10_value(record, reader, text, size);
+    } else {
+      read_later_value<Form>(record, reader, value_line, value_line_size);
+    }
+    ++reader.line_counter;
+    return;
+  }
+
   std::size_t size = 0;
   char* text = read_trimmed_line(reader, size);
   if (text == nullptr) report_missing_line(reader, 9);
@@ -242,12 +470,14 @@ void read_ascii_group_in(GroupRecord& record, AsciiReader& reader) {
   record.code = code_in_form(Form, parse_code_text(text, size));
   record.kind = kind_in_form(Form, record.code);
 
-  if constexpr (Form == ReleaseForm::Release10) {
-    text = read_trimmed_line(reader, size);
-    if (text == nullptr) report_missing_line(reader, value_line_failure_code(Form, record.code));
-    read_release10_value(record, reader, text, size);
+  if (!read_next_line(reader, text, size)) [[unlikely]] {
+    if (!reader.input.long_line()) report_missing_line(reader, value_line_failure_code(Form, record.code));
+    read_long_value_line(record, reader, text, size, value_line_failure_code(Form, record.code));
+  } else if constexpr (Form == ReleaseForm::Release10) {
+    std::size_t trimmed_size = 0;
+    text = trim_ascii_line(text, size, trimmed_size);
+    read_release10_value(record, reader, text, trimmed_size);
   } else {
-    if (!read_next_line(reader, text, size)) report_missing_line(reader, value_line_failure_code(Form, record.code));
     read_later_value<Form>(record, reader, text, size);
   }
   ++reader.line_counter;

@@ -8,6 +8,7 @@
 
 #include "convert/release_forms/group_encoding.h"
 #include "convert/files/input_file.h"
+#include "convert/files/spilled_value.h"
 #include "convert/files/text_input.h"
 
 inline constexpr const char* ASCII_READ_FAILURE = "Unable to read ascii dxf.";
@@ -29,6 +30,31 @@ struct AsciiReader {
   std::int64_t integer64_value = 0;
   std::uint8_t boolean_value = 0;
   std::string chunk;  // the bytes of the last Chunk value
+
+  // A line longer than the input holds (convert/files/long_values.h): the short text that
+  // reads as the same number, or the value that is left of a String line once its blanks are
+  // trimmed, when it is short after all.
+  char number_text[64] = {};
+  std::string long_text;
+  // A String or Chunk value line too long to hold: where its line begins, the characters before its
+  // value (trimmed blanks) and the value's length; the conversion reads it again into the
+  // output (next_streamed_piece).
+  struct StreamedLine {
+    bool pending = false;
+    std::int64_t line_start = 0;
+    std::uint64_t lead = 0;
+    std::uint64_t size = 0;
+    bool spilled = false;   // the value is in `spill`: the input cannot be read again
+    bool started = false;   // the line is being read again
+    std::uint64_t skip = 0;  // characters still to pass over before the value
+    std::uint64_t left = 0;  // characters of the value still to give
+    // A Chunk's digits: the rest of the piece being decoded, and a byte's first digit.
+    const char* piece = nullptr;
+    std::size_t piece_size = 0;
+    std::uint8_t high = 0;
+    bool high_digit = false;
+  } streamed;
+  SpilledValue spill;
 
   // The lines read ahead to recognise the release, handed out again before any other line.
   std::vector<std::string> held_lines;
@@ -67,6 +93,16 @@ inline bool ascii_input_ended(const AsciiReader& reader) {
 // runs one form's reading throughout (instances for the three forms).
 template <ReleaseForm Form>
 void read_ascii_group_in(GroupRecord& record, AsciiReader& reader);
+
+// After a group whose String value is `reader.streamed` (record.value is then nullptr): the next
+// characters of the value, read again from the input; false once they are all given, with the
+// rest of its line taken. A line that cannot be read again ends the process as a line that
+// cannot be read.
+bool next_streamed_piece(AsciiReader& reader, const char*& text, std::size_t& size);
+
+// The same for a Chunk: up to `most` bytes decoded from the next digits into `bytes`; 0 once all
+// are given.
+std::size_t next_streamed_chunk_part(AsciiReader& reader, char* bytes, std::size_t most);
 
 // Reads one group into `record` by the rules of `reader.form`: code lines and the value lines
 // of numbers and chunks trimmed; a String's value line trimmed in release 10 and kept as it

@@ -123,6 +123,16 @@ template void emit_binary_record_in<ReleaseForm::Release10>(OutputFile&, const G
 template void emit_binary_record_in<ReleaseForm::OneByteCodes>(OutputFile&, const GroupRecord&);
 template void emit_binary_record_in<ReleaseForm::TwoByteCodes>(OutputFile&, const GroupRecord&);
 
+template <ReleaseForm Form>
+void begin_binary_string(OutputFile& out, std::uint16_t code) {
+  append_code<Form>(out, code);
+  out.begin_item(OutputItem::Value);
+}
+
+template void begin_binary_string<ReleaseForm::Release10>(OutputFile&, std::uint16_t);
+template void begin_binary_string<ReleaseForm::OneByteCodes>(OutputFile&, std::uint16_t);
+template void begin_binary_string<ReleaseForm::TwoByteCodes>(OutputFile&, std::uint16_t);
+
 void emit_binary_sentinel(OutputFile& out) {
   out.begin_item(OutputItem::Header);
   out.append(BINARY_SENTINEL, BINARY_SENTINEL_SIZE);

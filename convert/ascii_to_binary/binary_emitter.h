@@ -21,5 +21,10 @@ void emit_binary_group(OutputFile& out, std::uint8_t code, const void* value);
 template <ReleaseForm Form>
 void emit_binary_record_in(OutputFile& out, const GroupRecord& record);
 
+// The code of a String group as a Code item, then the start of its Value item, whose bytes and
+// NUL the caller appends: a String given piece by piece. Instances for the three forms.
+template <ReleaseForm Form>
+void begin_binary_string(OutputFile& out, std::uint16_t code);
+
 // The 22 bytes of the sentinel, as a Header item.
 void emit_binary_sentinel(OutputFile& out);

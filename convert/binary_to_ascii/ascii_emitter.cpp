@@ -12,7 +12,7 @@ void emit_wide_code_line(OutputFile& out, std::uint16_t code) {
   out.commit(static_cast<std::size_t>(at - start));
 }
 
-void emit_caret_string_line_slowly(OutputFile& out, const char* text, std::size_t size) {
+void append_caret_string_text(OutputFile& out, const char* text, std::size_t size) {
   const char* const end = text + size;
   for (;;) {
     const char* escaped = find_caret_escaped(text, end);
@@ -22,6 +22,10 @@ void emit_caret_string_line_slowly(OutputFile& out, const char* text, std::size_
     out.append(pair, sizeof pair);
     text = escaped + 1;
   }
+}
+
+void emit_caret_string_line_slowly(OutputFile& out, const char* text, std::size_t size) {
+  append_caret_string_text(out, text, size);
   out.append(ASCII_LINE_END, sizeof ASCII_LINE_END);
 }
 

@@ -15,6 +15,9 @@
 
 // A code line above 255 (the later forms only): a conversion.
 void emit_wide_code_line(OutputFile& out, std::uint16_t code);
+// The characters of a String value line of the 2-byte form by the caret rule; the line's end is
+// not written. Each byte is encoded alone, so a value may be written in pieces.
+void append_caret_string_text(OutputFile& out, const char* text, std::size_t size);
 // A String value line of the 2-byte form by the caret rule, whatever its length or bytes.
 void emit_caret_string_line_slowly(OutputFile& out, const char* text, std::size_t size);
 // The two uppercase hexadecimal digits of each byte of a Chunk at `at`; gives the end.
@@ -67,8 +70,8 @@ template <bool CaretRule>
   return true;
 }
 
-[[gnu::always_inline]] inline void emit_ascii_string_line(OutputFile& out, const char* text, std::size_t size) {
-  if (emit_short_ascii_string_line<false>(out, text, size)) return;
+// The characters of a String value line, each line feed as CR LF; the line's end is not written.
+[[gnu::always_inline]] inline void append_ascii_string_text(OutputFile& out, const char* text, std::size_t size) {
   const char* line_feed = static_cast<const char*>(std::memchr(text, '\n', size));
   while (line_feed != nullptr) {
     out.append(text, static_cast<std::size_t>(line_feed - text));
@@ -78,6 +81,11 @@ template <bool CaretRule>
     line_feed = static_cast<const char*>(std::memchr(text, '\n', size));
   }
   out.append(text, size);
+}
+
+[[gnu::always_inline]] inline void emit_ascii_string_line(OutputFile& out, const char* text, std::size_t size) {
+  if (emit_short_ascii_string_line<false>(out, text, size)) return;
+  append_ascii_string_text(out, text, size);
   out.append(ASCII_LINE_END, sizeof ASCII_LINE_END);
 }
 

@@ -21,7 +21,8 @@
 [[noreturn]] void report_binary_read_failure(BinaryReader& reader, std::int16_t code);
 // Copies the next `size` bytes of the input to `to`; false when the input ends first.
 bool take_binary_bytes(InputFile& file, char* to, std::size_t size);
-// A String that runs past the window: gathered whole in `reader.long_string`, however long.
+// A String that runs past the window: gathered in `reader.long_string` while it fits the held
+// limit; a longer one is looked over to its end and given as nullptr, to be streamed.
 const char* read_long_binary_string(BinaryReader& reader, std::size_t& size);
 // A Chunk: a length byte, then that many bytes into `reader.chunk`; a cut anywhere is code 7.
 void read_binary_chunk(BinaryReader& reader);

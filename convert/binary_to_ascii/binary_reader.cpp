@@ -2,10 +2,13 @@
 
 #include "convert/binary_to_ascii/binary_group_reading.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
+#include "convert/files/long_values.h"
 #include "convert/release_forms/release_form.h"
 #include "reports/fatal_report.h"
 
@@ -28,19 +31,44 @@ bool take_binary_bytes(InputFile& file, char* to, std::size_t size) {
 
 const char* read_long_binary_string(BinaryReader& reader, std::size_t& size) {
   InputFile& file = reader.file;
-  char* start = nullptr;
-  char* nul = nullptr;
+  const std::int64_t value_start = file.consumed();
+  const bool rereadable = file.rereadable();
+  std::size_t held = held_value_bytes();
+  std::uint64_t length = 0;
+  bool holding = true;
+  bool spilling = false;
+  bool spill_whole = true;
   reader.long_string.clear();
   try {
     for (;;) {
-      start = file.cursor();
-      nul = static_cast<char*>(std::memchr(start, '\0', static_cast<std::size_t>(file.limit() - start)));
+      char* start = file.cursor();
+      char* nul = static_cast<char*>(std::memchr(start, '\0', static_cast<std::size_t>(file.limit() - start)));
       char* end = nul != nullptr ? nul : file.limit();
-      reader.long_string.append(start, end);
+      length += static_cast<std::uint64_t>(end - start);
+      if (holding && length > held) {
+        // Too long to hold: read again from the input, or from a file of its own where the input
+        // cannot be read again (and held after all where there is no such file).
+        if (rereadable || reader.spill.start()) {
+          holding = false;
+          spilling = !rereadable;
+          if (spilling) spill_whole = reader.spill.append(reader.long_string.data(), reader.long_string.size());
+          std::string().swap(reader.long_string);
+        } else {
+          held = SIZE_MAX;
+        }
+      }
+      if (holding) reader.long_string.append(start, end);
+      if (spilling) spill_whole = spill_whole && reader.spill.append(start, static_cast<std::size_t>(end - start));
       if (nul != nullptr) {
         file.advance_to(nul + 1);
-        size = reader.long_string.size();
-        return reader.long_string.c_str();
+        if (holding) {
+          size = reader.long_string.size();
+          return reader.long_string.c_str();
+        }
+        if (!spill_whole) fatal_error_plain(reader.file.failures(), "", 1);
+        reader.streamed = BinaryReader::StreamedString{value_start, length, 0, false, spilling};
+        size = 0;
+        return nullptr;
       }
       file.advance_to(end);
       if (!file.refill()) report_binary_read_failure(reader, 7);
@@ -48,6 +76,40 @@ const char* read_long_binary_string(BinaryReader& reader, std::size_t& size) {
   } catch (const std::bad_alloc&) {
     fatal_error_plain(reader.file.failures(), "", 1);
   }
+}
+
+bool next_streamed_piece(BinaryReader& reader, const char*& text, std::size_t& size) {
+  InputFile& file = reader.file;
+  BinaryReader::StreamedString& value = reader.streamed;
+  if (!value.started) {
+    const bool back = value.spilled ? reader.spill.rewind() : file.seek_to(value.offset);
+    if (!back) report_binary_read_failure(reader, 7);
+    value.started = true;
+    value.left = value.size;
+  }
+  if (value.spilled) {
+    // The input stands after the value's NUL already.
+    if (value.left == 0) {
+      value = BinaryReader::StreamedString{};
+      return false;
+    }
+    if (!reader.spill.next_piece(text, size)) fatal_error_plain(reader.file.failures(), "", 1);
+    size = static_cast<std::size_t>(std::min<std::uint64_t>(size, value.left));
+    value.left -= size;
+    return true;
+  }
+  if (file.cursor() == file.limit() && !file.refill()) report_binary_read_failure(reader, 7);
+  if (value.left == 0) {
+    if (*file.cursor() != '\0') report_binary_read_failure(reader, 7);  // the file changed
+    file.advance_to(file.cursor() + 1);
+    value = BinaryReader::StreamedString{};
+    return false;
+  }
+  text = file.cursor();
+  size = static_cast<std::size_t>(std::min<std::uint64_t>(value.left, static_cast<std::uint64_t>(file.limit() - file.cursor())));
+  file.advance_to(file.cursor() + size);
+  value.left -= size;
+  return true;
 }
 
 void read_binary_chunk(BinaryReader& reader) {

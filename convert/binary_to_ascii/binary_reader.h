@@ -6,11 +6,15 @@
 
 #include "convert/release_forms/group_encoding.h"
 #include "convert/files/input_file.h"
+#include "convert/files/spilled_value.h"
 
 inline constexpr const char* BINARY_READ_FAILURE = "Unable to read binary dxf.";
 
 // The reader's state for one drawing. A group's value is lent until the next read: a String
-// lies in the input's buffer when it fits there whole, otherwise in `long_string`.
+// lies in the input's buffer when it fits there whole, otherwise in `long_string` while it fits
+// the held limit (convert/files/long_values.h). A longer one is looked over to its end and then
+// read again piece by piece (`streamed`): from the input, or, where the input cannot be read
+// again (a pipe), from the file it was copied to on the way (`spill`).
 struct BinaryReader {
   // `capacity`: the input buffer; a reader of a part already in memory needs none.
   explicit BinaryReader(std::size_t capacity = InputFile::DEFAULT_CAPACITY) : file(capacity) {}
@@ -18,6 +22,16 @@ struct BinaryReader {
   InputFile file;
   ReleaseForm form = ReleaseForm::Release10;  // how codes and values are read
   std::string long_string;
+  // A String too long to hold: where its bytes begin and how many there are; `started` once
+  // they are being read again.
+  struct StreamedString {
+    std::int64_t offset = 0;
+    std::uint64_t size = 0;
+    std::uint64_t left = 0;
+    bool started = false;
+    bool spilled = false;  // in `spill`: the input cannot be read again
+  } streamed;
+  SpilledValue spill;
   std::string chunk;  // the bytes of the last Chunk value
   double real_value = 0.0;
   std::int16_t integer_value = 0;
@@ -42,6 +56,11 @@ bool refill_for_binary_group(BinaryReader& reader);
 inline bool binary_group_follows(BinaryReader& reader) {
   return reader.file.cursor() != reader.file.limit() || refill_for_binary_group(reader);
 }
+
+// After a group whose String value is streamed (record.value is then nullptr): the next bytes of
+// the value, read again from the input in place; false once all are given and its NUL taken. A
+// value that cannot be read again is reported as a String cut short.
+bool next_streamed_piece(BinaryReader& reader, const char*& text, std::size_t& size);
 
 // Reads one group into `record` by the rules of `Form`, which must be `reader.form`; the caller
 // has seen binary_group_follows. A drawing cut inside a String or Chunk is code 7, inside a

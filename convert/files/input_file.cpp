@@ -1,5 +1,7 @@
 #include "convert/files/input_file.h"
 
+#include "convert/files/long_values.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -14,6 +16,8 @@ InputFile::InputFile(std::size_t capacity)
     : buffer_(new (std::nothrow) char[capacity + WINDOW_PADDING]()), capacity_(capacity) {
   base_ = cursor_ = limit_ = buffer_.get();
 }
+
+InputFile::InputFile() : InputFile(long_value_settings().input_bytes) {}
 
 InputFile::~InputFile() { close(); }
 
@@ -90,14 +94,7 @@ bool InputFile::seek_to(std::int64_t offset) {
   }
   if (viewing_) return false;
   // The source stands after the window's last byte, wherever the input began in its file.
-  const std::int64_t move = offset - (window_start_ + window_size);
-  if (source_.in_memory()) {
-    if (move < -static_cast<std::int64_t>(source_.taken) ||
-        move > static_cast<std::int64_t>(source_.size - source_.taken)) {
-      return false;
-    }
-    source_.taken = static_cast<std::size_t>(static_cast<std::int64_t>(source_.taken) + move);
-  } else if (::lseek(source_.fd, static_cast<off_t>(move), SEEK_CUR) < 0) {
+  if (!move_source(source_, offset - (window_start_ + window_size))) {
     record_system_error(*failures_, errno);
     failed_ = true;
     return false;

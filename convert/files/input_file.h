@@ -25,7 +25,9 @@ class InputFile {
  public:
   static constexpr std::size_t DEFAULT_CAPACITY = 256 * 1024;
   static constexpr std::size_t WINDOW_PADDING = 16;
-  explicit InputFile(std::size_t capacity = DEFAULT_CAPACITY);
+  // Without a capacity, the one the settings give (convert/files/long_values.h).
+  InputFile();
+  explicit InputFile(std::size_t capacity);
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;

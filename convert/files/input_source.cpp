@@ -27,3 +27,16 @@ std::int64_t source_length(const InputSource& source) {
   if (source.fd < 0 || ::fstat(source.fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
   return st.st_size;
 }
+
+bool move_source(InputSource& source, std::int64_t delta) {
+  if (source.in_memory()) {
+    const std::int64_t at = static_cast<std::int64_t>(source.taken) + delta;
+    if (at < 0 || at > static_cast<std::int64_t>(source.size)) {
+      errno = EINVAL;
+      return false;
+    }
+    source.taken = static_cast<std::size_t>(at);
+    return true;
+  }
+  return ::lseek(source.fd, static_cast<off_t>(delta), SEEK_CUR) >= 0;
+}

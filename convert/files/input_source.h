@@ -25,3 +25,7 @@ std::ptrdiff_t read_source(InputSource& source, char* into, std::size_t room);
 // The input's whole length when all of it is there to be read (a regular file, memory); -1 for a
 // pipe, a FIFO, a device or no input.
 std::int64_t source_length(const InputSource& source);
+
+// Moves where the next read of `source` begins by `delta` bytes (back, when negative); false with
+// errno set when it cannot be moved there (a pipe; a place outside the bytes in memory).
+bool move_source(InputSource& source, std::int64_t delta);

@@ -32,3 +32,26 @@ std::int32_t parse_integer_rule(const char* first, const char* last) {
 std::int64_t parse_integer_rule_64(const char* first, const char* last) {
   return static_cast<std::int64_t>(parse_wrapping<std::uint64_t>(first, last));
 }
+
+void IntegerRuleScan::take(const char* first, const char* last) {
+  for (; first != last && phase_ != Phase::Done; ++first) {
+    if (phase_ == Phase::Blanks) {
+      if (is_white_space(*first)) continue;
+      phase_ = Phase::Digits;
+      if (*first == '+' || *first == '-') {
+        negative_ = *first == '-';
+        continue;
+      }
+    }
+    const unsigned digit = static_cast<unsigned char>(*first) - '0';
+    if (digit > 9) {
+      phase_ = Phase::Done;
+      break;
+    }
+    value_ = value_ * 10u + digit;
+  }
+}
+
+std::int64_t IntegerRuleScan::value() const {
+  return static_cast<std::int64_t>(negative_ ? std::uint64_t{0} - value_ : value_);
+}

@@ -11,3 +11,18 @@
 
 std::int32_t parse_integer_rule(const char* first, const char* last);
 std::int64_t parse_integer_rule_64(const char* first, const char* last);
+
+// The same rule over a text given in pieces, for a line too long to be held: only the sign
+// and the wrapped value are kept. A NUL ends the digits, as it ends a line's text.
+class IntegerRuleScan {
+ public:
+  void take(const char* first, const char* last);
+  // The 64-bit result; its low 32 bits are the 32-bit rule's.
+  std::int64_t value() const;
+
+ private:
+  enum class Phase : std::uint8_t { Blanks, Digits, Done };
+  Phase phase_ = Phase::Blanks;
+  bool negative_ = false;
+  std::uint64_t value_ = 0;
+};

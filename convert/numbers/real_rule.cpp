@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "convert/numbers/decimal_to_double.h"
+#include "convert/numbers/six_decimal_real.h"
 #include "convert/platform/exact_decimal_text.h"
 
 namespace {
@@ -233,9 +234,8 @@ RealRuleResult round_to_double(std::uint64_t digits, int digit_count, std::int64
 
 }  // namespace
 
-// The rule on any text: blanks, a sign, INF and NAN, the three ways of the mantissa, an
-// exponent. Out of line from parse_real_rule(), whose usual texts then need none of the
-// registers that this saves and restores.
+// Out of line from parse_real_rule(), whose usual texts then need none of the registers that
+// this saves and restores.
 [[gnu::noinline]] RealRuleResult parse_any_real_text(const char* first, const char* last) {
   const char* p = first;
   while (p != last && is_white_space(*p)) ++p;
@@ -326,7 +326,7 @@ RealRuleResult round_to_double(std::uint64_t digits, int digit_count, std::int64
 // The usual Real lines first: an optional sign and a mantissa of at most 18 digits that ends
 // the text, as six-decimal texts such as -12345.678901 and full-precision ones such as
 // 1234.5678901234567 are; every other text takes the whole rule.
-RealRuleResult parse_real_rule(const char* first, const char* last) {
+RealRuleResult parse_real_rule_past_six_decimals(const char* first, const char* last) {
   const char* p = first;
   const bool negative = p != last && *p == '-';
   if (p != last && (*p == '-' || *p == '+')) ++p;
@@ -343,4 +343,9 @@ RealRuleResult parse_real_rule(const char* first, const char* last) {
     return round_to_double(digits, -1, exponent, negative);
   }
   return parse_any_real_text(first, last);
+}
+
+RealRuleResult parse_real_rule(const char* first, const char* last) {
+  if (double value; read_six_decimal_real(first, last, value)) return {value, false};
+  return parse_real_rule_past_six_decimals(first, last);
 }

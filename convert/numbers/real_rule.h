@@ -21,3 +21,12 @@ struct RealRuleResult {
 
 // [first, last) is the trimmed value text; it may contain anything.
 RealRuleResult parse_real_rule(const char* first, const char* last);
+
+// The rule for a caller that has tried read_six_decimal_real() (six_decimal_real.h) already, so
+// that a text of another form is not looked at as six decimals twice.
+RealRuleResult parse_real_rule_past_six_decimals(const char* first, const char* last);
+
+// The rule on any text (blanks, a sign, INF and NAN, the ways of the mantissa, an exponent),
+// without the quick path that parse_real_rule() takes first for six-decimal texts: the
+// reference that path is held against.
+RealRuleResult parse_any_real_text(const char* first, const char* last);

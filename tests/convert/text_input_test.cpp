@@ -16,6 +16,32 @@ struct LinesRead {
   bool at_end_after_last = false;  // the end-of-input indicator after the last line delivered
 };
 
+// The lines two at a time where the input gives them so, one at a time where it does not.
+LinesRead read_all_in_pairs(const std::string& bytes, std::size_t capacity) {
+  TempDir dir;
+  write_file(dir.file("in"), bytes);
+  InputFile file(capacity);
+  EXPECT_TRUE(file.open(dir.file("in").c_str()));
+  TextInput input(file);
+  LinesRead result;
+  char* text = nullptr;
+  std::size_t size = 0;
+  char* second = nullptr;
+  std::size_t second_size = 0;
+  while (!input.at_end()) {
+    if (input.read_line_pair(text, size, second, second_size)) {
+      result.lines.emplace_back(text, size);
+      result.lines.emplace_back(second, second_size);
+    } else if (input.read_line(text, size)) {
+      result.lines.emplace_back(text, size);
+    } else {
+      break;
+    }
+    result.at_end_after_last = input.at_end();
+  }
+  return result;
+}
+
 LinesRead read_all(const std::string& bytes, std::size_t capacity) {
   TempDir dir;
   write_file(dir.file("in"), bytes);
@@ -39,7 +65,38 @@ struct Case {
   bool at_end_after_last;
 };
 
+// Lines of a few bytes over several KiB, past the part of the window marked at a time, with
+// CR LF, tabs, a carriage return inside a line and a NUL now and then.
+Case many_lines_case() {
+  Case c{"ManyLinesAcrossMarkedParts", "", {}, false};
+  for (int i = 0; i < 3000; ++i) {
+    const std::string n = std::to_string(i);
+    if (i % 97 == 0) {
+      c.bytes += n + "\ra\n";
+      c.lines.push_back(n + "a");
+    } else if (i % 89 == 0) {
+      c.bytes += n + std::string("\0z\r\n", 4);
+      c.lines.push_back(n);
+    } else if (i % 2 == 0) {
+      c.bytes += n + "\r\n";
+      c.lines.push_back(n);
+    } else {
+      c.bytes += "\t" + n + " \n";
+      c.lines.push_back("\t" + n + " ");
+    }
+  }
+  return c;
+}
+
 class TextInputLines : public testing::TestWithParam<Case> {};
+
+TEST_P(TextInputLines, SameLinesReadInPairs) {
+  for (std::size_t capacity : {1u, 2u, 3u, 7u, 65536u}) {
+    LinesRead got = read_all_in_pairs(GetParam().bytes, capacity);
+    EXPECT_EQ(got.lines, GetParam().lines) << "block of " << capacity;
+    EXPECT_EQ(got.at_end_after_last, GetParam().at_end_after_last) << "block of " << capacity;
+  }
+}
 
 TEST_P(TextInputLines, SameLinesWhateverTheBlockSize) {
   for (std::size_t capacity : {1u, 2u, 3u, 7u, 65536u}) {
@@ -62,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SubAfterLineFeed", "ab\n\x1a" "cd\n", {"ab"}, false},
         Case{"NulEndsTheText", std::string("ab\0cd\nef\n", 9), {"ab", "ef"}, false},
         Case{"EmptyLines", "\n\n", {"", ""}, false},
-        Case{"LongLine", std::string(1000, 'x') + "\nz", {std::string(1000, 'x'), "z"}, true}),
+        Case{"LongLine", std::string(1000, 'x') + "\nz", {std::string(1000, 'x'), "z"}, true},
+        many_lines_case()),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(TrimAsciiLine, BlanksAndTabsBeforeBlanksAfter) {

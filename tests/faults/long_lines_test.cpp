@@ -86,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
              [] { return string_group(0, "AB") + EOF_GROUP; }, COMPLETION}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
-// The binary reader gathers a string across its blocks however long it is, and a string that
-// never ends is reported at the input's length with nothing written.
+// A string that never ends is reported at the input's length with nothing written, however long
+// it is.
 TEST(OspreysLongStrings, TenMegabyteStringWithoutItsNul) {
   TempDir dir;
   const std::string in = dir.file("in.bin");
@@ -98,6 +98,26 @@ TEST(OspreysLongStrings, TenMegabyteStringWithoutItsNul) {
                          std::to_string(SENTINEL_BYTES.size() + 1 + TEN_MB) + "\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(read_file(out), "");
+}
+
+// A String longer than the reader holds, with line feeds in it, is read again into the output as
+// a short one is written: each line feed as CR LF, then the groups after it.
+TEST(OspreysLongStrings, TenMegabyteStringConvertedWhole) {
+  TempDir dir;
+  const std::string in = dir.file("in.bin");
+  const std::string out = dir.file("out.dxf");
+  std::string text;
+  for (std::size_t i = 0; text.size() < TEN_MB; ++i) text += (i % 1000 == 999) ? '\n' : static_cast<char>('a' + i % 26);
+  write_file(in, SENTINEL_BYTES + string_group(1, text) + EOF_GROUP);
+  const ProgramRun run = run_program(OSPREYS_PATH, {in, out});
+  EXPECT_EQ(run.out, start_text("binary", in, "ascii", out) + COMPLETION);
+  EXPECT_EQ(run.status, 0);
+  std::string expected = "1\r\n";
+  for (char c : text) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  expected += "\r\n0\r\nEOF\r\n";
+  const std::string output = read_file(out);
+  EXPECT_EQ(output.size(), expected.size());
+  EXPECT_TRUE(output == expected);  // not printed: megabytes long
 }
 
 }  // namespace

@@ -196,7 +196,9 @@ TEST(KestrelFiles, UnreadableInput) {
   ::chmod(in.c_str(), 0);
   const std::string out = "/tmp/kestrel-unreadable-out.bin";
   ::unlink(out.c_str());
-  ProgramRun run = run_program(KESTREL_PATH, {in, out}, as_user(65534));
+  const ProgramForOtherUsers program(KESTREL_PATH);
+  if (!program.made()) GTEST_SKIP() << "no folder open to every user can hold a copy of the program for user 65534";
+  ProgramRun run = run_program(program.path(), {in, out}, as_user(65534));
   EXPECT_EQ(run.out, start_text("ascii", in, "binary", out) + "\nUnable to open file : " + in + "  28\nWriting position 2\n");
   EXPECT_EQ(run.err, "Dos error : Permission denied\n");
   EXPECT_EQ(run.status, 1);

@@ -237,7 +237,9 @@ TEST(OspreysFiles, UnreadableInputLeavesOutputUnchanged) {
   write_file(out, "precious");
   ::chmod(in.c_str(), 0);
   ::chmod(out.c_str(), 0666);
-  ProgramRun run = run_program(OSPREYS_PATH, {in, out}, as_user(65534));
+  const ProgramForOtherUsers program(OSPREYS_PATH);
+  if (!program.made()) GTEST_SKIP() << "no folder open to every user can hold a copy of the program for user 65534";
+  ProgramRun run = run_program(program.path(), {in, out}, as_user(65534));
   EXPECT_EQ(run.out, start_text("binary", in, "ascii", out) + report("Unable to open file : " + in, 14, "Writing position 1\n"));
   EXPECT_EQ(run.err, "Dos error : Permission denied\n");
   EXPECT_EQ(read_file(out), "precious");

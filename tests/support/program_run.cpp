@@ -4,8 +4,11 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <filesystem>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,7 +54,43 @@ void collect(int out_fd, int err_fd, std::string& out, std::string& err) {
   }
 }
 
+// Whether every user may enter `folder` and each folder above it, and start programs there.
+bool open_to_every_user(const std::filesystem::path& folder) {
+  struct statvfs fs {};
+  if (::statvfs(folder.c_str(), &fs) != 0 || (fs.f_flag & ST_NOEXEC) != 0) return false;
+  for (std::filesystem::path p = folder;; p = p.parent_path()) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) return false;
+    if (p == p.parent_path()) return true;
+  }
+}
+
 }  // namespace
+
+ProgramForOtherUsers::ProgramForOtherUsers(const std::string& program) {
+  if (::geteuid() != 0) {
+    path_ = program;
+    return;
+  }
+  std::error_code ignored;
+  for (const char* base : {"/tmp", "/var/tmp", "/dev/shm"}) {
+    std::string pattern = std::string(base) + "/dxf-program-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) continue;
+    const std::string copy = pattern + "/" + std::filesystem::path(program).filename().string();
+    if (::chmod(pattern.c_str(), 0755) == 0 && open_to_every_user(pattern) &&
+        std::filesystem::copy_file(program, copy, ignored) && ::chmod(copy.c_str(), 0755) == 0) {
+      folder_ = pattern;
+      path_ = copy;
+      return;
+    }
+    std::filesystem::remove_all(pattern, ignored);
+  }
+}
+
+ProgramForOtherUsers::~ProgramForOtherUsers() {
+  std::error_code ignored;
+  if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+}
 
 ProgramRun run_program(const std::string& path, const std::vector<std::string>& args,
                        const RunConditions& conditions) {

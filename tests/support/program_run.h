@@ -33,6 +33,25 @@ inline RunConditions as_user(int uid) {
   return c;
 }
 
+// The program as another user can start it: when the suite runs as root (which can start a
+// program as user 65534, see as_user), a copy in a fresh folder open to every user, since the
+// build may lie in a folder only its owner can enter (a home folder, a `mktemp -d` one); the
+// program itself otherwise. made() is false when no such folder can be had (the copy is
+// removed with this).
+class ProgramForOtherUsers {
+ public:
+  explicit ProgramForOtherUsers(const std::string& program);
+  ~ProgramForOtherUsers();
+  ProgramForOtherUsers(const ProgramForOtherUsers&) = delete;
+  ProgramForOtherUsers& operator=(const ProgramForOtherUsers&) = delete;
+  bool made() const { return !path_.empty(); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string folder_;
+  std::string path_;
+};
+
 ProgramRun run_program(const std::string& path, const std::vector<std::string>& args,
                        const RunConditions& conditions = {});
 

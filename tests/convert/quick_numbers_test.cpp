@@ -1,0 +1,102 @@
+// The quick paths for code lines, short integers and six-decimal reals against the whole rules
+// they stand in for: wherever a quick path takes a text, it must give the rule's value, bit for
+// bit, and it must take the texts a drawing is made of.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <memory>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "convert/numbers/integer_rule.h"
+#include "convert/numbers/real_rule.h"
+#include "convert/numbers/short_integer_text.h"
+#include "convert/numbers/six_decimal_real.h"
+
+namespace {
+
+// Whether the quick path took `text`; when it did, its value must be the rule's. The text is
+// copied to the heap at its own length, so a read past it is caught under the sanitizers.
+bool six_decimal_agrees(std::string_view text) {
+  std::unique_ptr<char[]> copy(new char[text.size() + 1]);
+  text.copy(copy.get(), text.size());
+  double quick = 0;
+  const bool taken = read_six_decimal_real(copy.get(), copy.get() + text.size(), quick);
+  if (taken) {
+    const RealRuleResult full = parse_any_real_text(copy.get(), copy.get() + text.size());
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(quick), std::bit_cast<std::uint64_t>(full.value))
+        << '"' << text << "\" gave " << std::hexfloat << quick << ", the rule " << full.value;
+    EXPECT_FALSE(full.out_of_range) << text;
+  }
+  return taken;
+}
+
+TEST(QuickNumbers, SixDecimalRealsTakenOnlyInTheirFormAndExactWhereTaken) {
+  struct Case {
+    std::string_view text;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"0.000000", true},          {"-0.000000", true},         {"12345.678901", true},
+      {"-12345.678901", true},     {"0.100000", true},          {"0.000001", true},
+      {"99999999.999999", true},   {"-99999999.999999", true},  {"1.000000", true},
+      {"9007.199254", true},       {"00000000.000000", true},   {"-00000001.500000", true},
+      // Outside the form: the whole rule decides.
+      {"123456789.000000", false}, {"-123456789.000000", false}, {"+1.000000", false},
+      {"1.0000000", false},        {"12.34567", false},          {"-.000000", false},
+      {".0000000", false},         {" 1.000000", false},         {"1 .000000", false},
+      {"1.00000 ", false},         {"--1.000000", false},        {"1-.000000", false},
+      {"/1.000000", false},        {":1.000000", false},         {"1.00000/", false},
+      {"1.00000:", false},         {"1,000000", false},          {"1e5.000000", false},
+      {"1.0000e5", false},         {"\xb1.000000", false},       {"1.\xb0" "00000", false},
+      {"12345678.9012345", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(six_decimal_agrees(c.text), c.taken) << '"' << c.text << '"';
+}
+
+TEST(QuickNumbers, SixDecimalRealsAgreeWithTheRuleOnRandomDigitsAndNearForms) {
+  std::mt19937_64 random(24);
+  char text[40];
+  for (int i = 0; i < 200'000; ++i) {
+    const std::uint64_t digits = random() % 100'000'000'000'000;  // up to eight whole digits
+    const int n = std::snprintf(text, sizeof text, "%s%llu.%06llu", random() % 2 ? "-" : "",
+                                static_cast<unsigned long long>(digits / 1'000'000),
+                                static_cast<unsigned long long>(digits % 1'000'000));
+    ASSERT_TRUE(six_decimal_agrees(std::string_view(text, static_cast<std::size_t>(n)))) << text;
+    // The same text with one byte changed to a neighbour of the digits, a sign or a point.
+    constexpr std::string_view OTHERS = "/:.-+ e0";
+    text[random() % static_cast<unsigned>(n)] = OTHERS[random() % OTHERS.size()];
+    six_decimal_agrees(std::string_view(text, static_cast<std::size_t>(n)));
+  }
+}
+
+// Every text of one to five characters over digits, their neighbours, a sign and a blank: the
+// quick integer path must take exactly those that start with a digit and are at most four long,
+// and give the integer rule's value.
+TEST(QuickNumbers, ShortIntegersAgreeWithTheRuleOnEveryShortText) {
+  constexpr std::string_view ALPHABET = "0159/: -";
+  std::string text;
+  for (std::size_t length = 0; length <= 5; ++length) {
+    std::size_t combinations = 1;
+    for (std::size_t i = 0; i < length; ++i) combinations *= ALPHABET.size();
+    for (std::size_t n = 0; n < combinations; ++n) {
+      text.clear();
+      for (std::size_t rest = n, i = 0; i < length; ++i, rest /= ALPHABET.size()) {
+        text += ALPHABET[rest % ALPHABET.size()];
+      }
+      std::int32_t quick = -1;
+      const bool taken = read_short_integer(text.c_str(), text.size(), quick);
+      const bool expected = length >= 1 && length <= 4 && text[0] >= '0' && text[0] <= '9';
+      ASSERT_EQ(taken, expected) << '"' << text << '"';
+      if (taken) {
+        ASSERT_EQ(quick, parse_integer_rule(text.data(), text.data() + text.size())) << '"' << text << '"';
+      }
+    }
+  }
+}
+
+}  // namespace
