@@ -113,7 +113,7 @@ def test_ctrl_c_stops_a_long_batch_between_files(tmp_path):
 
 def test_tree_converted_on_a_cluster_as_locally(tree, tmp_path):
     try:
-        from distributed import Client, LocalCluster, get_task_stream
+        from distributed import Client, LocalCluster
     except ImportError:
         if os.environ.get("CI", "false") not in ("", "false"):
             raise
@@ -124,10 +124,10 @@ def test_tree_converted_on_a_cluster_as_locally(tree, tmp_path):
     with LocalCluster(n_workers=2, threads_per_worker=1, processes=True, host="127.0.0.1",
                       dashboard_address=None, local_directory=tmp_path / "workers") as cluster, \
             Client(cluster) as client:
-        with get_task_stream(client) as tasks:
-            remote = dxfconvert.convert_tree(source, tmp_path / "cluster", client=client)
-        workers = set(cluster.scheduler_info["workers"])
-    assert tasks.data and {task["worker"] for task in tasks.data} <= workers
+        remote = dxfconvert.convert_tree(source, tmp_path / "cluster", client=client)
+        # Each worker process's own count of the tasks it ran: the conversions ran there.
+        executed = client.run(lambda dask_worker: dask_worker.state.executed_count)
+    assert len(executed) == 2 and sum(executed.values()) > 0
     assert relative_results(remote, source, tmp_path / "cluster") == relative_results(local, source, tmp_path / "local")
     assert outputs_below(tmp_path / "cluster") == outputs_below(tmp_path / "local")
     assert outputs_below(tmp_path / "local") == {name: data for name, (_, data) in expected.items()}
