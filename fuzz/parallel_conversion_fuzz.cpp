@@ -2,8 +2,12 @@
 // jobs on two workers: both conversions must end alike (completed, or with the same report,
 // position and recorded condition) and leave the same output bytes.
 //
-// The first byte chooses the direction (bit 0: binary to ASCII) and whether the binary
-// sentinel is put in front of the rest (bit 1); the second, the jobs' size (1 to 64 bytes).
+// The first byte chooses the direction (bit 0: binary to ASCII), whether the binary sentinel is
+// put in front of the rest (bit 1), how far a value may run on past a job before the pipeline
+// hands it to one thread (bits 2-3: never within the input, 0 bytes, one job, four jobs) and
+// how many of the last 8 binary jobs' guessed starts may be wrong before it does (bits 4-5:
+// never, 2, 1, 0); the second, the jobs' size (1 to 64 bytes) and whether binary ends are
+// guessed anywhere (bit 6).
 
 #include <cstddef>
 #include <cstdint>
@@ -49,6 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.job_bytes = 1 + data[1] % 64;
   settings.guess_window = (data[1] & 64) != 0 ? 0 : 4096;  // binary ends guessed anywhere, or walked from the start
   settings.max_jobs_in_flight = 4;
+  const std::size_t longest[] = {settings.longest_split_value, 0, settings.job_bytes, 4 * settings.job_bytes};
+  settings.longest_split_value = longest[data[0] >> 2 & 3];
+  const std::size_t misguesses[] = {9, 2, 1, 0};
+  settings.misguesses_to_hand_back = misguesses[data[0] >> 4 & 3];
   pipeline_settings() = settings;
   parallel_output.assign("");
   const ConversionOutcome parallel = run_conversion(conversion, input, parallel_output);

@@ -58,12 +58,13 @@ std::uint64_t count_line_feeds(const char* p, std::size_t size) {
 constexpr double BINARY_PER_ASCII_BYTE = 1.0;
 
 // The jobs of an ASCII drawing: each starts on a code line, whose number it knows, and all but
-// the last end right after a value line.
+// the last end right after a value line. A job that finds no such end within its limit (a
+// line longer than that) hands the conversion back at its start.
 class AsciiToBinaryJobs : public PipelineDirection {
  public:
-  AsciiToBinaryJobs(const AsciiReader& reader, std::size_t job_bytes)
+  AsciiToBinaryJobs(const AsciiReader& reader, const PipelineSettings& settings)
       : form_(reader.form),
-        reading_(reader.file, job_bytes),
+        reading_(reader.file, settings),
         next_line_(reader.line_counter) {}
 
   // The job ends after the first line feed at or past its aimed size that ends a value line,
@@ -87,11 +88,13 @@ class AsciiToBinaryJobs : public PipelineDirection {
           counted = to;
         }
       }
+      const std::size_t searchable = std::min(usable, reading_.job_limit());
       if (counted + 1 >= aim) {
-        while (counted < usable) {
-          const char* lf = static_cast<const char*>(std::memchr(job.input.data() + counted, '\n', usable - counted));
+        while (counted < searchable) {
+          const char* lf =
+              static_cast<const char*>(std::memchr(job.input.data() + counted, '\n', searchable - counted));
           if (lf == nullptr) {
-            counted = usable;
+            counted = searchable;
             break;
           }
           counted = static_cast<std::size_t>(lf - job.input.data()) + 1;
@@ -101,6 +104,13 @@ class AsciiToBinaryJobs : public PipelineDirection {
             return true;
           }
         }
+      }
+      // No value line ends within the job's limit: the line that runs past it is left to one
+      // thread, from the job's start.
+      if (counted >= reading_.job_limit()) {
+        job.hand_back = true;
+        reading_.end_last_job(job, 0);
+        return true;
       }
       if (sub != nullptr) {
         job.end = InputFile::ViewEnd::End;
@@ -164,6 +174,11 @@ class AsciiToBinaryJobs : public PipelineDirection {
 
 bool convert_rest_in_parallel(AsciiReader& reader, OutputFile& out, const PipelineSettings& settings) {
   if (reader.held_read_failed || !parallel_conversion_worthwhile(reader.file, settings)) return false;
-  AsciiToBinaryJobs jobs(reader, settings.job_bytes);
-  return run_pipeline(jobs, out, settings);
+  AsciiToBinaryJobs jobs(reader, settings);
+  const PipelineOutcome outcome = run_pipeline(jobs, out, settings);
+  if (outcome.end == PipelineOutcome::End::HandedBack) {
+    reader.file.seek_to(outcome.offset);
+    reader.line_counter = outcome.first_line;
+  }
+  return outcome.end == PipelineOutcome::End::Converted;
 }

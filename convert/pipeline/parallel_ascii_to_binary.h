@@ -7,5 +7,7 @@
 
 // Converts the rest of the drawing from where `reader` stands (between two groups, with no
 // line held) through the parallel pipeline, when the input is a regular file with enough of it
-// left and more than one worker would run. False, with nothing read or written, otherwise.
+// left and more than one worker would run. False when the caller's one-thread conversion goes
+// on: with nothing read or written, or with everything before a group the pipeline could not
+// split written and `reader` standing at that group.
 bool convert_rest_in_parallel(AsciiReader& reader, OutputFile& out, const PipelineSettings& settings);

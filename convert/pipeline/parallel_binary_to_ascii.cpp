@@ -1,7 +1,9 @@
 #include "convert/pipeline/parallel_binary_to_ascii.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "convert/binary_to_ascii/binary_groups.h"
 #include "convert/pipeline/parallel_pipeline.h"
@@ -68,14 +70,16 @@ constexpr double ASCII_PER_BINARY_BYTE = 2.25;
 // kilobytes before the job's aimed end rather than at the job's start, so the splitter walks
 // only those; a wrong guess reads a different chain of groups, which soon falls onto the true
 // one. Where it does not by the job's end, the job before leaves its last group unconverted
-// and the writer converts the job again from the true boundary.
+// and the writer converts the job again from the true boundary. A walk that finds no group end
+// (inside a long String, or bytes that read as one) ends the job at its limit all the same:
+// the job's size stays bounded, and the writer finds the true groups across it.
 class BinaryToAsciiJobs : public PipelineDirection {
  public:
-  BinaryToAsciiJobs(const BinaryReader& reader, std::size_t job_bytes, std::size_t guess_window)
-      : form_(reader.form), reading_(reader.file, job_bytes), guess_window_(guess_window) {}
+  BinaryToAsciiJobs(const BinaryReader& reader, const PipelineSettings& settings)
+      : form_(reader.form), reading_(reader.file, settings), guess_window_(settings.guess_window) {}
 
-  // The job ends after the first group from the guess that ends at or past its aimed size, or
-  // at the end of the file or a failed read. A group that ends the drawing on that walk ends
+  // The job ends after the first group from the guess that ends at or past its aimed size, at
+  // its limit when none does by then, or at the end of the file or a failed read. A group that ends the drawing on that walk ends
   // only the job, as the guess may be wrong; once the writer meets the true one, it stops the
   // splitter.
   bool next_job(ConversionJob& job) override {
@@ -128,12 +132,24 @@ class BinaryToAsciiJobs : public PipelineDirection {
     const std::size_t aim = reading_.job_bytes();
     std::size_t have = reading_.size();
     while (have < aim && job.end == InputFile::ViewEnd::More) have = reading_.read_more(job);
-    std::size_t at = have >= aim && aim > guess_window_ ? aim - guess_window_ : 0;
+    // The first job starts on a group, so its walk starts there and finds true groups: where a
+    // value far longer than a job begins in it, the whole job is handed back before any job is
+    // converted in vain.
+    const bool true_walk = std::exchange(first_job_, false);
+    std::size_t at = !true_walk && have >= aim && aim > guess_window_ ? aim - guess_window_ : 0;
     for (;;) {
+      // A job that meets the end of the input (or a failed read) is the last, so it takes every
+      // byte read: a group that ends the drawing on a guessed walk may be no group at all, and
+      // ending the job there would drop the true groups after it.
+      if (job.end != InputFile::ViewEnd::More) {
+        reading_.end_last_job(job, have);
+        return true;
+      }
       const auto* bytes = reinterpret_cast<const unsigned char*>(job.input.data());
+      const std::size_t walkable = std::min(have, reading_.job_limit());
       for (;;) {
         bool ends_drawing = false;
-        const std::size_t end = group_end<Form>(bytes, have, at, ends_drawing);
+        const std::size_t end = group_end<Form>(bytes, walkable, at, ends_drawing);
         if (end == 0) break;
         at = end;
         if (at >= aim || ends_drawing) {
@@ -141,8 +157,13 @@ class BinaryToAsciiJobs : public PipelineDirection {
           return true;
         }
       }
-      if (job.end != InputFile::ViewEnd::More) {
-        reading_.end_last_job(job, have);
+      if (have >= reading_.job_limit()) {
+        if (true_walk) {
+          job.hand_back = true;
+          reading_.end_last_job(job, 0);
+        } else {
+          reading_.end_job(job, reading_.job_limit());
+        }
         return true;
       }
       have = reading_.read_more(job);
@@ -152,12 +173,15 @@ class BinaryToAsciiJobs : public PipelineDirection {
   ReleaseForm form_;
   ParallelReading reading_;
   std::size_t guess_window_;
+  bool first_job_ = true;
 };
 
 }  // namespace
 
 bool convert_rest_in_parallel(BinaryReader& reader, OutputFile& out, const PipelineSettings& settings) {
   if (!parallel_conversion_worthwhile(reader.file, settings)) return false;
-  BinaryToAsciiJobs jobs(reader, settings.job_bytes, settings.guess_window);
-  return run_pipeline(jobs, out, settings);
+  BinaryToAsciiJobs jobs(reader, settings);
+  const PipelineOutcome outcome = run_pipeline(jobs, out, settings);
+  if (outcome.end == PipelineOutcome::End::HandedBack) reader.file.seek_to(outcome.offset);
+  return outcome.end == PipelineOutcome::End::Converted;
 }

@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <bit>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -110,8 +111,15 @@ void convert_after_rest(const PipelineDirection& direction, ConversionJob& job, 
 
 class Pipeline {
  public:
-  Pipeline(PipelineDirection& direction, OutputFile& out, std::size_t workers, std::size_t slots)
-      : direction_(direction), jobs_(slots), converted_(slots, NO_JOB), workers_(workers), out_(&out) {}
+  Pipeline(PipelineDirection& direction, OutputFile& out, std::size_t workers, std::size_t slots,
+           const PipelineSettings& settings)
+      : direction_(direction),
+        jobs_(slots),
+        converted_(slots, NO_JOB),
+        workers_(workers),
+        longest_split_value_(settings.longest_split_value),
+        misguesses_to_hand_back_(settings.misguesses_to_hand_back),
+        out_(&out) {}
   ~Pipeline() { stop(); }
   Pipeline(const Pipeline&) = delete;
   Pipeline& operator=(const Pipeline&) = delete;
@@ -127,10 +135,11 @@ class Pipeline {
     return true;
   }
 
-  // Writes the jobs until the drawing ends or a candidate failure is reached: to a regular file
-  // at their offsets, once the sizes before them are known, by this thread or a worker, whichever
-  // is free; to anything else in order, on this thread.
-  void write(OutputFile& out) {
+  // Writes the jobs until the drawing ends, a candidate failure is reached or a value cannot be
+  // split: to a regular file at their offsets, once the sizes before them are known, by this
+  // thread or a worker, whichever is free; to anything else in order, on this thread. Gives
+  // where the one-thread conversion goes on, if anywhere.
+  std::optional<PipelineOutcome> write(OutputFile& out) {
     positional_ = out.positional();
     if (positional_) {
       out.flush();
@@ -142,6 +151,7 @@ class Pipeline {
       ~Release() { pipeline->release_file_size_signal(); }
     } release{this};
     std::optional<FatalReport> candidate;
+    std::optional<PipelineOutcome> hand_back;
     for (std::size_t k = 0;; ++k) {
       ConversionJob& job = jobs_[k % jobs_.size()];
       {
@@ -163,11 +173,30 @@ class Pipeline {
         }
         if (converted_[k % jobs_.size()] != k) break;  // no job k: the input is all converted
       }
-      if (!rest_.empty()) convert_after_rest(direction_, job, rest_);
+      if (job.hand_back) {
+        hand_back = PipelineOutcome{PipelineOutcome::End::HandedBack,
+                                    job.offset - static_cast<std::int64_t>(rest_.size()), job.first_line};
+        break;
+      }
+      const bool misguessed = !rest_.empty();
+      misguesses_ = (misguesses_ << 1 | (misguessed ? 1U : 0U)) & 0xff;
+      if (misguessed) convert_after_rest(direction_, job, rest_);
       rest_ = std::move(job.rest);
+      // A group that has run on this far from its start cannot be split at a true boundary any
+      // time soon, and where most guessed starts are wrong, most jobs are converted twice: one
+      // thread goes on from the next true group, once this job's whole groups are written.
+      // (Only a binary job's start is guessed: an ASCII job never hands back here, where the
+      // number of the next line is not known.)
+      const bool misguessing =
+          misguessed && static_cast<std::size_t>(std::popcount(misguesses_)) >= misguesses_to_hand_back_;
+      if ((rest_.size() > longest_split_value_ || misguessing) && !job.failed && !job.ends_drawing) {
+        hand_back = PipelineOutcome{PipelineOutcome::End::HandedBack,
+                                    job.offset + static_cast<std::int64_t>(job.input_size), 0};
+      }
       record_system_error(out.failures(), job.condition);
       if (!positional_) {
         write_in_order(out, k);
+        if (hand_back) break;
         continue;
       }
       job.recorded = out.failures().condition;
@@ -182,9 +211,9 @@ class Pipeline {
         sequenced_ = k + 1;
         writes_.push_back(k);
       }
-      if (last) break;
+      if (last || hand_back) break;
     }
-    if (!positional_) return;
+    if (!positional_) return hand_back;
     // Everything given an offset is written before anything is reported or the file is closed.
     bool failed = false;
     {
@@ -200,10 +229,11 @@ class Pipeline {
     }
     if (failed) {
       write_in_order_after_failure(out);
-      return;
+      return hand_back;
     }
     out.continue_at(next_at_, false);
     if (candidate) report(*candidate, out.failures());
+    return hand_back;
   }
 
   void stop() {
@@ -335,36 +365,54 @@ class Pipeline {
 
   // The splitting thread: the next job goes into the slot the writer has finished with.
   void split() {
-    for (std::size_t k = 0;; ++k) {
+    for (std::size_t k = 1; total_ == NO_JOB; ++k) {
       {
         std::unique_lock lock(mutex_);
         room_.wait(lock, [&] { return stopping_ || k < written_ + jobs_.size(); });
         if (stopping_) return;
       }
-      ConversionJob& job = jobs_[k % jobs_.size()];
-      bool more = false;
-      try {
-        more = direction_.next_job(job);
-      } catch (const std::bad_alloc&) {
-        // No storage for the job's bytes: the input cannot be read on from here.
-        job.input_size = 0;
-        job.end = InputFile::ViewEnd::Failure;
-        job.read_failure = ENOMEM;
-        more = true;
-      }
-      std::lock_guard lock(mutex_);
-      if (!more) {
-        total_ = k;
-        done_.notify_all();
-        return;
-      }
-      queue_.push_back(k);
-      work_.notify_one();
-      if (job.end != InputFile::ViewEnd::More) {
-        total_ = k + 1;
-        done_.notify_all();
-        return;
-      }
+      split_job(k);
+    }
+  }
+
+ public:
+  // Makes the first job on the calling thread, before any other thread is started; gives the
+  // outcome at once when the pipeline is to hand the conversion back already at its start.
+  std::optional<PipelineOutcome> split_first_job() {
+    split_job(0);
+    const ConversionJob& job = jobs_[0];
+    if (total_ == 1 && job.hand_back) {
+      return PipelineOutcome{PipelineOutcome::End::HandedBack, job.offset, job.first_line};
+    }
+    return std::nullopt;
+  }
+
+ private:
+  // Makes job k and queues it; the job that ends the input, or hands the conversion back, is
+  // the last.
+  void split_job(std::size_t k) {
+    ConversionJob& job = jobs_[k % jobs_.size()];
+    bool more = false;
+    try {
+      more = direction_.next_job(job);
+    } catch (const std::bad_alloc&) {
+      // No storage for the job's bytes: the input cannot be read on from here.
+      job.input_size = 0;
+      job.end = InputFile::ViewEnd::Failure;
+      job.read_failure = ENOMEM;
+      more = true;
+    }
+    std::lock_guard lock(mutex_);
+    if (!more) {
+      total_ = k;
+      done_.notify_all();
+      return;
+    }
+    queue_.push_back(k);
+    work_.notify_one();
+    if (job.end != InputFile::ViewEnd::More || job.hand_back) {
+      total_ = k + 1;
+      done_.notify_all();
     }
   }
 
@@ -384,7 +432,8 @@ class Pipeline {
         k = queue_.front();
         queue_.pop_front();
       }
-      convert_job(direction_, jobs_[k % jobs_.size()]);
+      ConversionJob& job = jobs_[k % jobs_.size()];
+      if (!job.hand_back) convert_job(direction_, job);
       {
         std::lock_guard lock(mutex_);
         converted_[k % jobs_.size()] = k;
@@ -397,6 +446,9 @@ class Pipeline {
   std::vector<ConversionJob> jobs_;       // slots, job k in slot k % size
   std::vector<std::size_t> converted_;    // per slot: the job converted there, not yet written
   std::size_t workers_;
+  std::size_t longest_split_value_;
+  std::size_t misguesses_to_hand_back_;
+  unsigned misguesses_ = 0;  // on the writer, a bit for each of the last 8 jobs: its guessed start was wrong
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable room_;  // a slot was written: the splitter may go on
@@ -421,17 +473,21 @@ class Pipeline {
 
 }  // namespace
 
-bool run_pipeline(PipelineDirection& direction, OutputFile& out, const PipelineSettings& settings) {
+PipelineOutcome run_pipeline(PipelineDirection& direction, OutputFile& out, const PipelineSettings& settings) {
   const std::size_t workers = settings.workers != 0 ? settings.workers : std::min(usable_cores(), direction.most_workers());
   const std::size_t slots = std::max<std::size_t>(2, std::min(2 * workers + 2, settings.max_jobs_in_flight));
-  Pipeline pipeline(direction, out, workers, slots);
-  if (!pipeline.start()) return false;
+  Pipeline pipeline(direction, out, workers, slots, settings);
+  // A value too long to split at the start is handed back before a thread is started; else the
+  // first job waits for the workers (the reader has not moved: the caller may still go on).
+  if (const std::optional<PipelineOutcome> at_start = pipeline.split_first_job()) return *at_start;
+  if (!pipeline.start()) return {};
+  PipelineOutcome outcome{PipelineOutcome::End::Converted};
   try {
-    pipeline.write(out);
+    if (const std::optional<PipelineOutcome> hand_back = pipeline.write(out)) outcome = *hand_back;
   } catch (const DrawingEnded&) {
   }
   pipeline.stop();
-  return true;
+  return outcome;
 }
 
 OutputItem item_by_converting_again(const PipelineDirection& direction, const ConversionJob& job,

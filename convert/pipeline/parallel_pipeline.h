@@ -16,8 +16,17 @@
 // through the output, on the calling thread); it reports a candidate only once everything
 // before it is written, so a write failure that comes first wins, as it would sequentially.
 // After a positional write that stores less than its job, the file is cut where that job
-// begins and written on in order, as the one-thread conversion writes it. Memory is bounded by
-// the jobs in flight.
+// begins and written on in order, as the one-thread conversion writes it.
+//
+// Memory is bounded by the jobs in flight, each of a bounded size. A value far longer than a
+// job cannot be split: an ASCII job that finds no end of a value line within the settings'
+// longest value past its aimed size, or a binary group that runs on that far past the start of
+// the job it begins in, hands the conversion back to the one-thread path at the start of that
+// job or group, once everything before it is written. Such a value is then read once, in
+// order, as one thread reads it, instead of again from every guessed boundary. So does a binary
+// drawing whose guessed boundaries are wrong for many of the last few jobs (values a little
+// shorter than a job, most boundaries inside one): each such job is converted twice, the second
+// time on the writer, and the pipeline would be slower than one thread.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +46,8 @@ struct PipelineSettings {
   std::int64_t min_input = 8 << 20;           // smaller inputs take the sequential way
   std::size_t max_jobs_in_flight = 24;        // bounds the memory
   std::size_t guess_window = 4 << 10;         // a binary job's walk to its end starts this far before it
+  std::size_t longest_split_value = 64 << 10;  // a value running on further past a job is left to one thread
+  std::size_t misguesses_to_hand_back = 2;      // of the last 8 binary jobs' guessed starts (above 8: never)
 };
 
 // The settings a conversion starts from unless its caller gives its own (tests change them).
@@ -74,6 +85,7 @@ struct ConversionJob {
   std::size_t input_size = 0;   // bytes of `input` that belong to the job
   InputFile::ViewEnd end = InputFile::ViewEnd::More;
   int read_failure = 0;         // the condition of a failed read at the end (ViewEnd::Failure)
+  bool hand_back = false;       // no job boundary could be found from `offset` on: one thread goes on there
   // Set by the worker.
   std::string output;
   bool ends_drawing = false;    // it holds the group that ends the drawing
@@ -115,11 +127,21 @@ class PipelineDirection {
   virtual std::size_t most_workers() const { return static_cast<std::size_t>(-1); }
 };
 
-// Runs the jobs of `direction` and writes them to `out` in order; returns once the drawing is
-// converted, or ends in the report the sequential conversion would give. False, with nothing
-// done, when the threads cannot be started: the caller goes on sequentially. Reports are made on
-// the output's record.
-bool run_pipeline(PipelineDirection& direction, OutputFile& out, const PipelineSettings& settings);
+// How a run of the pipeline ended, when it did not end in a report.
+struct PipelineOutcome {
+  enum class End : std::uint8_t {
+    NotStarted,  // the threads could not be started; nothing was done
+    Converted,   // the drawing is converted and written
+    HandedBack,  // everything before `offset` is written; one thread converts the rest from there
+  } end = End::NotStarted;
+  std::int64_t offset = 0;      // HandedBack: where a group begins in the input
+  std::int64_t first_line = 0;  // HandedBack, ASCII input: the number of that group's first line
+};
+
+// Runs the jobs of `direction` and writes them to `out` in order, until the drawing is
+// converted, a value cannot be split, or the report the sequential conversion would give ends
+// it. Reports are made on the output's record.
+PipelineOutcome run_pipeline(PipelineDirection& direction, OutputFile& out, const PipelineSettings& settings);
 
 // Converts `job` again, as a worker does, watching the byte `watched` of its output; gives the
 // item that holds it.

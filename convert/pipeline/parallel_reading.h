@@ -15,17 +15,23 @@ inline constexpr std::size_t JOB_OUTPUT_BUFFER = 64 * 1024;
 
 // Whether the rest of `file`, from the bytes its reader has taken on, is worth converting in
 // parallel: the platform has threads, the input is a regular file or memory with at least the
-// settings' minimum left, and there is more than one worker (or workers set explicitly).
+// settings' minimum left, whose position is known, and there is more than one worker (or
+// workers set explicitly).
 bool parallel_conversion_worthwhile(const InputFile& file, const PipelineSettings& settings);
 
-// Reads a regular file (or an input in memory) on from where its one-thread reader stands, into one job's bytes at a
-// time: first the bytes that reader has read and not taken, then the file with the same
-// sequential reads, so the input is read once, in order, as the one-thread conversion reads it.
+// Reads a regular file (or an input in memory) on from where its one-thread reader stands, into
+// one job's bytes at a time: first the bytes that reader has read and not taken, then the
+// input in order, so the input is read once, as the one-thread conversion reads it. The reads
+// name their offsets (or take from a copy of the reader's source in memory) and leave the
+// reader's source where that reader left it, so that reader can go on from any group
+// (InputFile::seek_to) when the pipeline hands the conversion back.
 class ParallelReading {
  public:
-  ParallelReading(const InputFile& file, std::size_t job_bytes);
+  ParallelReading(const InputFile& file, const PipelineSettings& settings);
 
   std::size_t job_bytes() const { return job_bytes_; }
+  // The most bytes a job grows to while its end is looked for.
+  std::size_t job_limit() const { return job_bytes_ + longest_split_value_; }
 
   // Starts `job` at the first byte not yet in a job: the bytes read past the previous job.
   void begin_job(ConversionJob& job);
@@ -41,9 +47,14 @@ class ParallelReading {
   bool finished() const { return finished_; }
 
  private:
-  InputSource source_;
-  std::int64_t offset_;       // in the file, of the first byte not yet in a finished job
+  // Up to `room` bytes at the next offset: how many, 0 at the end, -1 with errno set.
+  std::ptrdiff_t read_next(char* into, std::size_t room);
+
+  InputSource source_;        // a copy of the reader's
+  std::int64_t offset_;       // in the input, of the first byte not yet in a finished job
+  std::int64_t read_at_;      // in the file, of the next byte to read (a descriptor's input)
   std::size_t job_bytes_;
+  std::size_t longest_split_value_;
   std::size_t have_ = 0;      // bytes in the job being filled
   std::string tail_;          // bytes read past the last finished job
   bool finished_ = false;

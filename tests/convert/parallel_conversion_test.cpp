@@ -19,40 +19,56 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "convert/ascii_to_binary/ascii_groups.h"
 #include "convert/ascii_to_binary/ascii_to_binary.h"
+#include "convert/binary_to_ascii/binary_groups.h"
 #include "convert/binary_to_ascii/binary_to_ascii.h"
+#include "convert/release_forms/group_encoding.h"
+#include "convert/pipeline/parallel_ascii_to_binary.h"
+#include "convert/pipeline/parallel_binary_to_ascii.h"
 #include "convert/pipeline/parallel_pipeline.h"
 #include "programs/front_end/front_end.h"
 #include "tests/support/temp_dir.h"
 
 // A bad spot in the input, as a disk gives it: once armed, reads of the file with this device
-// and inode return its bytes up to `at` and then fail with EIO, as the kernel answers a read
-// over a block it cannot read. Set only in a child before it converts.
+// and inode return its bytes up to offset `at` and then fail with EIO, as the kernel answers a
+// read over a block it cannot read, however often and in whatever order it is read. Set only
+// in a child before it converts.
 struct ReadFailure {
   bool armed = false;
   dev_t device = 0;
   ino_t inode = 0;
-  std::size_t at = 0;
-  std::size_t returned = 0;
+  off_t at = 0;
 };
 ReadFailure read_failure;
 
-// Every read(2) of this executable, the conversions' among them, comes here.
-extern "C" ssize_t read(int fd, void* buffer, std::size_t count) {
+ssize_t failing_read(int fd, void* buffer, std::size_t count, off_t offset, bool at_offset) {
   struct stat st {};
-  if (!read_failure.armed || ::fstat(fd, &st) != 0 || st.st_dev != read_failure.device ||
-      st.st_ino != read_failure.inode) {
-    return ::syscall(SYS_read, fd, buffer, count);
+  if (read_failure.armed && ::fstat(fd, &st) == 0 && st.st_dev == read_failure.device &&
+      st.st_ino == read_failure.inode) {
+    if (offset >= read_failure.at) {
+      errno = EIO;
+      return -1;
+    }
+    count = std::min(count, static_cast<std::size_t>(read_failure.at - offset));
   }
-  if (read_failure.returned >= read_failure.at) {
-    errno = EIO;
-    return -1;
-  }
-  const ssize_t n = ::syscall(SYS_read, fd, buffer, std::min(count, read_failure.at - read_failure.returned));
-  if (n > 0) read_failure.returned += static_cast<std::size_t>(n);
-  return n;
+  return at_offset ? ::syscall(SYS_pread64, fd, buffer, count, offset) : ::syscall(SYS_read, fd, buffer, count);
+}
+
+// Every read(2) and pread(2) of this executable, the conversions' among them, comes here.
+extern "C" ssize_t read(int fd, void* buffer, std::size_t count) {
+  return failing_read(fd, buffer, count, read_failure.armed ? ::lseek(fd, 0, SEEK_CUR) : 0, false);
+}
+
+extern "C" ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) {
+  return failing_read(fd, buffer, count, offset, true);
+}
+
+extern "C" ssize_t pread64(int fd, void* buffer, std::size_t count, off64_t offset) {
+  return failing_read(fd, buffer, count, offset, true);
 }
 
 // A disk with no room for the byte at `at`: once armed, a write to an output file (a descriptor
@@ -145,7 +161,7 @@ Outcome run_in_child(const TempDir& dir, Conversion conversion, const ProgramTex
     if (read_failure_at >= 0) {
       struct stat st {};
       if (::stat(input.c_str(), &st) != 0) ::_exit(99);
-      read_failure = {true, st.st_dev, st.st_ino, static_cast<std::size_t>(read_failure_at), 0};
+      read_failure = {true, st.st_dev, st.st_ino, static_cast<off_t>(read_failure_at)};
     }
     pipeline_settings() = settings;
     write_fault.armed = write_fault.in_order || write_fault.positional;
@@ -171,11 +187,21 @@ PipelineSettings sequential() {
   return settings;
 }
 
+// When the pipeline leaves the rest of a drawing to one thread: after a value that runs on
+// further than `longest` past a job, or once `misguesses` of the last 8 binary jobs' guessed
+// starts were wrong (above 8: never, so that every job is converted again where it must be).
+struct HandBack {
+  std::size_t longest = PipelineSettings{}.longest_split_value;
+  std::size_t misguesses = 9;
+};
+
 // Jobs of `job_bytes`; a binary job's walk to its end starts `guess_window` bytes before it,
 // so a window of 0 guesses at an arbitrary byte and most jobs are converted again from the true
 // boundary, after groups that run on through several jobs.
-PipelineSettings parallel(std::size_t job_bytes, std::size_t guess_window) {
+PipelineSettings parallel(std::size_t job_bytes, std::size_t guess_window, const HandBack& hand_back = {}) {
   PipelineSettings settings;
+  settings.longest_split_value = hand_back.longest;
+  settings.misguesses_to_hand_back = hand_back.misguesses;
   settings.workers = 3;
   settings.job_bytes = job_bytes;
   settings.min_input = 0;
@@ -188,7 +214,8 @@ PipelineSettings parallel(std::size_t job_bytes, std::size_t guess_window) {
 // with the walk to a job's end from 4 KiB before it for the first job size (from the job's
 // start where the job is smaller) and from a guess at an arbitrary byte for the others.
 void expect_same(const TempDir& dir, Conversion conversion, const ProgramTexts& texts, const std::string& input,
-                 const std::vector<std::size_t>& job_sizes, long limit = -1, long read_failure_at = -1) {
+                 const std::vector<std::size_t>& job_sizes, long limit = -1, long read_failure_at = -1,
+                 const HandBack& hand_back = {}) {
   const std::string in_name = dir.file("in");
   write_file(in_name, input);
   const Outcome reference = run_in_child(dir, conversion, texts, in_name, sequential(), limit, read_failure_at);
@@ -196,10 +223,12 @@ void expect_same(const TempDir& dir, Conversion conversion, const ProgramTexts& 
     const std::size_t window = conversion == TO_ASCII && job_bytes != job_sizes.front() ? 0 : 4096;
     {
       const Outcome outcome =
-          run_in_child(dir, conversion, texts, in_name, parallel(job_bytes, window), limit, read_failure_at);
+          run_in_child(dir, conversion, texts, in_name, parallel(job_bytes, window, hand_back), limit,
+                       read_failure_at);
       ASSERT_EQ(outcome, reference) << "jobs of " << job_bytes << " bytes, guesses " << window
                                     << " bytes before their end, limit " << limit << ", read failure at "
-                                    << read_failure_at;
+                                    << read_failure_at << ", values split up to " << hand_back.longest
+                                    << " bytes, " << hand_back.misguesses << " misguesses hand back";
       ASSERT_EQ(outcome.output, reference.output) << "jobs of " << job_bytes << " bytes, limit " << limit;
     }
   }
@@ -364,6 +393,189 @@ TEST(ParallelOspreys, StringsLongerThanJobsAsSequential) {
   for (const std::string& input : {binary, binary.substr(0, binary.size() / 2), binary.substr(0, binary.size() - 30)}) {
     expect_same(dir, TO_ASCII, OSPREYS_TEXTS, input, {5000, 12000});
   }
+}
+
+// A guessed walk that starts inside a group can read the drawing's end group in bytes that are
+// none; where that walk also meets the end of the input, the true groups after its false EOF
+// (here the Integer 45 4f 46 and the last empty String) must still be converted.
+TEST(ParallelOspreys, FalseEndOfDrawingNearTheInputsEnd) {
+  TempDir dir;
+  const std::string groups("\x00\x00\xbf\x01\x00\x60\x70\x00\x00\x00\x45\x4f\x46\x00\x00", 15);
+  const std::string binary = std::string(BINARY_SENTINEL, BINARY_SENTINEL_SIZE) + groups;
+  expect_same(dir, TO_ASCII, OSPREYS_TEXTS, binary, {1, 2, 3, 4, 5, 6, 7});
+  const Outcome reference = run_in_child(dir, TO_ASCII, OSPREYS_TEXTS, dir.file("in"), sequential(), -1, -1);
+  EXPECT_EQ(reference.status, 0) << reference;
+  EXPECT_NE(reference.output.find("\n69\r\n17999\r\n"), std::string::npos) << reference.output;
+}
+
+// A drawing whose values run through many jobs of a few dozen bytes: a String first (where the
+// first job's own walk meets it), a String of bytes that read as String codes (a guessed walk
+// through it finds no group end) after short groups, and a number line of thousands of digits.
+std::string long_values_drawing(bool later_form, std::size_t size) {
+  std::string d = later_form ? "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n" : "";
+  d += "  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  1\n" + std::string(size, 'L') + "\n";
+  for (int i = 0; i < 40; ++i) d += " 10\n" + std::to_string(i) + ".5\n 70\n" + std::to_string(i) + "\n";
+  std::string codes;
+  for (std::size_t i = 0; i < size; ++i) codes += static_cast<char>(i % 3 == 0 ? 'c' : '\x01' + i % 9);
+  d += "  1\n" + codes + "\n 62\n7\n 40\n" + std::string(size / 2, '3') + ".25\n  0\nENDSEC\n  0\nEOF\n";
+  return d;
+}
+
+// The prefixes of `drawing` cut at `step` bytes apart and the drawing itself.
+std::vector<std::string> cuts(const std::string& drawing, std::size_t step) {
+  std::vector<std::string> all = {drawing};
+  for (std::size_t at = step; at < drawing.size(); at += step) all.push_back(drawing.substr(0, at));
+  return all;
+}
+
+// Values far longer than a job, handed to one thread at once (0), after running past a few
+// jobs (200), or split across jobs throughout (the default, far above these sizes), and the
+// rest left to one thread after the first or second wrong guess; cut, read or written up to
+// any point inside them.
+const HandBack HAND_BACKS[] = {{0, 9}, {200, 9}, {PipelineSettings{}.longest_split_value, 9},
+                               {PipelineSettings{}.longest_split_value, 1}, {200, 2},
+                               {PipelineSettings{}.longest_split_value, 0}};
+
+TEST(ParallelOspreys, ValuesSpanningManyJobsAsSequential) {
+  TempDir dir;
+  for (const bool later_form : {false, true}) {
+    const std::string binary = binary_of(dir, long_values_drawing(later_form, 3000));
+    for (const HandBack& hand_back : HAND_BACKS) {
+      for (const std::string& input : cuts(binary, 701)) {
+        expect_same(dir, TO_ASCII, OSPREYS_TEXTS, input, {61, 61, 300}, -1, -1, hand_back);
+      }
+      for (std::size_t at = 0; at < binary.size(); at += 907) {
+        expect_same(dir, TO_ASCII, OSPREYS_TEXTS, binary, {61, 300}, -1, static_cast<long>(at), hand_back);
+      }
+      for (std::size_t limit = 0; limit < 2 * binary.size(); limit += 1301) {
+        expect_same(dir, TO_ASCII, OSPREYS_TEXTS, binary, {61, 300}, static_cast<long>(limit), -1, hand_back);
+      }
+    }
+  }
+}
+
+TEST(ParallelKestrel, LinesSpanningManyJobsAsSequential) {
+  TempDir dir;
+  for (const bool later_form : {false, true}) {
+    const std::string ascii = long_values_drawing(later_form, 3000);
+    for (const HandBack& hand_back : HAND_BACKS) {
+      for (const std::string& input : cuts(ascii, 701)) {
+        expect_same(dir, TO_BINARY, KESTREL_TEXTS, input, {61, 300}, -1, -1, hand_back);
+      }
+      for (std::size_t at = 0; at < ascii.size(); at += 907) {
+        expect_same(dir, TO_BINARY, KESTREL_TEXTS, ascii, {61, 300}, -1, static_cast<long>(at), hand_back);
+      }
+      for (std::size_t limit = 0; limit < ascii.size(); limit += 1301) {
+        expect_same(dir, TO_BINARY, KESTREL_TEXTS, ascii, {61, 300}, static_cast<long>(limit), -1, hand_back);
+      }
+    }
+  }
+}
+
+// The one-thread conversion in this process, by name, as the programs run it.
+std::string converted_on_one_thread(const TempDir& dir, Conversion conversion, const std::string& input) {
+  write_file(dir.file("in"), input);
+  pipeline_settings() = sequential();
+  FatalReport report{};
+  EXPECT_TRUE(conversion(dir.file("in").c_str(), dir.file("out").c_str(), report)) << report.message;
+  return read_file(dir.file("out"));
+}
+
+// Jobs of 64 bytes; a value that runs on 64 bytes past a job is left to one thread.
+PipelineSettings small_jobs(std::size_t guess_window) { return parallel(64, guess_window, {64, 9}); }
+
+// A String far longer than a job is not split: the pipeline writes the groups before it and
+// leaves the reader at its first byte, where the writer meets it after guessed boundaries, or
+// at the first job's start, where that job's own walk meets it; the one-thread loop converts
+// the rest from there.
+TEST(ParallelOspreys, LongStringHandedBackAtItsStart) {
+  TempDir dir;
+  for (const std::size_t short_groups : {0, 60}) {
+    std::string drawing = "  0\nSECTION\n  2\nENTITIES\n";
+    for (std::size_t i = 0; i < short_groups; ++i) drawing += " 70\n" + std::to_string(i) + "\n";
+    const std::string text(5000, 'T');
+    drawing += "  1\n" + text + "\n  0\nENDSEC\n  0\nEOF\n";
+    const std::string binary = binary_of(dir, drawing);
+    const std::size_t handed_back_at = short_groups == 0 ? BINARY_SENTINEL_SIZE : binary.find(text) - 1;
+    const std::string before = converted_on_one_thread(dir, TO_ASCII, binary.substr(0, handed_back_at));
+    const std::string whole = converted_on_one_thread(dir, TO_ASCII, binary);
+    for (const std::size_t guess_window : {std::size_t{4096}, std::size_t{0}}) {
+      FailureRecord failures(FailureMode::Throw);
+      BinaryReader reader;
+      reader.file.report_to(failures);
+      ASSERT_TRUE(reader.file.open(dir.file("in").c_str()));
+      OutputFile out(failures, ASCII_WRITE_FAILURE);
+      ASSERT_TRUE(out.open_truncate(dir.file("parallel").c_str()));
+      check_binary_sentinel(reader);
+      recognize_binary_release(reader);
+      EXPECT_FALSE(convert_rest_in_parallel(reader, out, small_jobs(guess_window)));
+      EXPECT_EQ(reader.file.consumed(), static_cast<std::int64_t>(handed_back_at)) << short_groups << " short groups";
+      out.flush();
+      EXPECT_TRUE(read_file(dir.file("parallel")) == before) << "the groups before the String";
+      EXPECT_TRUE(convert_binary_groups<ReleaseForm::Release10>(reader, out));
+      out.close();
+      EXPECT_TRUE(read_file(dir.file("parallel")) == whole) << "the whole drawing";
+    }
+    // Into a pipe, which takes the jobs in order on the calling thread.
+    int pipe_ends[2];
+    ASSERT_EQ(::pipe(pipe_ends), 0);
+    std::string drained;
+    std::thread drain([&] {
+      char chunk[4096];
+      for (ssize_t n; (n = ::read(pipe_ends[0], chunk, sizeof chunk)) > 0;) {
+        drained.append(chunk, static_cast<std::size_t>(n));
+      }
+    });
+    {
+      FailureRecord failures(FailureMode::Throw);
+      BinaryReader reader;
+      reader.file.report_to(failures);
+      ASSERT_TRUE(reader.file.open(dir.file("in").c_str()));
+      OutputFile out(failures, ASCII_WRITE_FAILURE);
+      out.use_descriptor(pipe_ends[1]);
+      check_binary_sentinel(reader);
+      recognize_binary_release(reader);
+      EXPECT_FALSE(convert_rest_in_parallel(reader, out, small_jobs(0)));
+      EXPECT_EQ(reader.file.consumed(), static_cast<std::int64_t>(handed_back_at)) << short_groups << " short groups";
+      EXPECT_TRUE(convert_binary_groups<ReleaseForm::Release10>(reader, out));
+      out.close();
+    }
+    ::close(pipe_ends[1]);
+    drain.join();
+    ::close(pipe_ends[0]);
+    EXPECT_TRUE(drained == whole) << "the whole drawing through a pipe";
+  }
+}
+
+// An ASCII line longer than a job ends the pipeline at the start of the job that holds it, on
+// a code line whose number the reader takes on.
+TEST(ParallelKestrel, LongLineHandedBackBeforeIt) {
+  TempDir dir;
+  std::string drawing = "  0\nSECTION\n  2\nENTITIES\n";
+  for (int i = 0; i < 60; ++i) drawing += " 70\n" + std::to_string(i) + "\n";
+  const std::size_t long_line = drawing.size() + 4;
+  drawing += "  1\n" + std::string(5000, 'T') + "\n 70\n1\n  0\nENDSEC\n  0\nEOF\n";
+  const std::string whole = converted_on_one_thread(dir, TO_BINARY, drawing);
+  FailureRecord failures(FailureMode::Throw);
+  AsciiReader reader;
+  reader.file.report_to(failures);
+  ASSERT_TRUE(reader.file.open(dir.file("in").c_str()));
+  OutputFile out(failures, BINARY_WRITE_FAILURE);
+  ASSERT_TRUE(out.open_truncate(dir.file("parallel").c_str()));
+  out.append(whole.data(), BINARY_SENTINEL_SIZE);
+  recognize_ascii_release(reader);
+  ASSERT_FALSE(convert_ascii_groups<ReleaseForm::Release10>(reader, out, GroupsUntil::HeldLinesRead));
+  EXPECT_FALSE(convert_rest_in_parallel(reader, out, small_jobs(0)));
+  // The group of the long line begins on its code line, 4 bytes before it; the job that holds
+  // it began less than a job's limit before the line.
+  const auto at = static_cast<std::size_t>(reader.file.consumed());
+  EXPECT_LE(at, long_line - 4);
+  EXPECT_GT(at + 128, long_line);
+  EXPECT_EQ(reader.line_counter, 1 + std::count(drawing.begin(), drawing.begin() + static_cast<long>(at), '\n'));
+  EXPECT_EQ(reader.line_counter % 2, 1) << "a code line";
+  EXPECT_TRUE(convert_ascii_groups<ReleaseForm::Release10>(reader, out, GroupsUntil::InputEnd));
+  out.close();
+  EXPECT_TRUE(read_file(dir.file("parallel")) == whole) << "the whole drawing";
 }
 
 TEST(ParallelOspreys, ReadFailureAtEveryOffsetAsSequential) {

@@ -377,6 +377,16 @@ TEST(LibraryEnds, MemoryReportsAsTheFileConversion) {
                                {LATER_BINARY.substr(0, LATER_BINARY.size() - 3), Direction::BinaryToAscii}};
   for (std::size_t at : {7u, 500u, 2001u}) inputs.push_back({SAMPLE_ASCII.substr(0, at), Direction::AsciiToBinary});
   for (std::size_t at : {24u, 501u, 3333u}) inputs.push_back({SAMPLE_BINARY.substr(0, at), Direction::BinaryToAscii});
+  // A value too long to split, past the one-thread reader's first block: the pipeline hands
+  // the conversion back there, and that reader goes on from it in the caller's bytes.
+  std::string long_value = "  0\nSECTION\n  2\nENTITIES\n";
+  for (int i = 0; i < 50000; ++i) long_value += " 70\n" + std::to_string(i % 10) + "\n";
+  long_value += "  1\n" + std::string(70000, 'x') + "\n 70\n1\n  0\nENDSEC\n  0\nEOF\n";
+  const std::string long_binary = converted_by(KESTREL_PATH, long_value);
+  inputs.push_back({long_value, Direction::AsciiToBinary});
+  inputs.push_back({long_value.substr(0, long_value.size() - 20000), Direction::AsciiToBinary});
+  inputs.push_back({long_binary, Direction::BinaryToAscii});
+  inputs.push_back({long_binary.substr(0, long_binary.size() - 20000), Direction::BinaryToAscii});
   const PipelineSettings saved = pipeline_settings();
   for (const bool pipeline : {false, true}) {
     if (pipeline) {
