@@ -9,6 +9,7 @@
 #include "convert/release_forms/group_encoding.h"
 #include "dxfconvert/conversion.h"
 #include "reports/fatal_report.h"
+#include "library/kept_report.h"
 #include "library/public_report.h"
 #include "writer/drawing_writer.h"
 
@@ -38,17 +39,6 @@ dxfconvert::ConversionOptions options_of(const dxf_options* options) {
 
 dxf_direction direction_of(dxfconvert::Direction direction) {
   return direction == dxfconvert::Direction::BinaryToAscii ? DXF_BINARY_TO_ASCII : DXF_ASCII_TO_BINARY;
-}
-
-void keep_report(dxf_handle& handle, const dxfconvert::Report& report) {
-  handle.failed = true;
-  handle.report = report;
-  handle.stdout_text = report.stdout_text();
-  handle.stderr_text = report.stderr_text();
-  handle.view = dxf_report{report.plain ? 1 : 0,          report.code,
-                           report.position,               report.system_error,
-                           handle.report.message.c_str(), handle.report.system_text.c_str(),
-                           handle.stdout_text.c_str(),    handle.stderr_text.c_str()};
 }
 
 // Runs one call on `handle`: its results replace the last call's, and nothing is thrown out.

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "library/kept_report.h"
 #include "library/public_report.h"
 #include "writer/drawing_writer.h"
 
@@ -21,17 +22,6 @@ struct dxf_drawing {
 namespace {
 
 using namespace writer;
-
-void keep_report(dxf_drawing& handle, const dxfconvert::Report& report) {
-  handle.failed = true;
-  handle.report = report;
-  handle.stdout_text = report.stdout_text();
-  handle.stderr_text = report.stderr_text();
-  handle.view = dxf_report{report.plain ? 1 : 0,          report.code,
-                           report.position,               report.system_error,
-                           handle.report.message.c_str(), handle.report.system_text.c_str(),
-                           handle.stdout_text.c_str(),    handle.stderr_text.c_str()};
-}
 
 // Runs one writer call on the handle's drawing: its result replaces the last call's.
 template <typename Call>
