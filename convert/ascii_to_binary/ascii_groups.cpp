@@ -4,6 +4,7 @@
 #include <string>
 
 #include "convert/ascii_to_binary/binary_emitter.h"
+#include "convert/ascii_to_binary/marked_groups.h"
 #include "convert/release_forms/caret_rule.h"
 #include "convert/release_forms/release_form.h"
 
@@ -63,6 +64,9 @@ bool convert_ascii_groups(AsciiReader& reader, OutputFile& out, GroupsUntil unti
   bool last_string_is_eof = false;
   GroupRecord record;
   while (!last_string_is_eof && !ascii_input_ended(reader) && !stops_before_group(reader, until)) {
+    // Nearly every group goes the quick way; the group reader takes the one it stops at.
+    if (convert_marked_groups<Form>(reader, out)) return true;
+    if (ascii_input_ended(reader) || stops_before_group(reader, until)) break;
     read_ascii_group_in<Form>(record, reader);
     // Binary drawings of the later forms carry no comments.
     if (Form != ReleaseForm::Release10 && record.code == COMMENT_CODE) {

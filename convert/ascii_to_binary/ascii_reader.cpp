@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "convert/ascii_to_binary/ascii_value_text.h"
 #include "convert/ascii_to_binary/hex_digits.h"
 #include "convert/ascii_to_binary/long_string_measure.h"
 #include "convert/files/long_values.h"
@@ -109,19 +110,6 @@ char* real_equivalent(AsciiReader& reader, const char* first, std::size_t size, 
   fatal_error(reader.file.failures(), ASCII_READ_FAILURE, failure_code);
 }
 
-// Code lines and short integers without the general parse.
-[[gnu::always_inline]] inline std::int32_t parse_code_text(const char* text, std::size_t size) {
-  std::int32_t value;
-  if (read_short_integer(text, size, value)) return value;
-  return parse_integer_rule(text, text + size);
-}
-
-// A code line's number as the form keeps it: the low 8 bits in release 10, 16 bits later.
-constexpr std::uint16_t code_in_form(ReleaseForm form, std::int32_t number) {
-  if (form == ReleaseForm::Release10) return static_cast<std::uint8_t>(number);
-  return static_cast<std::uint16_t>(number);
-}
-
 // Pairs of hexadecimal digits to bytes; false on an odd count or any other character.
 bool decode_hex(const char* text, std::size_t size, std::string& bytes) {
   if (size % 2 != 0) return false;
@@ -135,16 +123,10 @@ bool decode_hex(const char* text, std::size_t size, std::string& bytes) {
   return true;
 }
 
-[[gnu::noinline]] void read_real_by_rule(AsciiReader& reader, const char* text, std::size_t size) {
-  RealRuleResult real = parse_real_rule_past_six_decimals(text, text + size);
-  if (real.out_of_range) record_system_error(reader.file.failures(), ERANGE);
-  reader.real_value = real.value;
-}
-
 [[gnu::always_inline]] inline void read_real(GroupRecord& record, AsciiReader& reader, const char* text,
                                              std::size_t size) {
   record.value = &reader.real_value;
-  if (!read_six_decimal_real(text, text + size, reader.real_value)) [[unlikely]] read_real_by_rule(reader, text, size);
+  reader.real_value = read_real_text(text, size, reader.file.failures());
 }
 
 // Release 10 knows three kinds, tested in the order of how often a drawing holds them.

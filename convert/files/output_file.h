@@ -85,6 +85,29 @@ class OutputFile final : public PendingOutput {
     buffer_[used_++] = byte;
   }
 
+  // The buffer's free room, for a writer that makes many items at once with its place in
+  // registers: it writes bytes at `at` up to `end` and item starts at `item` up to `items_end`
+  // (item_start()), then hands the record back with take_direct().
+  struct DirectRoom {
+    char* buffer;
+    char* at;
+    char* end;
+    std::uint32_t* item;
+    std::uint32_t* items_end;
+  };
+  DirectRoom direct_room() {
+    return DirectRoom{buffer_.get(), buffer_.get() + used_, buffer_.get() + capacity_, items_.get() + item_count_,
+                      items_.get() + item_capacity_};
+  }
+  // The start of an item of `kind` at `room.at`, as begin_item() records it.
+  static std::uint32_t item_start(const DirectRoom& room, OutputItem kind) {
+    return static_cast<std::uint32_t>(room.at - room.buffer) << 2 | static_cast<std::uint32_t>(kind);
+  }
+  void take_direct(const DirectRoom& room) {
+    used_ = static_cast<std::size_t>(room.at - room.buffer);
+    item_count_ = static_cast<std::size_t>(room.item - items_.get());
+  }
+
   // Room for `size` bytes (at most `max_reserve()`), to be filled and then committed.
   char* reserve(std::size_t size) {
     if (size > capacity_ - used_) flush();

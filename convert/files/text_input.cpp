@@ -38,13 +38,17 @@ bool TextInput::mark_stops_at(char* from) {
     next_line_ = file_.cursor();
     return true;
   }
+  return mark_part(from);
+}
+
+bool TextInput::mark_part(char* from) {
   const auto left = static_cast<std::size_t>(file_.limit() - from);
   if (left == 0) return false;
   const std::size_t size = std::min(left, MARKED_WORDS * LINE_STOP_CHUNK);
   find_line_stops(from, size, marks_);
   marked_from_ = from;
   marked_to_ = from + size;
-  marked_offset_ = from_offset;
+  marked_offset_ = file_.consumed() + (from - file_.cursor());
   marked_words_ = line_stop_words(size);
   mark_word_ = 0;
   pending_ = marks_[0];

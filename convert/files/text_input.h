@@ -71,6 +71,51 @@ class TextInput {
     return true;
   }
 
+  // The lines found from the marks in place, for a reader that takes many at once: a plain
+  // record it steps through with next_line_feed() and hands back with take_marked_lines(), so
+  // that where the reading stands lives in registers meanwhile.
+  struct MarkedLines {
+    const std::uint64_t* marks;
+    char* from;             // the byte of bit 0 of marks[0]
+    std::size_t word;       // the word of `pending`
+    std::size_t words;      // marked words
+    std::uint64_t pending;  // the stops of marks[word] not yet taken
+    char* line;             // where the next line begins
+  };
+  // False where the reading does not stand at the marks (the next read goes the general way).
+  bool marked_lines(MarkedLines& lines) const {
+    if (ended_ || next_line_ == nullptr || file_.cursor() != next_line_) return false;
+    lines = MarkedLines{marks_, marked_from_, mark_word_, marked_words_, pending_, next_line_};
+    return true;
+  }
+  // The line feed that ends the line at `lines.line`; nullptr where another stop comes first
+  // (`lines.word` is then below `lines.words`) or the marked part ends first. Takes nothing from
+  // `lines` but the stops it passes.
+  static char* next_line_feed(MarkedLines& lines) {
+    while (lines.pending == 0) {
+      if (++lines.word >= lines.words) return nullptr;
+      lines.pending = lines.marks[lines.word];
+    }
+    char* stop = lines.from + LINE_STOP_CHUNK * lines.word + std::countr_zero(lines.pending);
+    if (*stop != '\n') return nullptr;
+    lines.pending &= lines.pending - 1;
+    return stop;
+  }
+  // Marks the window anew from `lines.line` on, for a line that runs past the marked part; false
+  // at the window's end (nothing changes then).
+  bool mark_again_at(MarkedLines& lines) {
+    if (!mark_part(lines.line)) return false;
+    lines = MarkedLines{marks_, marked_from_, mark_word_, marked_words_, pending_, lines.line};
+    return true;
+  }
+  // The reading goes on from `lines.line`, every line before it read.
+  void take_marked_lines(const MarkedLines& lines) {
+    pending_ = lines.pending;
+    mark_word_ = lines.word;
+    file_.advance_to(lines.line);
+    next_line_ = lines.line;
+  }
+
   // The end-of-input indicator: set once a read needed a character and there was none (the end
   // of the file or a SUB). A line that stops at its line feed does not set it.
   bool at_end() const { return ended_; }
@@ -114,6 +159,8 @@ class TextInput {
   // Makes the stops from `from` on the ones taken next, marking the window anew from there
   // unless they are marked already; false at the window's end.
   bool mark_stops_at(char* from);
+  // Marks the window from `from` on; false at the window's end.
+  bool mark_part(char* from);
 
   // Takes the rest of the current line without keeping it; false on a failed read.
   bool skip_rest_of_line();

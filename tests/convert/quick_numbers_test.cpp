@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <memory>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <string_view>
 
+#include "convert/numbers/aligned_digits.h"
 #include "convert/numbers/integer_rule.h"
 #include "convert/numbers/real_rule.h"
 #include "convert/numbers/short_integer_text.h"
@@ -96,6 +99,46 @@ TEST(QuickNumbers, ShortIntegersAgreeWithTheRuleOnEveryShortText) {
         ASSERT_EQ(quick, parse_integer_rule(text.data(), text.data() + text.size())) << '"' << text << '"';
       }
     }
+  }
+}
+
+// Every line of up to seven characters, and random ones of eight, over digits, their
+// neighbours, a sign, a blank and a tab, with digits after the line where the quick path reads
+// past it: it must take exactly the lines that are blanks and then one to four digits, and give
+// what trimming and the integer rule give.
+TEST(QuickNumbers, AlignedDigitsAgreeWithTrimmingAndTheRule) {
+  constexpr std::string_view ALPHABET = "0159/: -\t";
+  const auto check = [](const std::string& line) {
+    char padded[16];
+    std::memset(padded, '7', sizeof padded);
+    line.copy(padded, line.size());
+    std::int32_t quick = -1;
+    const bool taken = read_aligned_digits(padded, line.size(), quick);
+    const std::size_t first = std::min(line.find_first_not_of(' '), line.size());
+    const std::string digits = line.substr(first);
+    const bool expected = !digits.empty() && digits.size() <= 4 &&
+                          digits.find_first_not_of("0123456789") == std::string::npos;
+    ASSERT_EQ(taken, expected) << '"' << line << '"';
+    if (taken) {
+      ASSERT_EQ(quick, parse_integer_rule(digits.data(), digits.data() + digits.size())) << '"' << line << '"';
+    }
+  };
+  std::string line;
+  for (std::size_t length = 0; length <= 7; ++length) {
+    std::size_t combinations = 1;
+    for (std::size_t i = 0; i < length; ++i) combinations *= ALPHABET.size();
+    for (std::size_t n = 0; n < combinations; ++n) {
+      line.clear();
+      for (std::size_t rest = n, i = 0; i < length; ++i, rest /= ALPHABET.size()) line += ALPHABET[rest % ALPHABET.size()];
+      check(line);
+    }
+  }
+  std::mt19937_64 random(24);
+  for (int n = 0; n < 200000; ++n) {
+    line.clear();
+    const std::size_t blanks = random() % 9;
+    for (std::size_t i = 0; i < 8; ++i) line += i < blanks ? ' ' : ALPHABET[random() % ALPHABET.size()];
+    check(line);
   }
 }
 

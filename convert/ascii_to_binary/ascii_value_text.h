@@ -1,0 +1,37 @@
+#pragma once
+// The numbers of an ASCII drawing's trimmed code and value lines, shared by the group reader and
+// the loop that converts many groups at once: the quick paths of the common texts inline, the
+// full rules behind them.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "convert/numbers/integer_rule.h"
+#include "convert/numbers/short_integer_text.h"
+#include "convert/numbers/six_decimal_real.h"
+#include "convert/release_forms/group_encoding.h"
+#include "reports/failure_record.h"
+
+// Code lines and short integers without the general parse.
+[[gnu::always_inline]] inline std::int32_t parse_code_text(const char* text, std::size_t size) {
+  std::int32_t value;
+  if (read_short_integer(text, size, value)) return value;
+  return parse_integer_rule(text, text + size);
+}
+
+// A code line's number as the form keeps it: the low 8 bits in release 10, 16 bits later.
+constexpr std::uint16_t code_in_form(ReleaseForm form, std::int32_t number) {
+  if (form == ReleaseForm::Release10) return static_cast<std::uint8_t>(number);
+  return static_cast<std::uint16_t>(number);
+}
+
+// The real rule's value of a text that is not of six decimals; a value out of range records
+// ERANGE on `failures`.
+double read_real_by_rule(const char* text, std::size_t size, FailureRecord& failures);
+
+// The real rule's value of a trimmed Real line.
+[[gnu::always_inline]] inline double read_real_text(const char* text, std::size_t size, FailureRecord& failures) {
+  double value;
+  if (read_six_decimal_real(text, text + size, value)) [[likely]] return value;
+  return read_real_by_rule(text, size, failures);
+}
