@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/ascii_to_binary/short_line_values.h"
 #include "convert/release_forms/group_encoding.h"
 #include "convert/files/input_file.h"
 #include "convert/files/spilled_value.h"
@@ -30,6 +31,10 @@ struct AsciiReader {
   std::int64_t integer64_value = 0;
   std::uint8_t boolean_value = 0;
   std::string chunk;  // the bytes of the last Chunk value
+  // Short code lines by their code and kind (code | kind << 16) in `form`, and short integer
+  // lines by their value, for the loop over the groups found in place (marked_groups.h).
+  ShortLineValues code_lines;
+  ShortLineValues integer_lines;
 
   // A line longer than the input holds (convert/files/long_values.h): the short text that
   // reads as the same number, or the value that is left of a String line once its blanks are

@@ -75,9 +75,26 @@ inline char* put_string(char* at, const char* text, std::size_t size) {
   return at + size + 1;
 }
 
-// Room a group may take beyond its lines' bytes: its code bytes, a String's NUL and what
-// put_string writes past it.
-constexpr std::size_t GROUP_ROOM_SLACK = 32;
+// The most output bytes and items a group makes for each byte of its lines: an empty code
+// line and an empty value line make a code of up to three bytes and a value of eight. A
+// String's copy writes up to 15 bytes more.
+constexpr std::size_t OUTPUT_PER_INPUT_BYTE = 6;
+constexpr std::size_t OUTPUT_SLACK = 64;
+
+// The code and kind of a code line, as the group reader reads it.
+template <ReleaseForm Form>
+std::uint32_t read_code_line(const char* line, std::size_t size) {
+  const std::uint16_t code = code_in_form(Form, read_integer_line(line, size));
+  return code | static_cast<std::uint32_t>(kind_in_form(Form, code)) << 16;
+}
+
+// The same, or an integer line's value, through the values kept of short lines.
+template <typename Read>
+[[gnu::always_inline]] inline std::uint32_t read_kept(ShortLineValues& kept, const char* line, std::size_t size,
+                                                      Read&& read) {
+  if (size - 1 < SHORT_LINE_MAX) [[likely]] return short_line_value(kept, line, size, read);
+  return read(line, size);
+}
 
 }  // namespace
 
@@ -88,6 +105,10 @@ bool convert_marked_groups(AsciiReader& reader, OutputFile& out) {
   if (reader.held_next != reader.held_count || !reader.input.marked_lines(lines)) return false;
   OutputFile::DirectRoom room = out.direct_room();
   FailureRecord& failures = reader.file.failures();
+  const auto read_code = [](const char* line, std::size_t size) { return read_code_line<Form>(line, size); };
+  const auto read_integer = [](const char* line, std::size_t size) {
+    return static_cast<std::uint32_t>(read_integer_line(line, size));
+  };
   std::int64_t groups = 0;
   bool marked_again = false;  // the group in hand had its lines marked anew
   bool ended = false;
@@ -97,6 +118,21 @@ bool convert_marked_groups(AsciiReader& reader, OutputFile& out) {
     reader.input.take_marked_lines(lines);
     out.take_direct(room);
   };
+  // Room for every group of the marked part, so that no group needs a test of its own; false
+  // when the output cannot have it.
+  const auto room_for_part = [&] {
+    const auto part = static_cast<std::size_t>(lines.from + LINE_STOP_CHUNK * lines.words - lines.line);
+    const std::size_t bytes = OUTPUT_PER_INPUT_BYTE * part + OUTPUT_SLACK;
+    const std::size_t items = part + 2;
+    if (static_cast<std::size_t>(room.end - room.at) >= bytes && static_cast<std::size_t>(room.items_end - room.item) >= items) {
+      return true;
+    }
+    hand_back();
+    out.flush();
+    room = out.direct_room();
+    return static_cast<std::size_t>(room.end - room.at) >= bytes && static_cast<std::size_t>(room.items_end - room.item) >= items;
+  };
+  if (!room_for_part()) return false;
   for (;;) {
     const TextInput::MarkedLines group = lines;
     char* const code_end = TextInput::next_line_feed(lines);
@@ -105,32 +141,16 @@ bool convert_marked_groups(AsciiReader& reader, OutputFile& out) {
       // A group that runs past the marked part is marked anew from its start, once.
       const bool ran_out = lines.word >= lines.words;
       lines = group;
-      if (!ran_out || marked_again || !reader.input.mark_again_at(lines)) break;
+      if (!ran_out || marked_again || !reader.input.mark_again_at(lines) || !room_for_part()) break;
       marked_again = true;
       continue;
     }
     lines.line = value_end + 1;
-    const auto span = static_cast<std::size_t>(value_end - group.line);
-    if (static_cast<std::size_t>(room.end - room.at) < span + GROUP_ROOM_SLACK || room.items_end - room.item < 2)
-        [[unlikely]] {
-      lines = group;
-      hand_back();
-      if (span + GROUP_ROOM_SLACK > out.max_reserve()) break;
-      out.flush();
-      room = out.direct_room();
-      continue;
-    }
 
-    std::int32_t number;
-    const std::size_t code_size = line_size(group.line, code_end);
-    if (!read_aligned_digits(group.line, code_size, number)) [[unlikely]] {
-      const char* text = group.line;
-      std::size_t size = code_size;
-      trim_bounds(text, size);
-      number = parse_code_text(text, size);
-    }
-    const std::uint16_t code = code_in_form(Form, number);
-    const ValueKind kind = kind_in_form(Form, code);
+    const std::uint32_t code_and_kind =
+        read_kept(reader.code_lines, group.line, line_size(group.line, code_end), read_code);
+    const auto code = static_cast<std::uint16_t>(code_and_kind);
+    const auto kind = static_cast<ValueKind>(code_and_kind >> 16);
     char* const value_line = code_end + 1;
     const std::size_t value_size = line_size(value_line, value_end);
     if constexpr (Form != ReleaseForm::Release10) {
@@ -148,6 +168,8 @@ bool convert_marked_groups(AsciiReader& reader, OutputFile& out) {
     *room.item++ = OutputFile::item_start(room, OutputItem::Code);
     room.at = put_code<Form>(room.at, code);
     *room.item++ = OutputFile::item_start(room, OutputItem::Value);
+    ++groups;
+    marked_again = false;
     if (kind == ValueKind::String) {
       const char* text = value_line;
       std::size_t size = value_size;
@@ -157,33 +179,30 @@ bool convert_marked_groups(AsciiReader& reader, OutputFile& out) {
         if (holds_caret(value_line, value_size)) [[unlikely]] size = decode_caret_text_in_place(value_line, value_size);
       }
       room.at = put_string(room.at, text, size);
-      ++groups;
-      marked_again = false;
       if (is_end_code(code) && size == 3 && std::memcmp(text, "EOF", 3) == 0) [[unlikely]] {
         ended = true;
         break;
       }
-      continue;
-    }
-    if (kind == ValueKind::Real) {
+    } else if (kind == ValueKind::Real) {
       const char* text = value_line;
       std::size_t size = value_size;
       trim_if_needed(text, size);
       room.at = put_number(room.at, read_real_text(text, size, failures));
-    } else if (Form == ReleaseForm::Release10 || kind == ValueKind::Integer) {
-      room.at = put_number(room.at, static_cast<std::int16_t>(read_integer_line(value_line, value_size)));
-    } else if (kind == ValueKind::Integer32) {
-      room.at = put_number(room.at, read_integer_line(value_line, value_size));
-    } else if (kind == ValueKind::Boolean) {
-      room.at = put_number(room.at, static_cast<std::uint8_t>(read_integer_line(value_line, value_size)));
-    } else {
+    } else if (kind == ValueKind::Integer64) {
       const char* text = value_line;
       std::size_t size = value_size;
       trim_bounds(text, size);
       room.at = put_number(room.at, parse_integer_rule_64(text, text + size));
+    } else {
+      const auto value = static_cast<std::int32_t>(read_kept(reader.integer_lines, value_line, value_size, read_integer));
+      if (Form == ReleaseForm::Release10 || kind == ValueKind::Integer) {
+        room.at = put_number(room.at, static_cast<std::int16_t>(value));
+      } else if (kind == ValueKind::Integer32) {
+        room.at = put_number(room.at, value);
+      } else {
+        room.at = put_number(room.at, static_cast<std::uint8_t>(value));
+      }
     }
-    ++groups;
-    marked_again = false;
   }
   hand_back();
   return ended;
