@@ -181,6 +181,14 @@ bool TextInput::skip_rest_of_line() {
   return !file_.failed();
 }
 
+bool TextInput::go_to(std::int64_t offset) {
+  next_line_ = nullptr;  // the window may be read anew, at the same addresses
+  marked_from_ = marked_to_ = nullptr;
+  ended_ = false;
+  in_line_ = false;
+  return file_.seek_to(offset);
+}
+
 bool TextInput::reread_line_from(std::int64_t offset) {
   next_line_ = nullptr;  // the window is read anew
   if (!file_.seek_to(offset)) return false;

@@ -130,6 +130,10 @@ class TextInput {
   // Where the last line that read_line did not find whole in the window began, as the input
   // counts its bytes.
   std::int64_t line_start() const { return line_start_; }
+  // Goes on at `offset`, the start of a line, as the reading of a fresh input would: the marks
+  // of the window before are forgotten. False (the failure recorded) when the input cannot
+  // move there; the next read then fails.
+  bool go_to(std::int64_t offset);
   // Goes back to `offset`, the start of a line read before, to read that line again with
   // next_piece() alone; false when the input cannot go back (the failure is recorded).
   bool reread_line_from(std::int64_t offset);

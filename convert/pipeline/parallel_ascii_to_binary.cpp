@@ -177,7 +177,7 @@ bool convert_rest_in_parallel(AsciiReader& reader, OutputFile& out, const Pipeli
   AsciiToBinaryJobs jobs(reader, settings);
   const PipelineOutcome outcome = run_pipeline(jobs, out, settings);
   if (outcome.end == PipelineOutcome::End::HandedBack) {
-    reader.file.seek_to(outcome.offset);
+    reader.input.go_to(outcome.offset);
     reader.line_counter = outcome.first_line;
   }
   return outcome.end == PipelineOutcome::End::Converted;

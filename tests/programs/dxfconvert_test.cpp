@@ -190,10 +190,10 @@ TEST(DxfconvertBatch, TwoInputsOfOneNameDoNotShareAnOutput) {
 
 TEST(DxfconvertBatch, AnInterruptedBatchLeavesNoTemporaryBehind) {
   TempDir dir;
+  // The input is a FIFO that this test holds open, so the conversion is still reading when it
+  // is interrupted, however fast it is.
   const std::string in = dir.file("big.dxf");
-  std::string drawing;
-  while (drawing.size() < (64u << 20)) drawing += "0\nLINE\n8\nWALLS\n10\n1.25\n20\n-3.5\n70\n1\n";
-  write_file(in, drawing + "0\nEOF\n");
+  ASSERT_EQ(::mkfifo(in.c_str(), 0600), 0);
   const std::string out = dir.file("out");
   fs::create_directories(out);
   const pid_t pid = ::fork();
@@ -202,13 +202,25 @@ TEST(DxfconvertBatch, AnInterruptedBatchLeavesNoTemporaryBehind) {
     ::execl(DXFCONVERT_PATH, DXFCONVERT_PATH, "-j", "1", in.c_str(), "-o", out.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  // Interrupted once its conversion is writing the temporary.
+  // The FIFO opens for writing once the conversion has opened it for reading.
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  int feed = -1;
+  while ((feed = ::open(in.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && std::chrono::steady_clock::now() < give_up) {
+    ASSERT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "the batch ended without reading its input";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_GE(feed, 0);
+  ASSERT_EQ(::fcntl(feed, F_SETFL, 0), 0);
+  std::string drawing;
+  while (drawing.size() < (1u << 20)) drawing += "0\nLINE\n8\nWALLS\n10\n1.25\n20\n-3.5\n70\n1\n";
+  ASSERT_EQ(::write(feed, drawing.data(), drawing.size()), static_cast<ssize_t>(drawing.size()));
+  // Interrupted once its conversion is writing the temporary.
   while (fs::is_empty(out) && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_FALSE(fs::is_empty(out));
   ::kill(pid, SIGINT);
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ::close(feed);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the conversion completed before the interruption";
   EXPECT_EQ(WTERMSIG(status), SIGINT);
   EXPECT_TRUE(fs::is_empty(out));
