@@ -126,7 +126,7 @@ bool decode_hex(const char* text, std::size_t size, std::string& bytes) {
 [[gnu::always_inline]] inline void read_real(GroupRecord& record, AsciiReader& reader, const char* text,
                                              std::size_t size) {
   record.value = &reader.real_value;
-  reader.real_value = read_real_text(text, size, reader.file.failures());
+  reader.real_value = read_real_text(text, size, reader.file);
 }
 
 // Release 10 knows three kinds, tested in the order of how often a drawing holds them.

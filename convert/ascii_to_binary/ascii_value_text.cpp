@@ -5,8 +5,8 @@
 #include "convert/numbers/real_rule.h"
 #include "reports/system_error.h"
 
-double read_real_by_rule(const char* text, std::size_t size, FailureRecord& failures) {
+double read_real_by_rule(const char* text, std::size_t size, const InputFile& file) {
   const RealRuleResult real = parse_real_rule_past_six_decimals(text, text + size);
-  if (real.out_of_range) record_system_error(failures, ERANGE);
+  if (real.out_of_range) record_system_error(file.failures(), ERANGE);
   return real.value;
 }

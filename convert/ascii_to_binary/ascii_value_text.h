@@ -10,7 +10,7 @@
 #include "convert/numbers/short_integer_text.h"
 #include "convert/numbers/six_decimal_real.h"
 #include "convert/release_forms/group_encoding.h"
-#include "reports/failure_record.h"
+#include "convert/files/input_file.h"
 
 // Code lines and short integers without the general parse.
 [[gnu::always_inline]] inline std::int32_t parse_code_text(const char* text, std::size_t size) {
@@ -26,12 +26,12 @@ constexpr std::uint16_t code_in_form(ReleaseForm form, std::int32_t number) {
 }
 
 // The real rule's value of a text that is not of six decimals; a value out of range records
-// ERANGE on `failures`.
-double read_real_by_rule(const char* text, std::size_t size, FailureRecord& failures);
+// ERANGE on the input's record.
+double read_real_by_rule(const char* text, std::size_t size, const InputFile& file);
 
 // The real rule's value of a trimmed Real line.
-[[gnu::always_inline]] inline double read_real_text(const char* text, std::size_t size, FailureRecord& failures) {
+[[gnu::always_inline]] inline double read_real_text(const char* text, std::size_t size, const InputFile& file) {
   double value;
   if (read_six_decimal_real(text, text + size, value)) [[likely]] return value;
-  return read_real_by_rule(text, size, failures);
+  return read_real_by_rule(text, size, file);
 }

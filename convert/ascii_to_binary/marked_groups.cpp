@@ -104,7 +104,6 @@ bool convert_marked_groups(AsciiReader& reader, OutputFile& out) {
   TextInput::MarkedLines lines;
   if (reader.held_next != reader.held_count || !reader.input.marked_lines(lines)) return false;
   OutputFile::DirectRoom room = out.direct_room();
-  FailureRecord& failures = reader.file.failures();
   const auto read_code = [](const char* line, std::size_t size) { return read_code_line<Form>(line, size); };
   const auto read_integer = [](const char* line, std::size_t size) {
     return static_cast<std::uint32_t>(read_integer_line(line, size));
@@ -187,7 +186,7 @@ bool convert_marked_groups(AsciiReader& reader, OutputFile& out) {
       const char* text = value_line;
       std::size_t size = value_size;
       trim_if_needed(text, size);
-      room.at = put_number(room.at, read_real_text(text, size, failures));
+      room.at = put_number(room.at, read_real_text(text, size, reader.file));
     } else if (kind == ValueKind::Integer64) {
       const char* text = value_line;
       std::size_t size = value_size;
