@@ -1,5 +1,5 @@
-// The ASCII line reader over a drawing in the page cache: lines, and whole groups with their
-// numbers converted.
+// The ASCII line reader over a drawing in the page cache: lines, whole groups with their
+// numbers converted, and whole groups converted into binary in memory.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -9,9 +9,12 @@
 #include <string>
 
 #include "bench/bench_values.h"
+#include "convert/ascii_to_binary/ascii_groups.h"
 #include "convert/ascii_to_binary/ascii_reader.h"
 #include "convert/files/input_file.h"
+#include "convert/files/output_file.h"
 #include "convert/files/text_input.h"
+#include "reports/failure_record.h"
 
 namespace {
 
@@ -85,8 +88,29 @@ void BM_ReadAsciiGroups(benchmark::State& state) {
   state.SetItemsProcessed(groups);
 }
 
+// The conversion's loop: groups read from their lines where the first pass finds them and
+// written as binary, here into memory.
+void BM_ConvertAsciiGroups(benchmark::State& state) {
+  const DrawingFile drawing(true);
+  std::string output;
+  for (auto _ : state) {
+    FailureRecord failures;
+    AsciiReader reader;
+    reader.file.report_to(failures);
+    if (!reader.file.open(drawing.name())) std::abort();
+    OutputFile out(failures, BINARY_WRITE_FAILURE);
+    output.clear();
+    out.collect_into(&output);
+    convert_ascii_groups<ReleaseForm::Release10>(reader, out, GroupsUntil::InputEnd);
+    out.flush();
+    benchmark::DoNotOptimize(output.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(drawing.size()) * state.iterations());
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReadLines_CrLf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLines_Lf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAsciiGroups)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertAsciiGroups)->Unit(benchmark::kMillisecond);
