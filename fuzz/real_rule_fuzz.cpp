@@ -1,6 +1,6 @@
-// Arbitrary text read by the real rule, and by the quick paths for six-decimal reals and short
-// integers against the whole rules where they take it, held against a reading of the same text built from the
-// C library: the rule's syntax taken apart by hand, its first 18 significant digits handed to
+// Arbitrary text read by the real rule, and by the quick paths for six-decimal reals, plain
+// decimals and short or aligned integers against the whole rules where they take it, held
+// against a reading of the same text built from the C library: the rule's syntax taken apart by hand, its first 18 significant digits handed to
 // strtod and strtold, and the range limits decided on the long double, which holds 2^1024 and
 // 2^-1074 and tells them from every 18-digit decimal near them.
 
@@ -13,7 +13,9 @@
 #include <limits>
 #include <string>
 
+#include "convert/numbers/aligned_digits.h"
 #include "convert/numbers/integer_rule.h"
+#include "convert/numbers/plain_decimal_real.h"
 #include "convert/numbers/real_rule.h"
 #include "convert/numbers/short_integer_text.h"
 #include "convert/numbers/six_decimal_real.h"
@@ -128,6 +130,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
   std::free(copy);
+  // The plain decimals and the aligned digits may read past the text, into the padding of the
+  // reader's window: 16 bytes of digits here, which must not change what they give.
+  char* padded = static_cast<char*>(std::malloc(size + 16));
+  std::memcpy(padded, text.data(), size);
+  std::memset(padded + size, '7', 16);
+  if (read_plain_decimal_real(padded, padded + size, quick) && (!same(quick, full.value) || full.out_of_range)) {
+    std::fprintf(stderr, "\nPLAIN DECIMAL \"%s\": got %a, the whole rule %a\n", text.c_str(), quick, full.value);
+    std::abort();
+  }
+  std::int32_t aligned = 0;
+  if (read_aligned_digits(padded, size, aligned)) {
+    std::size_t from = 0;
+    while (from < size && text[from] == ' ') ++from;
+    if (aligned != parse_integer_rule(text.data() + from, text.data() + size)) {
+      std::fprintf(stderr, "\nALIGNED DIGITS \"%s\": got %d\n", text.c_str(), aligned);
+      std::abort();
+    }
+  }
+  std::free(padded);
   // The quick integer path reads up to the NUL after the text, as the reader's trimming leaves it.
   std::int32_t quick_integer = 0;
   if (read_short_integer(text.c_str(), text.size(), quick_integer) &&

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "convert/numbers/integer_rule.h"
+#include "convert/numbers/plain_decimal_real.h"
 #include "convert/numbers/short_integer_text.h"
 #include "convert/numbers/six_decimal_real.h"
 #include "convert/release_forms/group_encoding.h"
@@ -33,5 +34,14 @@ double read_real_by_rule(const char* text, std::size_t size, const InputFile& fi
 [[gnu::always_inline]] inline double read_real_text(const char* text, std::size_t size, const InputFile& file) {
   double value;
   if (read_six_decimal_real(text, text + size, value)) [[likely]] return value;
+  return read_real_by_rule(text, size, file);
+}
+
+// The same for a line in the input's window, past which its padding may be read: the later
+// releases' plain decimals are read quickly too.
+[[gnu::always_inline]] inline double read_real_text_in_window(const char* text, std::size_t size, const InputFile& file) {
+  double value;
+  if (read_six_decimal_real(text, text + size, value)) [[likely]] return value;
+  if (read_plain_decimal_real(text, text + size, value)) [[likely]] return value;
   return read_real_by_rule(text, size, file);
 }

@@ -186,7 +186,7 @@ bool convert_marked_groups(AsciiReader& reader, OutputFile& out) {
       const char* text = value_line;
       std::size_t size = value_size;
       trim_if_needed(text, size);
-      room.at = put_number(room.at, read_real_text(text, size, reader.file));
+      room.at = put_number(room.at, read_real_text_in_window(text, size, reader.file));
     } else if (kind == ValueKind::Integer64) {
       const char* text = value_line;
       std::size_t size = value_size;

@@ -16,6 +16,7 @@
 
 #include "convert/numbers/aligned_digits.h"
 #include "convert/numbers/integer_rule.h"
+#include "convert/numbers/plain_decimal_real.h"
 #include "convert/numbers/real_rule.h"
 #include "convert/numbers/short_integer_text.h"
 #include "convert/numbers/six_decimal_real.h"
@@ -99,6 +100,66 @@ TEST(QuickNumbers, ShortIntegersAgreeWithTheRuleOnEveryShortText) {
         ASSERT_EQ(quick, parse_integer_rule(text.data(), text.data() + text.size())) << '"' << text << '"';
       }
     }
+  }
+}
+
+// Whether the plain-decimal path took `text`; when it did, its value must be the rule's, bit
+// for bit. The text is on the heap with the 16 bytes the path may read past it, set to digits
+// that would change the value if it used them.
+bool plain_decimal_agrees(std::string_view text) {
+  std::unique_ptr<char[]> copy(new char[text.size() + 16]);
+  text.copy(copy.get(), text.size());
+  std::memset(copy.get() + text.size(), '9', 16);
+  double quick = 0;
+  const bool taken = read_plain_decimal_real(copy.get(), copy.get() + text.size(), quick);
+  if (taken) {
+    const RealRuleResult full = parse_any_real_text(copy.get(), copy.get() + text.size());
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(quick), std::bit_cast<std::uint64_t>(full.value))
+        << '"' << text << "\" gave " << std::hexfloat << quick << ", the rule " << full.value;
+    EXPECT_FALSE(full.out_of_range) << text;
+  }
+  return taken;
+}
+
+TEST(QuickNumbers, PlainDecimalsTakenOnlyInTheirFormAndExactWhereTaken) {
+  struct Case {
+    std::string_view text;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"12345.678901234567", true},   {"-566.1685822008872", true},   {"0.30000000000000004", true},
+      {"-0.0", true},                 {"0.0", true},                  {"1.5", true},
+      {"1000000000.000000", true},    {"123456789012345678.0", false}, {"12345678901234567.8", true},
+      {"9007199254740993.0", true},   {"9007199254740992.5", true},   {"0.000000000000000001", false},
+      {"0.00000000000000001", true},  {"999999999999999999.", false}, {"-.5", false},
+      {".5", false},                  {"5.", false},                  {"5", false},
+      {"1.5e3", false},               {"+1.5", false},                {" 1.5", false},
+      {"1.5 ", false},                {"1..5", false},                {"1.5.", false},
+      {"--1.5", false},               {"1-.5", false},                {"1/.5", false},
+      {"1:.5", false},                {"\xb1.5", false},              {"", false},
+      {"-", false},                   {"1.", false},                  {"12345678901234567.89", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plain_decimal_agrees(c.text), c.taken) << '"' << c.text << '"';
+}
+
+// Random digits split at every place, with a sign or not, up to eighteen in all, then the same
+// texts with one byte changed to a neighbour of the digits, a sign, a point or a blank.
+TEST(QuickNumbers, PlainDecimalsAgreeWithTheRuleOnRandomDigitsAndNearForms) {
+  std::mt19937_64 random(25);
+  for (int i = 0; i < 300'000; ++i) {
+    const std::size_t count = 2 + random() % 17;
+    std::string text = random() % 2 ? "-" : "";
+    const std::size_t point = 1 + random() % (count - 1);
+    for (std::size_t d = 0; d < count; ++d) {
+      if (d == point) text += '.';
+      // Runs of nines and zeros now and then, where rounding and carries are hardest.
+      const std::uint64_t pick = random() % 16;
+      text += pick == 0 ? '9' : pick == 1 ? '0' : static_cast<char>('0' + random() % 10);
+    }
+    ASSERT_TRUE(plain_decimal_agrees(text)) << text;
+    constexpr std::string_view OTHERS = "/:.-+ e0";
+    text[random() % text.size()] = OTHERS[random() % OTHERS.size()];
+    plain_decimal_agrees(text);
   }
 }
 
