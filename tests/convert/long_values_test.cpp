@@ -20,6 +20,7 @@
 #include "convert/files/long_values.h"
 #include "dxfconvert/conversion.h"
 #include "tests/support/binary_groups.h"
+#include "tests/support/conversion_as_reference.h"
 #include "tests/support/reference_conversion.h"
 #include "tests/support/temp_dir.h"
 
@@ -93,17 +94,6 @@ ConversionResult convert_from_pipe(const std::string& input, const std::string& 
   feeder.join();
   ::close(fds[0]);
   return result;
-}
-
-void expect_as_reference(const ExpectedConversion& expected, const ConversionResult& result, const std::string& output) {
-  EXPECT_EQ(result.completed(), expected.completed);
-  EXPECT_EQ(output.size(), expected.output.size());
-  EXPECT_TRUE(output == expected.output) << "output differs";
-  if (!expected.completed) {
-    EXPECT_EQ(result.report.message, expected.message);
-    EXPECT_EQ(result.report.code, expected.code);
-    EXPECT_EQ(result.report.position, expected.position);
-  }
 }
 
 struct Case {

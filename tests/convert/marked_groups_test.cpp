@@ -16,6 +16,7 @@
 #include "convert/files/long_values.h"
 #include "convert/release_forms/group_encoding.h"
 #include "dxfconvert/conversion.h"
+#include "tests/support/conversion_as_reference.h"
 #include "tests/support/reference_conversion.h"
 #include "tests/support/temp_dir.h"
 
@@ -118,19 +119,10 @@ ConversionOptions one_thread() {
   return options;
 }
 
-void expect_as_reference(const std::string& input, const TempDir& dir) {
-  const ExpectedConversion expected = expected_ascii_to_binary(input);
+void expect_converted_as_reference(const std::string& input, const TempDir& dir) {
   write_file(dir.file("in"), input);
   const ConversionResult result = dxfconvert::convert_file(dir.file("in").c_str(), dir.file("out").c_str(), one_thread());
-  const std::string output = read_file(dir.file("out"));
-  ASSERT_EQ(result.completed(), expected.completed);
-  ASSERT_EQ(output.size(), expected.output.size());
-  ASSERT_TRUE(output == expected.output) << "output differs";
-  if (!expected.completed) {
-    EXPECT_EQ(result.report.message, expected.message);
-    EXPECT_EQ(result.report.code, expected.code);
-    EXPECT_EQ(result.report.position, expected.position);
-  }
+  expect_as_reference(expected_ascii_to_binary(input), result, read_file(dir.file("out")));
 }
 
 struct Shape {
@@ -147,14 +139,14 @@ TEST_P(MarkedGroups, ConvertAsThePlainReadingInEveryBuffer) {
   for (std::size_t bytes : {std::size_t{512}, std::size_t{4096 + 13}, std::size_t{9000}, std::size_t{0}}) {
     SCOPED_TRACE("input buffer " + std::to_string(bytes));
     InputBuffer buffer(bytes == 0 ? long_value_settings().input_bytes : bytes);
-    expect_as_reference(input, dir);
+    expect_converted_as_reference(input, dir);
   }
 }
 
 // Output of several buffers' worth, written out between groups the loop converts.
 TEST_P(MarkedGroups, ConvertAsThePlainReadingAcrossOutputBuffers) {
   TempDir dir;
-  expect_as_reference(DrawingMaker(GetParam().form, GetParam().ends, 2).make(150000), dir);
+  expect_converted_as_reference(DrawingMaker(GetParam().form, GetParam().ends, 2).make(150000), dir);
 }
 
 TEST_P(MarkedGroups, CutAnywhereReportAsThePlainReading) {
@@ -165,7 +157,7 @@ TEST_P(MarkedGroups, CutAnywhereReportAsThePlainReading) {
   for (int n = 0; n < 40; ++n) {
     const std::size_t cut = random() % input.size();
     SCOPED_TRACE("cut at " + std::to_string(cut));
-    expect_as_reference(input.substr(0, cut), dir);
+    expect_converted_as_reference(input.substr(0, cut), dir);
   }
 }
 

@@ -23,13 +23,17 @@
 
 namespace {
 
-// Whether the quick path took `text`; when it did, its value must be the rule's. The text is
-// copied to the heap at its own length, so a read past it is caught under the sanitizers.
-bool six_decimal_agrees(std::string_view text) {
-  std::unique_ptr<char[]> copy(new char[text.size() + 1]);
+// Whether a quick real path took `text`; when it did, its value must be the rule's, bit for
+// bit. The text is copied to the heap with the `padding` bytes after it that the path may read,
+// set to digits that would change the value if it used them; a read past them is caught under
+// the sanitizers.
+template <typename QuickPath>
+bool quick_real_agrees(std::string_view text, std::size_t padding, QuickPath quick_path) {
+  std::unique_ptr<char[]> copy(new char[text.size() + padding + 1]);
   text.copy(copy.get(), text.size());
+  std::memset(copy.get() + text.size(), '9', padding);
   double quick = 0;
-  const bool taken = read_six_decimal_real(copy.get(), copy.get() + text.size(), quick);
+  const bool taken = quick_path(copy.get(), copy.get() + text.size(), quick);
   if (taken) {
     const RealRuleResult full = parse_any_real_text(copy.get(), copy.get() + text.size());
     EXPECT_EQ(std::bit_cast<std::uint64_t>(quick), std::bit_cast<std::uint64_t>(full.value))
@@ -38,6 +42,9 @@ bool six_decimal_agrees(std::string_view text) {
   }
   return taken;
 }
+
+// Only the text's own bytes are read.
+bool six_decimal_agrees(std::string_view text) { return quick_real_agrees(text, 0, read_six_decimal_real); }
 
 TEST(QuickNumbers, SixDecimalRealsTakenOnlyInTheirFormAndExactWhereTaken) {
   struct Case {
@@ -103,23 +110,8 @@ TEST(QuickNumbers, ShortIntegersAgreeWithTheRuleOnEveryShortText) {
   }
 }
 
-// Whether the plain-decimal path took `text`; when it did, its value must be the rule's, bit
-// for bit. The text is on the heap with the 16 bytes the path may read past it, set to digits
-// that would change the value if it used them.
-bool plain_decimal_agrees(std::string_view text) {
-  std::unique_ptr<char[]> copy(new char[text.size() + 16]);
-  text.copy(copy.get(), text.size());
-  std::memset(copy.get() + text.size(), '9', 16);
-  double quick = 0;
-  const bool taken = read_plain_decimal_real(copy.get(), copy.get() + text.size(), quick);
-  if (taken) {
-    const RealRuleResult full = parse_any_real_text(copy.get(), copy.get() + text.size());
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(quick), std::bit_cast<std::uint64_t>(full.value))
-        << '"' << text << "\" gave " << std::hexfloat << quick << ", the rule " << full.value;
-    EXPECT_FALSE(full.out_of_range) << text;
-  }
-  return taken;
-}
+// Up to 16 bytes past the text may be read, as the reader's window allows.
+bool plain_decimal_agrees(std::string_view text) { return quick_real_agrees(text, 16, read_plain_decimal_real); }
 
 TEST(QuickNumbers, PlainDecimalsTakenOnlyInTheirFormAndExactWhereTaken) {
   struct Case {
