@@ -89,8 +89,7 @@ class BinaryToAsciiJobs : public PipelineDirection {
 
   // Measured on a 15-core machine: beyond eight workers this direction, whose output is 1.7 to
   // 2 times its input, is bound by the one writer and the page cache, and more workers only
-  // take the cores the splitter and the writer need and keep more jobs in flight. The other
-  // direction is bound by its conversion and takes every core.
+  // take the cores the splitter and the writer need and keep more jobs in flight.
   std::size_t most_workers() const override { return 8; }
 
   bool convert(ConversionJob& job, FailureRecord& failures) const override {
