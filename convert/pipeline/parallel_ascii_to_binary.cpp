@@ -126,8 +126,9 @@ class AsciiToBinaryJobs : public PipelineDirection {
   }
 
   // Measured on a 15-core machine: with a drawing converted at some 700 MB a second on one
-  // core, eight workers keep pace with the kernel's copies of the input into the jobs and of the output
-  // into the page cache, and more only take the cores the splitter and the writer need.
+  // core, eight workers keep pace with the kernel's copies of the input into the jobs and of
+  // the output into the page cache, and more only take the cores the splitter and the writer
+  // need.
   std::size_t most_workers() const override { return 8; }
 
   bool convert(ConversionJob& job, FailureRecord& failures) const override {
