@@ -16,8 +16,9 @@ struct LinesRead {
   bool at_end_after_last = false;  // the end-of-input indicator after the last line delivered
 };
 
-// The lines two at a time where the input gives them so, one at a time where it does not.
-LinesRead read_all_in_pairs(const std::string& bytes, std::size_t capacity) {
+// Every line of `bytes` read through an input buffer of `capacity` bytes: one at a time, or two
+// at a time where the input gives them so (and one at a time where it does not).
+LinesRead read_all(const std::string& bytes, std::size_t capacity, bool in_pairs = false) {
   TempDir dir;
   write_file(dir.file("in"), bytes);
   InputFile file(capacity);
@@ -29,7 +30,7 @@ LinesRead read_all_in_pairs(const std::string& bytes, std::size_t capacity) {
   char* second = nullptr;
   std::size_t second_size = 0;
   while (!input.at_end()) {
-    if (input.read_line_pair(text, size, second, second_size)) {
+    if (in_pairs && input.read_line_pair(text, size, second, second_size)) {
       result.lines.emplace_back(text, size);
       result.lines.emplace_back(second, second_size);
     } else if (input.read_line(text, size)) {
@@ -37,22 +38,6 @@ LinesRead read_all_in_pairs(const std::string& bytes, std::size_t capacity) {
     } else {
       break;
     }
-    result.at_end_after_last = input.at_end();
-  }
-  return result;
-}
-
-LinesRead read_all(const std::string& bytes, std::size_t capacity) {
-  TempDir dir;
-  write_file(dir.file("in"), bytes);
-  InputFile file(capacity);
-  EXPECT_TRUE(file.open(dir.file("in").c_str()));
-  TextInput input(file);
-  LinesRead result;
-  char* text = nullptr;
-  std::size_t size = 0;
-  while (!input.at_end() && input.read_line(text, size)) {
-    result.lines.emplace_back(text, size);
     result.at_end_after_last = input.at_end();
   }
   return result;
@@ -92,7 +77,7 @@ class TextInputLines : public testing::TestWithParam<Case> {};
 
 TEST_P(TextInputLines, SameLinesReadInPairs) {
   for (std::size_t capacity : {1u, 2u, 3u, 7u, 65536u}) {
-    LinesRead got = read_all_in_pairs(GetParam().bytes, capacity);
+    LinesRead got = read_all(GetParam().bytes, capacity, true);
     EXPECT_EQ(got.lines, GetParam().lines) << "block of " << capacity;
     EXPECT_EQ(got.at_end_after_last, GetParam().at_end_after_last) << "block of " << capacity;
   }
