@@ -41,6 +41,11 @@ void end_batch_on_interruption() {
     }
     remove_temporaries();
     if (report) report();
+    // Ended by the signal itself, not by an exit status of 128 + its number (what a shell shows
+    // for both): a shell running a script stops it only when its command died of the Ctrl-C.
+    ::signal(signal_number, SIG_DFL);
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(signal_number);
     ::_exit(128 + signal_number);
   }).detach();
 }

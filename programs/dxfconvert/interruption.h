@@ -1,8 +1,8 @@
 #pragma once
 // An interrupted batch (SIGINT, SIGTERM, SIGHUP) removes the temporary files of the conversions
-// it is writing, prints how far it came, and ends at once with status 128 + the signal's number
-// (130 for Ctrl-C), the conversions under way left unfinished: no output takes its name before
-// its conversion is complete, so none is left under its name half written.
+// it is writing, prints how far it came, and ends at once by the signal (status 130 in a shell
+// for Ctrl-C), the conversions under way left unfinished: no output takes its name before its
+// conversion is complete, so none is left under its name half written.
 
 #include <functional>
 

@@ -223,8 +223,9 @@ TEST(DxfconvertBatch, AnInterruptedBatchLeavesNoTemporaryBehind) {
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ::close(feed);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 130);
+  // Ended by the signal, which a shell shows as status 130 and takes for a Ctrl-C.
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the conversion completed before the interruption";
+  EXPECT_EQ(WTERMSIG(status), SIGINT);
   EXPECT_TRUE(fs::is_empty(out));
   // The summary so far, the interruption said before it.
   EXPECT_EQ(read_file(err_stream), "dxfconvert: interrupted, 1 of 1 file not converted\n");
@@ -237,10 +238,10 @@ TEST(DxfconvertBatch, AnInterruptedBatchLeavesNoTemporaryBehind) {
 // and gives way to the summary of the files done; nothing is left of the file under way.
 TEST(DxfconvertBatch, InterruptedOnANarrowTerminalItSumsUpWhatItDid) {
   struct Case {
-    int signal_number, status;
+    int signal_number;
     const char* awaited;  // on the screen before the signal
   };
-  for (const Case& c : {Case{SIGINT, 130, " left"}, Case{SIGTERM, 143, "6/7 files"}}) {
+  for (const Case& c : {Case{SIGINT, " left"}, Case{SIGTERM, "6/7 files"}}) {
     CustomerTree tree;
     const std::string waiting = tree.dir.file("waiting.dxf");
     ASSERT_EQ(::mkfifo(waiting.c_str(), 0600), 0);
@@ -250,7 +251,7 @@ TEST(DxfconvertBatch, InterruptedOnANarrowTerminalItSumsUpWhatItDid) {
     ASSERT_TRUE(program.wait_for(c.awaited));
     program.signal(c.signal_number);
     const TerminalRun run = program.finish();
-    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.signal, c.signal_number);
 
     const std::size_t end = run.screen.rfind("\r\x1b[Kdxfconvert: interrupted, 1 of 7 files not converted\n");
     ASSERT_NE(end, std::string::npos) << run.screen;

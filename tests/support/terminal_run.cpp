@@ -83,6 +83,7 @@ TerminalRun TerminalProgram::finish() {
   }
   pid_ = -1;
   run_.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  run_.signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
   return run_;
 }
 

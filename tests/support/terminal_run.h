@@ -10,6 +10,7 @@
 struct TerminalRun {
   std::string screen;  // every byte the program wrote to the terminal, in order
   int status = -1;     // exit status, or -1 when a signal ended it
+  int signal = 0;      // the signal that ended it
 };
 
 // The program on a terminal of `columns` columns, from start to end.
