@@ -23,3 +23,8 @@ std::string summary_line(const BatchTally& tally, double seconds) {
          " converted, " + std::to_string(tally.failed) + " failed, " + std::to_string(tally.skipped) + " skipped; " +
          std::to_string(tally.bytes_in) + " bytes in, " + std::to_string(tally.bytes_out) + " bytes out; " + time + "\n";
 }
+
+std::string interruption_line(const BatchTally& tally) {
+  return "dxfconvert: interrupted, " + std::to_string(tally.files - tally.done) + " of " + std::to_string(tally.files) +
+         (tally.files == 1 ? " file" : " files") + " not converted\n";
+}

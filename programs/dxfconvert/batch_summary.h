@@ -13,3 +13,7 @@ std::string failure_line(const std::string& input, const dxfconvert::Report& rep
 
 // "N files: C converted, F failed, S skipped; I bytes in, O bytes out; T s\n".
 std::string summary_line(const BatchTally& tally, double seconds);
+
+// "dxfconvert: interrupted, N of M files not converted\n": what an interrupted batch says before
+// its summary, whose counts then fall short of its files by N.
+std::string interruption_line(const BatchTally& tally);

@@ -58,6 +58,10 @@ std::vector<FileJob> plan(const BatchArguments& arguments) {
   return jobs;
 }
 
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,19 +83,24 @@ int main(int argc, char** argv) {
 
   const auto start = std::chrono::steady_clock::now();
   keep_freed_buffers();
-  remove_temporaries_on_interruption();
+  end_batch_on_interruption();
   const std::vector<FileJob> jobs = plan(arguments);
   const std::int64_t bytes =
       std::accumulate(jobs.begin(), jobs.end(), std::int64_t{0}, [](std::int64_t sum, const FileJob& job) { return sum + job.size; });
 
   ProgressLine progress(::isatty(STDERR_FILENO) == 1, start, jobs.size(), bytes);
+  report_interruption_with([&] {
+    const BatchTally so_far = progress.halt();
+    console_err(interruption_line(so_far));
+    console_out(summary_line(so_far, seconds_since(start)));
+  });
   const BatchSettings settings{arguments.direction, arguments.update, arguments.keep_partial};
   run_batch(jobs, settings, arguments.workers, [&](std::size_t index, const FileOutcome& outcome) {
     progress.count(jobs[index].size, outcome);
     if (outcome.status == FileStatus::Failed) progress.print(failure_line(jobs[index].input, outcome.report));
   });
+  end_without_interruption();
   const BatchTally tally = progress.finish();
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  console_out(summary_line(tally, seconds));
+  console_out(summary_line(tally, seconds_since(start)));
   return tally.failed == 0 ? ALL_CONVERTED : SOME_FAILED;
 }

@@ -27,16 +27,64 @@ TEST(TreeWalk, TakesNamesEndingInDxfInAnyCase) {
   }
 }
 
-TEST(ProgressLine, ShowsFilesBytesRateAndTimeLeft) {
-  BatchTally tally;
-  tally.files = 120;
-  tally.bytes = 45'000'000;
-  EXPECT_EQ(progress_text(tally, 0), "0/120 files  0 B of 45.0 MB  0 B/s  --:-- left");
-  tally.done = 37;
-  tally.bytes_done = 15'000'000;
-  EXPECT_EQ(progress_text(tally, 2), "37/120 files  15.0 MB of 45.0 MB  7.5 MB/s  0:04 left");
-  tally.bytes = 15'000'000 + 3LL * 3600 * 7'500'000;
-  EXPECT_EQ(progress_text(tally, 2), "37/120 files  15.0 MB of 81.0 GB  7.5 MB/s  3:00:00 left");
+TEST(ProgressLine, EstimatesOnlyAfterASecondAndAFewPerCentOfTheBytes) {
+  struct Case {
+    std::int64_t done, bytes;
+    double seconds;
+    bool known;
+    double rate, left;
+  };
+  for (const Case& c : {
+           Case{0, 45'000'000, 0, false, 0, 0},
+           Case{15'000'000, 45'000'000, 0.9, false, 0, 0},   // most of the bytes, but too soon
+           Case{1'000'000, 45'000'000, 5, false, 0, 0},      // long enough, but 2 per cent
+           Case{1'800'000, 45'000'000, 1, true, 1'800'000, 24},  // 4 per cent after a second
+           Case{15'000'000, 45'000'000, 2, true, 7'500'000, 4},
+           Case{45'000'000, 45'000'000, 3, true, 15'000'000, 0},
+           Case{0, 0, 10, false, 0, 0},  // a batch of empty files has no rate
+       }) {
+    const ProgressEstimate e = estimate_progress(c.done, c.bytes, c.seconds);
+    EXPECT_EQ(e.known, c.known) << c.done << " of " << c.bytes << " in " << c.seconds;
+    EXPECT_NEAR(e.bytes_per_second, c.rate, 1) << c.done << " of " << c.bytes << " in " << c.seconds;
+    EXPECT_NEAR(e.seconds_left, c.left, 0.001) << c.done << " of " << c.bytes << " in " << c.seconds;
+  }
+}
+
+TEST(ProgressLine, ShowsWhatFitsBeforeTheTerminalsLastColumn) {
+  struct Case {
+    std::size_t done, files;
+    std::int64_t bytes_done, bytes;
+    double seconds;
+    std::size_t columns;
+    const char* text;
+  };
+  for (const Case& c : {
+           Case{0, 120, 0, 45'000'000, 0, 80, "0/120 files  0 B of 45.0 MB"},
+           Case{37, 120, 15'000'000, 45'000'000, 0.5, 80, "37/120 files  15.0 MB of 45.0 MB"},
+           Case{37, 120, 15'000'000, 45'000'000, 2, 80, "37/120 files  15.0 MB of 45.0 MB  7.5 MB/s  0:04 left"},
+           Case{37, 120, 3'000'000'000, 81'000'000'000, 400, 80, "37/120 files  3.0 GB of 81.0 GB  7.5 MB/s  2:53:20 left"},
+           // The smallest files first: far less than a few per cent of the bytes, no estimate yet.
+           Case{200, 6700, 153'800, 2'000'000'000, 1.5, 80, "200/6700 files  153.8 kB of 2.0 GB"},
+           // 53 characters: in 53 columns the last would be on the last column, so the rate goes.
+           Case{37, 120, 15'000'000, 45'000'000, 2, 54, "37/120 files  15.0 MB of 45.0 MB  7.5 MB/s  0:04 left"},
+           Case{37, 120, 15'000'000, 45'000'000, 2, 53, "37/120 files  15.0 MB of 45.0 MB  0:04 left"},
+           Case{37, 120, 15'000'000, 45'000'000, 2, 40, "37/120 files  0:04 left"},
+           Case{37, 120, 15'000'000, 45'000'000, 0.5, 40, "37/120 files  15.0 MB of 45.0 MB"},
+           Case{37, 120, 15'000'000, 45'000'000, 0.5, 30, "37/120 files"},
+           Case{37, 120, 15'000'000, 45'000'000, 2, 20, "37/120 files"},
+           Case{37, 120, 15'000'000, 45'000'000, 2, 8, "37/120 "},
+           Case{37, 120, 15'000'000, 45'000'000, 2, 1, ""},
+           Case{37, 120, 15'000'000, 45'000'000, 2, 0, ""},
+           // Every byte done while empty files are left: nothing more to wait for at this rate.
+           Case{118, 120, 45'000'000, 45'000'000, 3, 80, "118/120 files  45.0 MB of 45.0 MB  15.0 MB/s  0:00 left"},
+       }) {
+    BatchTally tally;
+    tally.done = c.done;
+    tally.files = c.files;
+    tally.bytes_done = c.bytes_done;
+    tally.bytes = c.bytes;
+    EXPECT_EQ(progress_text(tally, c.seconds, c.columns), c.text) << c.columns << " columns after " << c.seconds << " s";
+  }
 }
 
 }  // namespace

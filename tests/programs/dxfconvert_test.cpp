@@ -145,7 +145,6 @@ TEST(DxfconvertBatch, ProgressIsDrawnOnATerminalOnly) {
   EXPECT_EQ(run.status, 1);
   // Drawn in place: a carriage return and an erasure of the line before each drawing.
   EXPECT_NE(run.screen.find("\r\x1b[K0/6 files  0 B of "), std::string::npos) << run.screen;
-  EXPECT_NE(run.screen.find(" left"), std::string::npos);
   // Failures and the summary stand on lines of their own, the progress line erased from them.
   for (const std::string& line : tree.failure_lines()) EXPECT_NE(run.screen.find("\r\x1b[K" + line + "\n"), std::string::npos);
   EXPECT_NE(run.screen.find("\r\x1b[K6 files: 4 converted, 2 failed"), std::string::npos);
@@ -196,9 +195,12 @@ TEST(DxfconvertBatch, AnInterruptedBatchLeavesNoTemporaryBehind) {
   ASSERT_EQ(::mkfifo(in.c_str(), 0600), 0);
   const std::string out = dir.file("out");
   fs::create_directories(out);
+  const std::string out_stream = dir.file("stdout");
+  const std::string err_stream = dir.file("stderr");
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
+    if (!::freopen(out_stream.c_str(), "w", stdout) || !::freopen(err_stream.c_str(), "w", stderr)) _exit(126);
     ::execl(DXFCONVERT_PATH, DXFCONVERT_PATH, "-j", "1", in.c_str(), "-o", out.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -221,9 +223,63 @@ TEST(DxfconvertBatch, AnInterruptedBatchLeavesNoTemporaryBehind) {
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ::close(feed);
+  // Ended by the signal, which a shell shows as status 130 and takes for a Ctrl-C.
   ASSERT_TRUE(WIFSIGNALED(status)) << "the conversion completed before the interruption";
   EXPECT_EQ(WTERMSIG(status), SIGINT);
   EXPECT_TRUE(fs::is_empty(out));
+  // The summary so far, the interruption said before it.
+  EXPECT_EQ(read_file(err_stream), "dxfconvert: interrupted, 1 of 1 file not converted\n");
+  const std::string summary = read_file(out_stream);
+  EXPECT_EQ(summary.substr(0, summary.rfind(';')), "1 file: 0 converted, 0 failed, 0 skipped; 0 bytes in, 0 bytes out");
+}
+
+// Interrupted on a terminal of 40 columns while one input, a FIFO no one writes, keeps its
+// conversion waiting: the progress line was redrawn in place, never reaching the last column,
+// and gives way to the summary of the files done; nothing is left of the file under way.
+TEST(DxfconvertBatch, InterruptedOnANarrowTerminalItSumsUpWhatItDid) {
+  struct Case {
+    int signal_number;
+    const char* awaited;  // on the screen before the signal
+  };
+  for (const Case& c : {Case{SIGINT, " left"}, Case{SIGTERM, "6/7 files"}}) {
+    CustomerTree tree;
+    const std::string waiting = tree.dir.file("waiting.dxf");
+    ASSERT_EQ(::mkfifo(waiting.c_str(), 0600), 0);
+    TerminalProgram program(DXFCONVERT_PATH, {"-j", "2", tree.in, waiting, "-o", tree.out}, 40);
+    // Every file but the FIFO done, and (for SIGINT) a second gone, so the estimate is shown.
+    ASSERT_TRUE(program.wait_for("6/7 files"));
+    ASSERT_TRUE(program.wait_for(c.awaited));
+    program.signal(c.signal_number);
+    const TerminalRun run = program.finish();
+    EXPECT_EQ(run.signal, c.signal_number);
+
+    const std::size_t end = run.screen.rfind("\r\x1b[Kdxfconvert: interrupted, 1 of 7 files not converted\n");
+    ASSERT_NE(end, std::string::npos) << run.screen;
+    const std::string summary = run.screen.substr(run.screen.find('\n', end) + 1);
+    const std::map<std::string, std::string> outputs = tree_files(tree.out);
+    EXPECT_EQ(summary.substr(0, summary.rfind(';')), "7 files: 4 converted, 2 failed, 0 skipped; " +
+                                                         std::to_string(tree.converted_input_bytes()) + " bytes in, " +
+                                                         std::to_string(total_size(outputs)) + " bytes out");
+    EXPECT_EQ(outputs, tree.expected_outputs());  // no temporary, nothing for the FIFO
+    // Each drawing of the line follows a carriage return and an erasure; the failures' lines
+    // end with their own line feeds.
+    std::vector<std::string> drawings;
+    for (std::size_t at = 0; (at = run.screen.find("\r\x1b[K", at)) < end; at += 4) {
+      const std::string drawn = run.screen.substr(at + 4, run.screen.find("\r\x1b[K", at + 4) - at - 4);
+      if (!drawn.empty() && drawn.back() != '\n') drawings.push_back(drawn);
+    }
+    ASSERT_FALSE(drawings.empty());
+    EXPECT_EQ(drawings.front().rfind("0/7 files  0 B of ", 0), 0u) << drawings.front();
+    for (const std::string& drawn : drawings) {
+      EXPECT_LE(drawn.size(), 39u) << drawn;
+      EXPECT_EQ(drawn.find_first_of("\r\n"), std::string::npos) << drawn;
+    }
+    // After the warm-up, the estimate: every byte is done, the FIFO's size being 0.
+    if (c.signal_number == SIGINT) {
+      EXPECT_EQ(drawings.back().rfind("6/7 files  ", 0), 0u) << drawings.back();
+      EXPECT_TRUE(drawings.back().ends_with("  0:00 left")) << drawings.back();
+    }
+  }
 }
 
 TEST(DxfconvertOneFile, ConvertsInToOutAndKeepsAPartialOnlyWhenAsked) {
