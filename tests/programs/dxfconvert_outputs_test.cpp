@@ -55,6 +55,8 @@ class StreamReader {
  public:
   // `accept_on`: a listening socket to take one connection from; -1 for the FIFO at `fifo`.
   StreamReader(std::string fifo, int accept_on) : fifo_(std::move(fifo)), listening_(accept_on) {
+    // A hold on the FIFO itself, whatever becomes of its name, for the stand-in writer below.
+    if (listening_ < 0) held_ = ::open(fifo_.c_str(), O_RDONLY | O_NONBLOCK);
     thread_ = std::thread([this] {
       const int fd = listening_ >= 0 ? ::accept(listening_, nullptr, nullptr) : ::open(fifo_.c_str(), O_RDONLY);
       char chunk[65536];
@@ -65,17 +67,21 @@ class StreamReader {
   }
   StreamReader(const StreamReader&) = delete;
   StreamReader& operator=(const StreamReader&) = delete;
-  ~StreamReader() { finish(); }
+  ~StreamReader() {
+    finish();
+    if (held_ >= 0) ::close(held_);
+  }
 
-  // What was read. A writer that never came (the program wrote elsewhere) is stood in for, so
-  // that the reader ends and the test fails on the bytes instead of waiting.
+  // What was read. A writer that never came (the program wrote elsewhere, or put a file in the
+  // FIFO's place) is stood in for, so that the reader ends and the test fails on the bytes.
   std::string finish() {
     if (!thread_.joinable()) return bytes_;
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done_ && std::chrono::steady_clock::now() < give_up) {
       if (listening_ >= 0) {
         ::shutdown(listening_, SHUT_RDWR);
-      } else if (const int stand_in = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK); stand_in >= 0) {
+      } else if (const int stand_in = ::open(("/proc/self/fd/" + std::to_string(held_)).c_str(), O_WRONLY | O_NONBLOCK);
+                 stand_in >= 0) {
         ::close(stand_in);
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -87,6 +93,7 @@ class StreamReader {
  private:
   std::string fifo_;
   int listening_;
+  int held_ = -1;
   std::atomic<bool> done_{false};
   std::string bytes_;
   std::thread thread_;
