@@ -56,7 +56,7 @@ bool is_folder(const std::string& path) {
 bool into_folder(const BatchArguments& arguments) {
   if (arguments.output_is_folder) return true;
   const std::string& out = arguments.output;
-  return (arguments.inputs[0] != "-" && is_folder(arguments.inputs[0])) || is_folder(out) || out.back() == '/';
+  return (arguments.inputs[0] != "-" && is_folder(arguments.inputs[0])) || is_folder(out) || (!out.empty() && out.back() == '/');
 }
 
 // What stops the command line from being carried out, or "".
