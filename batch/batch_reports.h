@@ -14,6 +14,7 @@ inline constexpr std::int16_t SHARED_OUTPUT = 42;      // an earlier input of th
 inline constexpr std::int16_t FOLDER_NOT_MADE = 43;    // the output's folder cannot be created
 inline constexpr std::int16_t TEMPORARY_NOT_MADE = 44; // no temporary file can be created beside the output
 inline constexpr std::int16_t NOT_RENAMED = 45;        // the finished conversion cannot take its name
+inline constexpr std::int16_t NOT_OPENED = 46;         // an output written in place cannot be opened
 
 // A report of `message` + `subject` with `code` and the condition `system_error` (0 for none).
 dxfconvert::Report batch_report(const char* message, const std::string& subject, std::int16_t code, int system_error);

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "batch/batch_reports.h"
+#include "batch/drawing_start.h"
 
 namespace {
 
@@ -41,30 +42,49 @@ struct Entry {
   bool folder = false;
 };
 
+// Whether a file found in a folder is converted; counted in `passed` when it is not.
+bool taken(const std::string& path, std::string_view name, const WalkChoice& choice, PassedOver& passed) {
+  if (!choice.all_files) {
+    if (has_drawing_name(name)) return true;
+    ++passed.not_named;
+    return false;
+  }
+  // A dangling link is taken, so that its failure is named.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return true;
+  if (!S_ISREG(info.st_mode)) {
+    ++passed.not_regular;
+    return false;
+  }
+  if (file_begins_as_drawing(path)) return true;
+  ++passed.not_drawing;
+  return false;
+}
+
 // The entries of one folder worth a look, in name order; false with errno when it cannot be listed.
-bool list_folder(const std::string& folder, std::vector<Entry>& entries) {
+bool list_folder(const std::string& folder, const WalkChoice& choice, PassedOver& passed, std::vector<Entry>& entries) {
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return false;
   // readdir tells its end from a failure only by errno, which the look-ups below may set.
   for (errno = 0; const dirent* found = ::readdir(dir); errno = 0) {
     const std::string_view name = found->d_name;
     if (name == "." || name == "..") continue;
+    const std::string path = path_in(folder, name);
     unsigned char type = found->d_type;
     if (type == DT_UNKNOWN) {
       struct stat info {};
-      type = ::lstat(path_in(folder, name).c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? DT_DIR : DT_REG;
+      type = ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? DT_DIR : S_ISLNK(info.st_mode) ? DT_LNK : DT_REG;
     }
     if (type == DT_DIR) {
       entries.push_back({std::string(name), true});
-    } else if (has_drawing_name(name)) {
-      // A link to a folder is neither entered nor converted; a dangling one is kept, so that
-      // its failure is named.
-      if (type == DT_LNK) {
-        struct stat info {};
-        if (::stat(path_in(folder, name).c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
-      }
-      entries.push_back({std::string(name), false});
+      continue;
     }
+    // A link to a folder is neither entered nor converted.
+    if (type == DT_LNK) {
+      struct stat info {};
+      if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+    }
+    if (taken(path, name, choice, passed)) entries.push_back({std::string(name), false});
   }
   const int listing_error = errno;
   ::closedir(dir);
@@ -76,13 +96,20 @@ bool list_folder(const std::string& folder, std::vector<Entry>& entries) {
   return true;
 }
 
-void walk(const std::string& folder, const std::string& target, const FolderIdentity& skipped, std::vector<FileJob>& jobs) {
+struct Walk {
+  FolderIdentity skipped;  // the output folder, when it lies below the input
+  WalkChoice choice;
+  PassedOver passed;
+};
+
+void walk(const std::string& folder, const std::string& target, Walk& how, std::vector<FileJob>& jobs) {
+  const FolderIdentity& skipped = how.skipped;
   if (skipped.known) {
     const FolderIdentity here = identity_of(folder);
     if (here.known && here.device == skipped.device && here.inode == skipped.inode) return;
   }
   std::vector<Entry> entries;
-  if (!list_folder(folder, entries)) {
+  if (!list_folder(folder, how.choice, how.passed, entries)) {
     FileJob job;
     job.input = folder;
     job.output = target;
@@ -95,7 +122,7 @@ void walk(const std::string& folder, const std::string& target, const FolderIden
     const std::string input = path_in(folder, entry.name);
     const std::string output = path_in(target, entry.name);
     if (entry.folder) {
-      walk(input, output, skipped, jobs);
+      walk(input, output, how, jobs);
     } else {
       jobs.push_back(FileJob{input, output, size_of(input)});
     }
@@ -118,14 +145,21 @@ std::string path_in(const std::string& folder, std::string_view name) {
   return path;
 }
 
-void plan_input(const std::string& input, const std::string& target, std::vector<FileJob>& jobs) {
+void plan_input(const std::string& input, const std::string& target, std::vector<FileJob>& jobs, const WalkChoice& choice,
+                PassedOver* passed) {
   const FolderIdentity folder = identity_of(input);
   if (folder.known) {
     // A target that is the input folder itself is walked: each of its files is then refused as
     // its own output.
     FolderIdentity skipped = identity_of(target);
     if (skipped.known && skipped.device == folder.device && skipped.inode == folder.inode) skipped = {};
-    walk(input, target, skipped, jobs);
+    Walk how{skipped, choice, {}};
+    walk(input, target, how, jobs);
+    if (passed != nullptr) {
+      passed->not_named += how.passed.not_named;
+      passed->not_drawing += how.passed.not_drawing;
+      passed->not_regular += how.passed.not_regular;
+    }
   } else {
     jobs.push_back(FileJob{input, path_in(target, last_name(input)), size_of(input)});
   }

@@ -11,7 +11,13 @@ const std::string_view BATCH_USAGE =
     "  -j N, --jobs N           convert N files at a time (default: one per usable core)\n"
     "  --update                 skip a file whose output is not older than it\n"
     "  --keep-partial           keep a failed conversion's bytes as OUTPUT.partial\n"
-    "  -o OUTDIR                the folder the outputs go to\n";
+    "  --all-files              take every regular file below a folder INPUT whose first bytes are\n"
+    "                           a drawing, whatever its name\n"
+    "  -o, --output OUTDIR      the folder the outputs go to (made when it is not there)\n"
+    "  -h, --help               show this text\n"
+    "IN or OUT may be - for standard input or output (the summary then goes to standard error);\n"
+    "an OUT ending in / is a folder, made when it is not there. Exit status: 0 when every file\n"
+    "converted or was skipped (or there was none), 1 when any failed, 2 for a usage error.\n";
 
 namespace {
 
@@ -68,6 +74,8 @@ ParsedArguments parse_batch_arguments(const std::vector<std::string_view>& words
       a.update = true;
     } else if (word == "--keep-partial") {
       a.keep_partial = true;
+    } else if (word == "--all-files") {
+      a.all_files = true;
     } else if (word.starts_with("-j") || word == "--jobs" || word.starts_with("--jobs=")) {
       const std::string_view attached = word.starts_with("--jobs") ? word.substr(word.size() > 6 ? 7 : 6) : word.substr(2);
       if (!option_value(words, at, attached, value) || !parse_workers(value, a.workers)) {

@@ -11,7 +11,9 @@
 // batch found it; the output, when it is not the input's failure, is in the message.
 std::string failure_line(const std::string& input, const dxfconvert::Report& report);
 
-// "N files: C converted, F failed, S skipped; I bytes in, O bytes out; T s\n".
+// "N files: C converted, F failed, S skipped; I bytes in, O bytes out; T s\n", with
+// "; not taken: P not named *.dxf" (or "P not a drawing", "P not a regular file") after the
+// skipped count when a folder held files that were passed over.
 std::string summary_line(const BatchTally& tally, double seconds);
 
 // "dxfconvert: interrupted, N of M files not converted\n": what an interrupted batch says before

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "batch/file_job.h"
+#include "batch/tree_walk.h"
 
 struct BatchTally {
   std::size_t files = 0;  // in the batch
@@ -16,6 +17,7 @@ struct BatchTally {
   std::size_t skipped = 0;
   std::int64_t bytes_in = 0;   // read by the converted files
   std::int64_t bytes_out = 0;  // written by them
+  PassedOver passed;           // files below the folders that were not taken, by why
 };
 
 // Counts one finished file of planned size `size`.

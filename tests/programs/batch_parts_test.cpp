@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "batch/batch_runner.h"
+#include "batch/drawing_start.h"
 #include "batch/tree_walk.h"
 #include "programs/dxfconvert/progress_line.h"
 
@@ -24,6 +25,19 @@ TEST(TreeWalk, TakesNamesEndingInDxfInAnyCase) {
   for (const char* name : {"a.dxf", "PLAN.DXF", "x.Dxf", ".hidden.dxf"}) EXPECT_TRUE(has_drawing_name(name)) << name;
   for (const char* name : {".dxf", "a.dxf.partial", "a.dxb", "adxf", ".plan.dxf.Ab12Cd", "a.dx"}) {
     EXPECT_FALSE(has_drawing_name(name)) << name;
+  }
+}
+
+TEST(TreeWalk, AllFilesTakesWhatBeginsAsADrawing) {
+  using namespace std::string_literals;
+  for (const std::string& bytes : {"0\nSECTION\n2\nHEADER\n"s, "  0\r\nSECTION\r\n"s, "\xEF\xBB\xBF" "0\nSECTION\n"s,
+                                   "999\nwritten by hand\n0\nSECTION\n"s, "0\nLINE\n8\n0\n"s, "0\nEOF\n"s,
+                                   "AutoCAD Binary DXF\r\n\x1a\0"s}) {
+    EXPECT_TRUE(begins_as_drawing(bytes)) << bytes;
+  }
+  for (const std::string& bytes : {""s, "0\n"s, "0\nnot a drawing\n"s, "10\n1.5\n"s, "SECTION\n0\n"s, "00\nSECTION\n"s,
+                                   "AutoCAD Binary DXF\r\n"s, "%PDF-1.4\n"s, "0\nSECTION"s}) {
+    EXPECT_FALSE(begins_as_drawing(bytes)) << bytes;
   }
 }
 

@@ -111,7 +111,7 @@ TEST(DxfconvertBatch, ConvertsATreeAsTheOneFileProgramsDoAndNamesEachFailure) {
     // Without a terminal the failures alone, one line each, with the programs' reports.
     EXPECT_EQ(sorted_lines(run.err), tree.failure_lines());
     EXPECT_EQ(run.out.substr(0, run.out.rfind(';')),
-              "6 files: 4 converted, 2 failed, 0 skipped; " + std::to_string(tree.converted_input_bytes()) +
+              "6 files: 4 converted, 2 failed, 0 skipped; not taken: 1 not named *.dxf; " + std::to_string(tree.converted_input_bytes()) +
                   " bytes in, " + std::to_string(total_size(outputs)) + " bytes out");
   }
   EXPECT_EQ(tree_files(tree.in), inputs_before);
@@ -257,7 +257,7 @@ TEST(DxfconvertBatch, InterruptedOnANarrowTerminalItSumsUpWhatItDid) {
     ASSERT_NE(end, std::string::npos) << run.screen;
     const std::string summary = run.screen.substr(run.screen.find('\n', end) + 1);
     const std::map<std::string, std::string> outputs = tree_files(tree.out);
-    EXPECT_EQ(summary.substr(0, summary.rfind(';')), "7 files: 4 converted, 2 failed, 0 skipped; " +
+    EXPECT_EQ(summary.substr(0, summary.rfind(';')), "7 files: 4 converted, 2 failed, 0 skipped; not taken: 1 not named *.dxf; " +
                                                          std::to_string(tree.converted_input_bytes()) + " bytes in, " +
                                                          std::to_string(total_size(outputs)) + " bytes out");
     EXPECT_EQ(outputs, tree.expected_outputs());  // no temporary, nothing for the FIFO
