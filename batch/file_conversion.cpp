@@ -90,9 +90,11 @@ FileOutcome convert_file_job(const FileJob& job, const BatchSettings& settings, 
   dxfconvert::Report not_made;
   if (!prepare_temporary(job.output, temporary, not_made)) return failed(std::move(not_made));
   const dxfconvert::ConversionResult result =
-      dxfconvert::convert_file(job.input.c_str(), temporary.c_str(), {.direction = settings.direction, .threads = threads});
+      dxfconvert::convert_file(job.input.c_str(), temporary.c_str(),
+                               {.direction = settings.direction, .threads = threads, .release = settings.release});
   FileOutcome outcome;
   outcome.direction = result.direction;
+  outcome.warning = result.warning;
   if (!result) {
     if (settings.keep_partial) {
       std::rename(temporary.c_str(), (job.output + ".partial").c_str());

@@ -12,6 +12,7 @@ struct BatchArguments {
   unsigned workers = 0;  // -j; 0: one for each core the process may use
   bool update = false;
   bool keep_partial = false;
+  std::string release{};  // --release ACnnnn: for a drawing that names none
   bool help = false;
   std::vector<std::string> inputs;
   std::string output;            // -o OUTDIR, or the second name of "dxfconvert IN OUT"

@@ -11,5 +11,8 @@
 // batch found it; the output, when it is not the input's failure, is in the message.
 std::string failure_line(const std::string& input, const dxfconvert::Report& report);
 
+// "INPUT: warning: TEXT\n" for a converted file whose result holds a warning.
+std::string warning_line(const std::string& input, dxfconvert::Warning warning);
+
 // "N files: C converted, F failed, S skipped; I bytes in, O bytes out; T s\n".
 std::string summary_line(const BatchTally& tally, double seconds);

@@ -85,10 +85,13 @@ int main(int argc, char** argv) {
       std::accumulate(jobs.begin(), jobs.end(), std::int64_t{0}, [](std::int64_t sum, const FileJob& job) { return sum + job.size; });
 
   ProgressLine progress(::isatty(STDERR_FILENO) == 1, start, jobs.size(), bytes);
-  const BatchSettings settings{arguments.direction, arguments.update, arguments.keep_partial};
+  const BatchSettings settings{arguments.direction, arguments.update, arguments.keep_partial, arguments.release};
   run_batch(jobs, settings, arguments.workers, [&](std::size_t index, const FileOutcome& outcome) {
     progress.count(jobs[index].size, outcome);
     if (outcome.status == FileStatus::Failed) progress.print(failure_line(jobs[index].input, outcome.report));
+    if (outcome.status == FileStatus::Converted && outcome.warning != dxfconvert::Warning::None) {
+      progress.print(warning_line(jobs[index].input, outcome.warning));
+    }
   });
   const BatchTally tally = progress.finish();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
