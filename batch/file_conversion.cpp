@@ -26,6 +26,7 @@ FileOutcome failed(dxfconvert::Report report) {
 FileOutcome outcome_of(const dxfconvert::ConversionResult& result) {
   FileOutcome outcome;
   outcome.direction = result.direction;
+  outcome.warning = result.warning;
   if (!result) {
     outcome.status = FileStatus::Failed;
     outcome.report = result.report;
@@ -210,7 +211,7 @@ FileOutcome convert_file_job(const FileJob& job, const BatchSettings& settings, 
       return skipped;
     }
   }
-  const dxfconvert::ConversionOptions options{.direction = settings.direction, .threads = threads};
+  const dxfconvert::ConversionOptions options{.direction = settings.direction, .threads = threads, .release = settings.release};
   const OutputTarget target = find_output_target(job.output);
   if (target.kind != OutputKind::Renamed) return convert_in_place(job, target, options);
 

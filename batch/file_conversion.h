@@ -1,6 +1,8 @@
 #pragma once
 // One file of a batch converted so that its output's name only ever holds a whole drawing.
 
+#include <string>
+
 #include "batch/file_job.h"
 #include "dxfconvert/conversion.h"
 
@@ -8,6 +10,7 @@ struct BatchSettings {
   dxfconvert::Direction direction = dxfconvert::Direction::Detect;
   bool update = false;        // skip a file whose output is not older than it
   bool keep_partial = false;  // a failed conversion's bytes kept as OUTPUT.partial
+  std::string release{};      // ConversionOptions::release: for a drawing that names none
 };
 
 // Converts `job` into a temporary file beside its output and renames it to the output when the

@@ -26,6 +26,7 @@ struct FileOutcome {
   FileStatus status = FileStatus::Converted;
   dxfconvert::Direction direction = dxfconvert::Direction::Detect;  // Detect when nothing was read
   dxfconvert::Report report;      // when Failed
+  dxfconvert::Warning warning = dxfconvert::Warning::None;  // when Converted
   std::int64_t bytes_in = 0;      // of a converted file
   std::int64_t bytes_out = 0;
 };

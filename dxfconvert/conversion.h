@@ -33,7 +33,32 @@ struct ConversionOptions {
   // than one). Ignored by the other conversions.
   void (*progress)(void* context, std::size_t read, std::size_t size) = nullptr;
   void* progress_context = nullptr;
+  // The release ("AC1009", "AC1021": "AC" and four digits, as $ACADVER holds it) to convert a
+  // drawing that names none by; empty: such a drawing is converted by the release-10 rules. A
+  // drawing whose header names its release is converted by that one whatever is given here.
+  // Any other text fails the conversion before anything is opened (NOT_A_RELEASE).
+  std::string release{};
 };
+
+// The code of the plain report "Not a release : TEXT" of a ConversionOptions::release that is
+// not "AC" and four digits.
+inline constexpr std::int16_t NOT_A_RELEASE = 50;
+
+// Whether `text` may be a ConversionOptions::release.
+bool is_release(std::string_view text);
+
+// What a completed conversion tells beside its output.
+enum class Warning : std::uint8_t {
+  None,
+  // The drawing names no release but holds group codes above 255, which the release-10 rules
+  // it was converted by keep only the low 8 bits of (330 becomes 74). Only an ASCII drawing can
+  // tell so: a binary one read by the release-10 rules has 1-byte codes.
+  UnnamedReleaseCodesAbove255,
+};
+
+// A warning's text ("" for None): "names no release ($ACADVER) but holds group codes above 255:
+// converted by the release-10 rules".
+const char* warning_text(Warning warning);
 
 // A failure, as the program prints it.
 struct Report {
@@ -58,6 +83,7 @@ struct ConversionResult {
   Status status = Status::Completed;
   Direction direction = Direction::AsciiToBinary;  // the direction converted (never Detect)
   Report report;                                   // when Failed
+  Warning warning = Warning::None;                 // when Completed
 
   bool completed() const { return status == Status::Completed; }
   explicit operator bool() const { return completed(); }

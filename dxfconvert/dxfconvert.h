@@ -31,6 +31,10 @@ typedef enum dxf_direction {
 typedef struct dxf_options {
   dxf_direction direction;
   unsigned threads; /* 0: the cores the process may use; 1: the calling thread alone */
+  /* The release ("AC1021") to convert a drawing that names none by; NULL or "": the release-10
+   * rules. A drawing that names its release is converted by it. Another text than "AC" and four
+   * digits fails the conversion with the plain report "Not a release : TEXT" 50. */
+  const char* release;
 } dxf_options;
 
 /* A failure as the program prints it. The texts live in the handle. */
@@ -61,6 +65,10 @@ dxf_status dxf_convert_memory(dxf_handle* handle, const void* input, size_t size
 dxf_status dxf_convert_descriptor(dxf_handle* handle, int input_fd, int output_fd, const dxf_options* options);
 /* The bytes the last dxf_convert_memory wrote (all of them, or those before its failure). */
 const void* dxf_output(const dxf_handle* handle, size_t* size);
+/* What the last conversion, completed, tells beside its output; NULL when nothing. The one
+ * warning: "names no release ($ACADVER) but holds group codes above 255: converted by the
+ * release-10 rules" (an ASCII drawing whose codes 330, 100, ... were kept to their low 8 bits). */
+const char* dxf_warning_of(const dxf_handle* handle);
 /* The direction the last conversion took. */
 dxf_direction dxf_direction_of(const dxf_handle* handle);
 dxf_direction dxf_detect_direction(const void* first_bytes, size_t size);

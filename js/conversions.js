@@ -56,17 +56,43 @@ function dxfConversions(wasm) {
     return number === 2 ? 'toAscii' : 'toBinary';
   }
 
+  // options.release: the release's four digits for the module, -1 for none.
+  function releaseNumber(release) {
+    if (release === undefined || release === null) return -1;
+    if (typeof release !== 'string' || !/^AC[0-9]{4}$/.test(release)) {
+      throw new RangeError(`dxfconvert: release must be "AC" and four digits, such as "AC1021", not ${JSON.stringify(release)}`);
+    }
+    return Number(release.slice(2));
+  }
+
+  // A warning goes to options.onWarning when given, else where the platform tells warnings:
+  // process.emitWarning in Node, the console in a browser.
+  function tellWarning(warning, onWarning) {
+    if (onWarning) {
+      onWarning(warning);
+    } else if (typeof process !== 'undefined' && typeof process.emitWarning === 'function') {
+      process.emitWarning(warning, 'DxfReleaseWarning');
+    } else {
+      console.warn(`dxfconvert: ${warning}`);
+    }
+  }
+
   function run(input, direction, options) {
     const bytes = bytesOf(input);
     const onProgress = options?.onProgress;
     if (onProgress !== undefined && typeof onProgress !== 'function') {
       throw new TypeError('dxfconvert: onProgress must be a function');
     }
+    const onWarning = options?.onWarning;
+    if (onWarning !== undefined && typeof onWarning !== 'function') {
+      throw new TypeError('dxfconvert: onWarning must be a function');
+    }
+    const release = releaseNumber(options?.release);
     wasm.onConversionProgress = onProgress ?? null;
     let completed;
     try {
       completed = withInput(bytes, (pointer) =>
-        wasm._dxf_convert(pointer, bytes.length, DIRECTIONS[direction], onProgress ? 1 : 0));
+        wasm._dxf_convert(pointer, bytes.length, DIRECTIONS[direction], onProgress ? 1 : 0, release));
     } finally {
       wasm.onConversionProgress = null;
     }
@@ -83,7 +109,11 @@ function dxfConversions(wasm) {
         direction: converted,
       }, output);
     }
-    return { direction: converted, output };
+    const warningText = wasm._dxf_warning();
+    if (warningText === 0) return { direction: converted, output };
+    const warning = wasm.UTF8ToString(warningText);
+    tellWarning(warning, onWarning);
+    return { direction: converted, output, warning };
   }
 
   /** An ASCII drawing in the binary encoding, as kestrel converts it. */

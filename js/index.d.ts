@@ -9,6 +9,18 @@ export type Direction = 'toBinary' | 'toAscii';
 export interface ConversionOptions {
   /** Told as the drawing is read: the bytes read so far and the drawing's size. */
   onProgress?: (read: number, size: number) => void;
+  /**
+   * The release ("AC1021": "AC" and four digits, as $ACADVER holds it) to convert a drawing
+   * that names none by; without it such a drawing is converted by the release-10 rules. A
+   * drawing that names its release is converted by it. Another text throws a RangeError.
+   */
+  release?: string;
+  /**
+   * Told a completed conversion's warning; without it the warning goes to process.emitWarning
+   * (Node) or console.warn. The one warning: "names no release ($ACADVER) but holds group codes
+   * above 255: converted by the release-10 rules".
+   */
+  onWarning?: (warning: string) => void;
 }
 
 /** A conversion that failed, with the report the program prints for it. */
@@ -39,7 +51,12 @@ export function toBinary(bytes: DrawingBytes, options?: ConversionOptions): Uint
 export function toAscii(bytes: DrawingBytes, options?: ConversionOptions): Uint8Array;
 
 /** Either way: binary to ASCII when the drawing begins with the binary sentinel, else ASCII to binary. */
-export function convert(bytes: DrawingBytes, options?: ConversionOptions): { direction: Direction; output: Uint8Array };
+export function convert(bytes: DrawingBytes, options?: ConversionOptions): {
+  direction: Direction;
+  output: Uint8Array;
+  /** The conversion's warning, when it has one (it is told to onWarning too). */
+  warning?: string;
+};
 
 /** The direction convert() takes for a drawing that begins with these bytes (the first 22 decide). */
 export function detectDirection(bytes: DrawingBytes): Direction;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -40,8 +41,11 @@ void progress(void*, std::size_t read, std::size_t size) {
 extern "C" {
 
 // Converts the `size` bytes at `input` in `direction` (0 detect, 1 ASCII to binary, 2 binary to
-// ASCII); 1 when it completed, 0 when it failed. `with_progress` asks for progress calls.
-EMSCRIPTEN_KEEPALIVE int dxf_convert(const char* input, std::size_t size, int direction, int with_progress) {
+// ASCII); 1 when it completed, 0 when it failed. `with_progress` asks for progress calls;
+// `release`, 0 to 9999, is the release ("AC" and its four digits) to convert a drawing that
+// names none by, and -1 none.
+EMSCRIPTEN_KEEPALIVE int dxf_convert(const char* input, std::size_t size, int direction, int with_progress,
+                                     int release) {
   LastConversion& conversion = last();
   conversion.output.clear();
   conversion.output.shrink_to_fit();
@@ -51,6 +55,11 @@ EMSCRIPTEN_KEEPALIVE int dxf_convert(const char* input, std::size_t size, int di
                                        : dxfconvert::Direction::Detect;
   options.threads = 1;
   if (with_progress != 0) options.progress = progress;
+  if (release >= 0) {
+    char text[16];
+    std::snprintf(text, sizeof text, "AC%04d", release);
+    options.release = text;
+  }
   conversion.result = dxfconvert::convert_memory(std::string_view(input, size), conversion.output, options);
   conversion.stdout_text = conversion.result ? "" : conversion.result.report.stdout_text();
   conversion.stderr_text = conversion.result ? "" : conversion.result.report.stderr_text();
@@ -66,6 +75,11 @@ EMSCRIPTEN_KEEPALIVE int dxf_detect(const char* first, std::size_t size) {
 // The last conversion's direction (1 ASCII to binary, 2 binary to ASCII) and output.
 EMSCRIPTEN_KEEPALIVE int dxf_direction() {
   return last().result.direction == dxfconvert::Direction::BinaryToAscii ? 2 : 1;
+}
+// The last conversion's warning, 0 when it has none.
+EMSCRIPTEN_KEEPALIVE const char* dxf_warning() {
+  const dxfconvert::Warning warning = last().result.warning;
+  return warning == dxfconvert::Warning::None ? nullptr : dxfconvert::warning_text(warning);
 }
 EMSCRIPTEN_KEEPALIVE const char* dxf_output() { return last().output.data(); }
 EMSCRIPTEN_KEEPALIVE std::size_t dxf_output_size() { return last().output.size(); }

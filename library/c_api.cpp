@@ -21,6 +21,7 @@ struct dxf_handle {
   dxf_report view{};
   std::string output;
   dxf_direction direction = DXF_ASCII_TO_BINARY;
+  dxfconvert::Warning warning = dxfconvert::Warning::None;
 };
 
 namespace {
@@ -34,6 +35,7 @@ dxfconvert::ConversionOptions options_of(const dxf_options* options) {
     default: made.direction = dxfconvert::Direction::Detect; break;
   }
   made.threads = options->threads;
+  if (options->release != nullptr) made.release = options->release;
   return made;
 }
 
@@ -46,6 +48,7 @@ template <typename Call>
 dxf_status run(dxf_handle* handle, Call call) {
   if (handle == nullptr) return DXF_INVALID_ARGUMENT;
   handle->failed = false;
+  handle->warning = dxfconvert::Warning::None;
   try {
     return call(*handle);
   } catch (const ReportedFailure& failure) {
@@ -58,6 +61,7 @@ dxf_status run(dxf_handle* handle, Call call) {
 
 dxf_status conversion_status(dxf_handle& handle, const dxfconvert::ConversionResult& result) {
   handle.direction = direction_of(result.direction);
+  handle.warning = result.warning;
   if (result) return DXF_OK;
   keep_report(handle, result.report);
   return DXF_FAILED;
@@ -117,6 +121,11 @@ const void* dxf_output(const dxf_handle* handle, size_t* size) {
   if (handle == nullptr) return nullptr;
   if (size != nullptr) *size = handle->output.size();
   return handle->output.data();
+}
+
+const char* dxf_warning_of(const dxf_handle* handle) {
+  if (handle == nullptr || handle->warning == dxfconvert::Warning::None) return nullptr;
+  return dxfconvert::warning_text(handle->warning);
 }
 
 dxf_direction dxf_direction_of(const dxf_handle* handle) {

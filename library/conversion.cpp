@@ -10,6 +10,7 @@
 #include "convert/binary_to_ascii/binary_to_ascii.h"
 #include "convert/files/conversion_ends.h"
 #include "convert/release_forms/group_encoding.h"
+#include "convert/release_forms/unnamed_release.h"
 #include "reports/fatal_report.h"
 #include "library/public_report.h"
 
@@ -54,10 +55,23 @@ struct InputSource {
   const std::string_view* bytes = nullptr;
 };
 
+// The release to convert a drawing that names none by; false when the text names none.
+bool unnamed_release_of(const ConversionOptions& options, UnnamedRelease& release) {
+  if (options.release.empty()) return true;
+  release.chosen = true;
+  return release_text_form(options.release, release.form);
+}
+
 ConversionResult run(const InputSource& source, const OutputEnd& output, const ConversionOptions& options) {
   FailureRecord failures(FailureMode::Throw);
   ConversionResult result;
   result.direction = options.direction == Direction::BinaryToAscii ? Direction::BinaryToAscii : Direction::AsciiToBinary;
+  UnnamedRelease release;
+  if (!unnamed_release_of(options, release)) {
+    result.status = Status::Failed;
+    result.report = public_report(FatalReport{true, "Not a release : " + options.release, NOT_A_RELEASE, 0, 0});
+    return result;
+  }
   try {
     InputFile input;
     input.report_to(failures);
@@ -80,10 +94,11 @@ ConversionResult run(const InputSource& source, const OutputEnd& output, const C
     const PipelineSettings settings = settings_for(options);
     const InputEnd end{input, opened, shown};
     if (result.direction == Direction::BinaryToAscii) {
-      convert_binary_to_ascii(end, output, failures, settings);
+      convert_binary_to_ascii(end, output, failures, settings, release);
     } else {
-      convert_ascii_to_binary(end, output, failures, settings);
+      convert_ascii_to_binary(end, output, failures, settings, release);
     }
+    if (release.codes_above_255) result.warning = Warning::UnnamedReleaseCodesAbove255;
   } catch (const ReportedFailure& failure) {
     result.status = Status::Failed;
     result.report = public_report(failure.report());
@@ -100,6 +115,21 @@ ConversionResult run(const InputSource& source, const OutputEnd& output, const C
 
 std::string Report::stdout_text() const { return report_stdout_text(internal_report(*this)); }
 std::string Report::stderr_text() const { return report_stderr_text(internal_report(*this)); }
+
+bool is_release(std::string_view text) {
+  ReleaseForm form{};
+  return release_text_form(text, form);
+}
+
+const char* warning_text(Warning warning) {
+  switch (warning) {
+    case Warning::UnnamedReleaseCodesAbove255:
+      return "names no release ($ACADVER) but holds group codes above 255: converted by the release-10 rules";
+    case Warning::None:
+      break;
+  }
+  return "";
+}
 
 Direction detect_direction(std::string_view first_bytes) {
   const bool binary = first_bytes.size() >= BINARY_SENTINEL_SIZE &&

@@ -64,7 +64,7 @@ const char* status_name(FileStatus status) {
 }
 
 // (status, direction, (message, code, position, system_error, system_text) or None, bytes in,
-// bytes out): what a task gives back for a file, as plain values.
+// bytes out, warning text or None): what a task gives back for a file, as plain values.
 py::tuple outcome_values(const FileOutcome& outcome) {
   py::object direction = py::none();
   if (const char* name = direction_name(outcome.direction)) direction = py::str(name);
@@ -73,7 +73,11 @@ py::tuple outcome_values(const FileOutcome& outcome) {
     const dxfconvert::Report& r = outcome.report;
     report = py::make_tuple(r.message, r.code, r.position, r.system_error, r.system_text);
   }
-  return py::make_tuple(status_name(outcome.status), direction, report, outcome.bytes_in, outcome.bytes_out);
+  py::object warning = py::none();
+  if (outcome.status == FileStatus::Converted && outcome.warning != dxfconvert::Warning::None) {
+    warning = py::str(dxfconvert::warning_text(outcome.warning));
+  }
+  return py::make_tuple(status_name(outcome.status), direction, report, outcome.bytes_in, outcome.bytes_out, warning);
 }
 
 // A path's bytes as the file system holds them, from str (with the file system's encoding and
@@ -110,13 +114,14 @@ std::vector<FileJob> jobs_of(const std::vector<std::string>& inputs, const std::
 struct ConversionTask {
   dxfconvert::Direction direction = dxfconvert::Direction::Detect;
   bool update = false;
+  std::string release{};  // for a drawing that names none; empty: the release-10 rules
 
   py::list operator()(const py::list& inputs, const py::list& outputs) const {
     const std::vector<FileJob> jobs = jobs_of(path_texts(inputs), path_texts(outputs));
     std::vector<FileOutcome> outcomes;
     {
       py::gil_scoped_release released;
-      outcomes = run_batch(jobs, BatchSettings{direction, update, false}, 1);
+      outcomes = run_batch(jobs, BatchSettings{direction, update, false, release}, 1);
     }
     py::list values;
     for (const FileOutcome& outcome : outcomes) values.append(outcome_values(outcome));
@@ -137,7 +142,8 @@ ResultTypes& result_types() {
 py::object file_result(const FileJob& job, const py::tuple& values) {
   py::object report = values[2];
   if (!report.is_none()) report = result_types().report(*report);
-  return result_types().file_result(path_object(job.input), path_object(job.output), values[0], values[1], report);
+  return result_types().file_result(path_object(job.input), path_object(job.output), values[0], values[1], report,
+                                    values[5]);
 }
 
 // The tasks' values on the cluster behind `client`, in the order of `jobs` (those failing as
@@ -215,9 +221,19 @@ std::optional<std::vector<FileOutcome>> on_this_machine(const std::vector<FileJo
   return outcomes;
 }
 
+// The release= of convert_tree: None, or a release as $ACADVER holds it.
+std::string release_of(const py::object& release) {
+  if (release.is_none()) return {};
+  const std::string text = py::str(release);
+  if (!dxfconvert::is_release(text)) {
+    throw py::value_error("release must be None or \"AC\" and four digits, such as \"AC1021\", not \"" + text + "\"");
+  }
+  return text;
+}
+
 py::list convert_tree(const py::object& source, const py::object& target, const py::object& direction, bool update,
-                      const py::object& client) {
-  const ConversionTask task{direction_of(direction), update};
+                      const py::object& client, const py::object& release) {
+  const ConversionTask task{direction_of(direction), update, release_of(release)};
   std::string from = path_text(source);
   std::string to = path_text(target);
   if (!client.is_none()) {
@@ -234,7 +250,7 @@ py::list convert_tree(const py::object& source, const py::object& target, const 
       py::gil_scoped_release released;
       plan_input(from, to, jobs);
       refuse_shared_outputs(jobs);
-      outcomes = on_this_machine(jobs, BatchSettings{task.direction, update, false});
+      outcomes = on_this_machine(jobs, BatchSettings{task.direction, update, false, task.release});
     }
     if (!outcomes) throw py::error_already_set();
     for (const FileOutcome& outcome : *outcomes) values.push_back(outcome_values(outcome));
@@ -267,33 +283,42 @@ void add_convert_tree(py::module_& module) {
                                       "A failure as the programs report it (position: negative, a writing position; "
                                       "positive, a reading position; 0, none).");
   result_types().file_result = named_tuple(
-      module, "FileResult", {"path", "output", "status", "direction", "report"},
+      module, "FileResult", {"path", "output", "status", "direction", "report", "warning"},
       "One file of convert_tree: its path, its output's, \"converted\", \"failed\" or \"skipped\", the direction "
-      "converted (\"to_binary\", \"to_ascii\"; None when the file was not read) and, for a failure, its Report.");
+      "converted (\"to_binary\", \"to_ascii\"; None when the file was not read), for a failure its Report, and "
+      "for a converted file the text of its warning (None when it has none): a drawing that names no release but "
+      "holds group codes above 255 converted by the release-10 rules.");
 
   py::class_<ConversionTask>(module, "ConversionTask",
                              "The files of one convert_tree task, converted by whichever process calls it; "
                              "convert_tree sends it to a cluster's workers.")
-      .def(py::init([](const py::object& direction, bool update) { return ConversionTask{direction_of(direction), update}; }),
-           py::arg("direction") = py::none(), py::arg("update") = false)
+      .def(py::init([](const py::object& direction, bool update, const py::object& release) {
+             return ConversionTask{direction_of(direction), update, release_of(release)};
+           }),
+           py::arg("direction") = py::none(), py::arg("update") = false, py::arg("release") = py::none())
       .def("__call__", &ConversionTask::operator(), py::arg("inputs"), py::arg("outputs"),
-           "Converts inputs[i] into outputs[i] for each i; gives (status, direction, report, bytes_in, bytes_out) for each.")
+           "Converts inputs[i] into outputs[i] for each i; gives (status, direction, report, bytes_in, bytes_out, "
+           "warning) for each.")
       .def(py::pickle(
           [](const ConversionTask& t) {
             py::object direction = py::none();
             if (const char* name = direction_name(t.direction)) direction = py::str(name);
-            return py::make_tuple(direction, t.update);
+            return py::make_tuple(direction, t.update, t.release);
           },
-          [](const py::tuple& state) { return ConversionTask{direction_of(state[0]), state[1].cast<bool>()}; }));
+          [](const py::tuple& state) {
+            return ConversionTask{direction_of(state[0]), state[1].cast<bool>(), state[2].cast<std::string>()};
+          }));
 
   module.def("convert_tree", &convert_tree, py::arg("source"), py::arg("target"), py::kw_only(),
              py::arg("direction") = py::none(), py::arg("update") = false, py::arg("client") = py::none(),
+             py::arg("release") = py::none(),
              "Converts the drawing source, or every .dxf file (any case) below the folder source, into the same "
              "relative path below target, each in the direction its first bytes call for unless direction "
              "(\"to_binary\" or \"to_ascii\") says otherwise; with update, a file whose output is not older than "
              "it is skipped. Each output is written under a temporary name beside it and renamed when complete, "
              "so a failure leaves nothing under its name. With client (a dask.distributed.Client) the files are "
              "converted on the cluster's workers, which must reach source and target by the same absolute paths "
-             "and import this module; without, on this machine's cores. Gives one FileResult per file, in path "
+             "and import this module; without, on this machine's cores. release (\"AC1021\") is the release to "
+             "convert a drawing that names none by. Gives one FileResult per file, in path "
              "order; failures are results, not exceptions.");
 }

@@ -419,6 +419,7 @@ void recognize_ascii_release(AsciiReader& reader) {
     if (!hold_value_line(reader, recognizer, code)) break;
   }
   reader.form = recognizer.form();
+  reader.release_named = recognizer.complete();
 }
 
 template <ReleaseForm Form>
@@ -433,7 +434,7 @@ void read_ascii_group_in(GroupRecord& record, AsciiReader& reader) {
     std::size_t size = 0;
     char* text = trim_ascii_line(code_line, code_line_size, size);
     ++reader.line_counter;
-    record.code = code_in_form(Form, parse_code_text(text, size));
+    record.code = code_in_form_noting<Form>(reader.codes_above_255, parse_code_text(text, size));
     record.kind = kind_in_form(Form, record.code);
     if constexpr (Form == ReleaseForm::Release10) {
       text = trim_ascii_line(value_line, value_line_size, size);
@@ -449,7 +450,7 @@ void read_ascii_group_in(GroupRecord& record, AsciiReader& reader) {
   char* text = read_trimmed_line(reader, size);
   if (text == nullptr) report_missing_line(reader, 9);
   ++reader.line_counter;
-  record.code = code_in_form(Form, parse_code_text(text, size));
+  record.code = code_in_form_noting<Form>(reader.codes_above_255, parse_code_text(text, size));
   record.kind = kind_in_form(Form, record.code);
 
   if (!read_next_line(reader, text, size)) [[unlikely]] {

@@ -25,6 +25,8 @@ struct AsciiReader {
   TextInput input{file};
   std::int64_t line_counter = 1;  // the number of the next line read, counting from 1
   ReleaseForm form = ReleaseForm::Release10;  // how codes and values are read
+  bool release_named = false;    // the drawing names its release ($ACADVER)
+  bool codes_above_255 = false;  // a code line read by the release-10 rules held a number above 255
   double real_value = 0.0;
   std::int16_t integer_value = 0;
   std::int32_t integer32_value = 0;

@@ -30,6 +30,12 @@ void convert_groups(AsciiReader& reader, OutputFile& out, const PipelineSettings
 
 void convert_ascii_to_binary(InputEnd input, const OutputEnd& output, FailureRecord& failures,
                              const PipelineSettings& settings) {
+  UnnamedRelease release;
+  convert_ascii_to_binary(std::move(input), output, failures, settings, release);
+}
+
+void convert_ascii_to_binary(InputEnd input, const OutputEnd& output, FailureRecord& failures,
+                             const PipelineSettings& settings, UnnamedRelease& release) {
   // The reader and the output hold the conversion's only storage: their buffers (the reader's
   // are the input's).
   std::unique_ptr<AsciiReader> reader(new (std::nothrow) AsciiReader(0));
@@ -54,7 +60,11 @@ void convert_ascii_to_binary(InputEnd input, const OutputEnd& output, FailureRec
   // Nothing is written before the form is known, so the output is as if it had been known
   // from the first byte.
   recognize_ascii_release(*reader);
+  reader->form = form_to_read(reader->release_named, reader->form, release);
   with_release_form(reader->form, [&]<ReleaseForm Form>() { convert_groups<Form>(*reader, *out, settings); });
+  // A drawing that names release 10, or one the caller chose release 10 for, is read so by
+  // someone's word: only the default reading of an unnamed one is told.
+  release.codes_above_255 = !reader->release_named && !release.chosen && reader->codes_above_255;
   reader->file.close();
   out->close();
 }

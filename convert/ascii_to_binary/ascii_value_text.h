@@ -26,6 +26,14 @@ constexpr std::uint16_t code_in_form(ReleaseForm form, std::int32_t number) {
   return static_cast<std::uint16_t>(number);
 }
 
+// The same, noting in `codes_above_255` a number that release 10 wraps: a drawing of a later
+// producer that names no release (see convert/release_forms/unnamed_release.h).
+template <ReleaseForm Form>
+[[gnu::always_inline]] inline std::uint16_t code_in_form_noting(bool& codes_above_255, std::int32_t number) {
+  if constexpr (Form == ReleaseForm::Release10) codes_above_255 |= number > 255;
+  return code_in_form(Form, number);
+}
+
 // The real rule's value of a text that is not of six decimals; a value out of range records
 // ERANGE on the input's record.
 double read_real_by_rule(const char* text, std::size_t size, const InputFile& file);

@@ -81,10 +81,12 @@ inline char* put_string(char* at, const char* text, std::size_t size) {
 constexpr std::size_t OUTPUT_PER_INPUT_BYTE = 6;
 constexpr std::size_t OUTPUT_SLACK = 64;
 
-// The code and kind of a code line, as the group reader reads it.
+// The code and kind of a code line, as the group reader reads it, noting a release-10 code
+// above 255 as it does. Only a line not kept already is read here, so a drawing's few distinct
+// code lines are noted once each and the loop itself tests nothing.
 template <ReleaseForm Form>
-std::uint32_t read_code_line(const char* line, std::size_t size) {
-  const std::uint16_t code = code_in_form(Form, read_integer_line(line, size));
+std::uint32_t read_code_line(bool& codes_above_255, const char* line, std::size_t size) {
+  const std::uint16_t code = code_in_form_noting<Form>(codes_above_255, read_integer_line(line, size));
   return code | static_cast<std::uint32_t>(kind_in_form(Form, code)) << 16;
 }
 
@@ -104,7 +106,10 @@ bool convert_marked_groups(AsciiReader& reader, OutputFile& out) {
   TextInput::MarkedLines lines;
   if (reader.held_next != reader.held_count || !reader.input.marked_lines(lines)) return false;
   OutputFile::DirectRoom room = out.direct_room();
-  const auto read_code = [](const char* line, std::size_t size) { return read_code_line<Form>(line, size); };
+  bool& codes_above_255 = reader.codes_above_255;
+  const auto read_code = [&codes_above_255](const char* line, std::size_t size) {
+    return read_code_line<Form>(codes_above_255, line, size);
+  };
   const auto read_integer = [](const char* line, std::size_t size) {
     return static_cast<std::uint32_t>(read_integer_line(line, size));
   };

@@ -160,6 +160,7 @@ void recognize_binary_release(BinaryReader& reader) {
     const OpeningReading two = read_opening(ReleaseForm::TwoByteCodes, file.cursor(), file.limit(), two_byte);
     if (two == OpeningReading::Opening && two_byte.form() == ReleaseForm::TwoByteCodes) {
       reader.form = ReleaseForm::TwoByteCodes;
+      reader.release_named = true;
       return;
     }
     ReleaseRecognizer one_byte;
@@ -169,6 +170,7 @@ void recognize_binary_release(BinaryReader& reader) {
       reader.form = one == OpeningReading::Opening && one_byte.form() != ReleaseForm::Release10
                         ? ReleaseForm::OneByteCodes
                         : ReleaseForm::Release10;
+      reader.release_named = two == OpeningReading::Opening || one == OpeningReading::Opening;
       return;
     }
   }

@@ -21,6 +21,7 @@ struct BinaryReader {
 
   InputFile file;
   ReleaseForm form = ReleaseForm::Release10;  // how codes and values are read
+  bool release_named = false;  // the drawing names its release ($ACADVER)
   std::string long_string;
   // A String too long to hold: where its bytes begin and how many there are; `started` once
   // they are being read again.

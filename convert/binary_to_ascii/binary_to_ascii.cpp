@@ -25,6 +25,12 @@ void convert_groups(BinaryReader& reader, OutputFile& out, const PipelineSetting
 
 void convert_binary_to_ascii(InputEnd input, const OutputEnd& output, FailureRecord& failures,
                              const PipelineSettings& settings) {
+  UnnamedRelease release;
+  convert_binary_to_ascii(input, output, failures, settings, release);
+}
+
+void convert_binary_to_ascii(InputEnd input, const OutputEnd& output, FailureRecord& failures,
+                             const PipelineSettings& settings, UnnamedRelease& release) {
   // The reader and the output hold the conversion's only storage: their buffers (the reader's
   // are the input's).
   std::unique_ptr<BinaryReader> reader(new (std::nothrow) BinaryReader(0));
@@ -46,6 +52,7 @@ void convert_binary_to_ascii(InputEnd input, const OutputEnd& output, FailureRec
   }
   check_binary_sentinel(*reader);
   recognize_binary_release(*reader);
+  reader->form = form_to_read(reader->release_named, reader->form, release);
   with_release_form(reader->form, [&]<ReleaseForm Form>() { convert_groups<Form>(*reader, *out, settings); });
   out->close();
   reader->file.close();

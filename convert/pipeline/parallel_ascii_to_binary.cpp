@@ -140,7 +140,9 @@ class AsciiToBinaryJobs : public PipelineDirection {
     OutputFile out(failures, BINARY_WRITE_FAILURE, JOB_OUTPUT_BUFFER);
     CollectedOutput collected(out, job, BINARY_PER_ASCII_BYTE);
     const GroupsUntil until = job.end == InputFile::ViewEnd::More ? GroupsUntil::WindowEnd : GroupsUntil::InputEnd;
-    return with_release_form(form_, [&]<ReleaseForm Form>() { return convert_ascii_groups<Form>(reader, out, until); });
+    const bool ended = with_release_form(form_, [&]<ReleaseForm Form>() { return convert_ascii_groups<Form>(reader, out, until); });
+    job.codes_above_255 = reader.codes_above_255;
+    return ended;
   }
 
   // The output is binary groups from the job's first on, so walking them finds the item.
@@ -182,6 +184,7 @@ bool convert_rest_in_parallel(AsciiReader& reader, OutputFile& out, const Pipeli
   if (reader.held_read_failed || !parallel_conversion_worthwhile(reader.file, settings)) return false;
   AsciiToBinaryJobs jobs(reader, settings);
   const PipelineOutcome outcome = run_pipeline(jobs, out, settings);
+  reader.codes_above_255 |= outcome.codes_above_255;
   if (outcome.end == PipelineOutcome::End::HandedBack) {
     reader.input.go_to(outcome.offset);
     reader.line_counter = outcome.first_line;

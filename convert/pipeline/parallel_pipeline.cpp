@@ -50,6 +50,7 @@ void convert_once(const PipelineDirection& direction, ConversionJob& job) {
   job.output.clear();
   job.ends_drawing = false;
   job.failed = false;
+  job.codes_above_255 = false;
   job.watched_item = OutputItem::Header;
   try {
     job.ends_drawing = direction.convert(job, failures);
@@ -182,6 +183,8 @@ class Pipeline {
       misguesses_ = (misguesses_ << 1 | (misguessed ? 1U : 0U)) & 0xff;
       if (misguessed) convert_after_rest(direction_, job, rest_);
       rest_ = std::move(job.rest);
+      // Only the jobs written count: one past the drawing's end is not part of it.
+      codes_above_255_ |= job.codes_above_255;
       // A group that has run on this far from its start cannot be split at a true boundary any
       // time soon, and where most guessed starts are wrong, most jobs are converted twice: one
       // thread goes on from the next true group, once this job's whole groups are written.
@@ -235,6 +238,8 @@ class Pipeline {
     if (candidate) report(*candidate, out.failures());
     return hand_back;
   }
+
+  bool codes_above_255() const { return codes_above_255_; }
 
   void stop() {
     {
@@ -459,6 +464,7 @@ class Pipeline {
   std::size_t total_ = NO_JOB;  // the number of jobs, once the splitter knows it
   bool stopping_ = false;
   std::string rest_;  // on the writer: the bytes the last job written left for the next
+  bool codes_above_255_ = false;  // on the writer: a job written met a release-10 code above 255
   // Positional writing.
   OutputFile* out_ = nullptr;
   bool positional_ = false;        // on the writer: jobs go to their offsets
@@ -487,6 +493,7 @@ PipelineOutcome run_pipeline(PipelineDirection& direction, OutputFile& out, cons
   } catch (const DrawingEnded&) {
   }
   pipeline.stop();
+  outcome.codes_above_255 = pipeline.codes_above_255();
   return outcome;
 }
 

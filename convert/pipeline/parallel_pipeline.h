@@ -92,6 +92,7 @@ struct ConversionJob {
   bool failed = false;          // it ends in `failure`, a candidate report
   FatalReport failure{};
   int condition = 0;            // the last condition its conversion recorded, 0 if none
+  bool codes_above_255 = false; // its reader met a release-10 code line above 255 (unnamed_release.h)
   // Set by the writer, where the output is a regular file written at the jobs' offsets.
   std::int64_t at = 0;          // the offset of `output` in the file
   int recorded = 0;             // the condition recorded last once the writer reached the job
@@ -136,6 +137,7 @@ struct PipelineOutcome {
   } end = End::NotStarted;
   std::int64_t offset = 0;      // HandedBack: where a group begins in the input
   std::int64_t first_line = 0;  // HandedBack, ASCII input: the number of that group's first line
+  bool codes_above_255 = false; // a job written met a release-10 code line above 255
 };
 
 // Runs the jobs of `direction` and writes them to `out` in order, until the drawing is

@@ -3,7 +3,7 @@
 #include <charconv>
 
 const std::string_view BATCH_USAGE =
-    "Usage: dxfconvert [--to-binary | --to-ascii] [-j N] [--update] [--keep-partial] INPUT... -o OUTDIR\n"
+    "Usage: dxfconvert [--to-binary | --to-ascii] [-j N] [--update] [--keep-partial] [--release ACnnnn] INPUT... -o OUTDIR\n"
     "       dxfconvert [options] IN OUT\n"
     "Converts drawings between the ASCII and the binary encoding, each in the direction its first\n"
     "bytes call for; a folder INPUT stands for every .dxf file below it, mirrored below OUTDIR.\n"
@@ -11,6 +11,7 @@ const std::string_view BATCH_USAGE =
     "  -j N, --jobs N           convert N files at a time (default: one per usable core)\n"
     "  --update                 skip a file whose output is not older than it\n"
     "  --keep-partial           keep a failed conversion's bytes as OUTPUT.partial\n"
+    "  --release ACnnnn         convert a drawing that names no release ($ACADVER) by this one\n"
     "  --all-files              take every regular file below a folder INPUT whose first bytes are\n"
     "                           a drawing, whatever its name\n"
     "  -o, --output OUTDIR      the folder the outputs go to (made when it is not there)\n"
@@ -76,6 +77,12 @@ ParsedArguments parse_batch_arguments(const std::vector<std::string_view>& words
       a.keep_partial = true;
     } else if (word == "--all-files") {
       a.all_files = true;
+    } else if (word == "--release" || word.starts_with("--release=")) {
+      if (!option_value(words, at, word.substr(word.size() > 9 ? 10 : 9), value) || !dxfconvert::is_release(value)) {
+        parsed.error = "--release needs a release, AC and four digits (AC1009, AC1015, AC1021)";
+        return parsed;
+      }
+      a.release = std::string(value);
     } else if (word.starts_with("-j") || word == "--jobs" || word.starts_with("--jobs=")) {
       const std::string_view attached = word.starts_with("--jobs") ? word.substr(word.size() > 6 ? 7 : 6) : word.substr(2);
       if (!option_value(words, at, attached, value) || !parse_workers(value, a.workers)) {

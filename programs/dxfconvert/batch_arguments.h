@@ -13,6 +13,7 @@ struct BatchArguments {
   bool update = false;
   bool keep_partial = false;
   bool all_files = false;  // --all-files: a folder's files taken by their first bytes, not their names
+  std::string release{};  // --release ACnnnn: for a drawing that names none
   bool help = false;
   std::vector<std::string> inputs;
   std::string output;            // -o OUTDIR, or the second name of "dxfconvert IN OUT"

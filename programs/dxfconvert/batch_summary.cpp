@@ -16,6 +16,10 @@ std::string failure_line(const std::string& input, const dxfconvert::Report& rep
   return line;
 }
 
+std::string warning_line(const std::string& input, dxfconvert::Warning warning) {
+  return input + ": warning: " + dxfconvert::warning_text(warning) + "\n";
+}
+
 namespace {
 
 std::string passed_over_text(const PassedOver& passed) {

@@ -11,6 +11,9 @@
 // batch found it; the output, when it is not the input's failure, is in the message.
 std::string failure_line(const std::string& input, const dxfconvert::Report& report);
 
+// "INPUT: warning: TEXT\n" for a converted file whose result holds a warning.
+std::string warning_line(const std::string& input, dxfconvert::Warning warning);
+
 // "N files: C converted, F failed, S skipped; I bytes in, O bytes out; T s\n", with
 // "; not taken: P not named *.dxf" (or "P not a drawing", "P not a regular file") after the
 // skipped count when a folder held files that were passed over.

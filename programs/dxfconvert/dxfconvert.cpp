@@ -144,10 +144,13 @@ int main(int argc, char** argv) {
     console_err(interruption_line(so_far));
     print_summary(summary_line(so_far, seconds_since(start)));
   });
-  const BatchSettings settings{arguments.direction, arguments.update, arguments.keep_partial};
+  const BatchSettings settings{arguments.direction, arguments.update, arguments.keep_partial, arguments.release};
   run_batch(jobs, settings, arguments.workers, [&](std::size_t index, const FileOutcome& outcome) {
     progress.count(jobs[index].size, outcome);
     if (outcome.status == FileStatus::Failed) progress.print(failure_line(jobs[index].input, outcome.report));
+    if (outcome.status == FileStatus::Converted && outcome.warning != dxfconvert::Warning::None) {
+      progress.print(warning_line(jobs[index].input, outcome.warning));
+    }
   });
   end_without_interruption();
   BatchTally tally = progress.finish();

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   char* binary;
   const void* output;
   const dxf_report* report;
-  dxf_options to_ascii = {DXF_BINARY_TO_ASCII, 1};
+  dxf_options to_ascii = {DXF_BINARY_TO_ASCII, 1, NULL};
   dxf_handle* handle = dxf_new();
   int fd_in;
   int fd_out;
