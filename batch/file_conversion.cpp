@@ -8,6 +8,8 @@
 
 #include "batch/batch_reports.h"
 #include "batch/temporary_files.h"
+#include "convert/files/same_file.h"
+#include "library/public_report.h"
 
 namespace {
 
@@ -16,17 +18,6 @@ FileOutcome failed(dxfconvert::Report report) {
   outcome.status = FileStatus::Failed;
   outcome.report = std::move(report);
   return outcome;
-}
-
-// Whether writing `output` would replace `input`: the same name, or one existing file (a link,
-// a path spelled another way). The one-file programs refuse the same; their check lives with
-// their command line, above this folder.
-bool same_file(const std::string& input, const std::string& output) {
-  if (input == output) return true;
-  struct stat a {};
-  struct stat b {};
-  if (::stat(input.c_str(), &a) != 0 || ::stat(output.c_str(), &b) != 0) return false;
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 bool not_older(const struct stat& output, const struct stat& input) {
@@ -73,9 +64,8 @@ dxfconvert::Report planned_report(const FileJob& job) {
 
 FileOutcome convert_file_job(const FileJob& job, const BatchSettings& settings, unsigned threads) {
   if (job.planned_code != 0) return failed(planned_report(job));
-  if (same_file(job.input, job.output)) {
-    return failed(batch_report("Output is the input's own file : ", job.output, OWN_INPUT, 0));
-  }
+  // Refused as the programs and the library refuse it, with the same report.
+  if (names_same_file(job.input.c_str(), job.output.c_str())) return failed(public_report(same_file_report()));
   struct stat input {};
   const bool input_known = ::stat(job.input.c_str(), &input) == 0;
   if (settings.update && input_known) {

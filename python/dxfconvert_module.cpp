@@ -8,6 +8,7 @@
 
 #include "dxfconvert/conversion.h"
 #include "python/convert_tree.h"
+#include "python/path_bytes.h"
 
 namespace py = pybind11;
 
@@ -21,9 +22,11 @@ PyObject* conversion_error = nullptr;
   const std::string text = report.plain ? report.message + "  " + std::to_string(report.code)
                                         : report.message + "  " + std::to_string(report.code) + " (" +
                                               report.system_text + ")";
-  py::object instance = error(text);
+  // A message holds a file's name, which need not be UTF-8: its bytes come back as os.fsdecode
+  // gives them, so that os.fsencode of the message is the report's own bytes.
+  py::object instance = error(path_object(text));
   instance.attr("code") = report.code;
-  instance.attr("message") = report.message;
+  instance.attr("message") = path_object(report.message);
   instance.attr("position") = report.position;
   instance.attr("system_error") = report.system_error;
   instance.attr("system_text") = report.system_text;
@@ -44,11 +47,6 @@ py::bytes convert_bytes(const py::buffer& data, dxfconvert::Direction direction,
   }
   if (!result) raise_report(result.report);
   return py::bytes(output);
-}
-
-std::string path_text(const py::object& path) {
-  const py::object text = py::module_::import("os").attr("fsdecode")(path);
-  return text.cast<std::string>();
 }
 
 }  // namespace
@@ -88,8 +86,9 @@ PYBIND11_MODULE(dxfconvert, m) {
         return result.direction == dxfconvert::Direction::BinaryToAscii ? "to_ascii" : "to_binary";
       },
       py::arg("src"), py::arg("dst"), py::arg("threads") = 0,
-      "Converts the file src into dst, binary to ASCII when src begins with the binary sentinel and "
-      "ASCII to binary otherwise; gives \"to_ascii\" or \"to_binary\", the direction taken.");
+      "Converts the file src into dst (each a str, bytes or os.PathLike), binary to ASCII when src begins "
+      "with the binary sentinel and ASCII to binary otherwise; gives \"to_ascii\" or \"to_binary\", the "
+      "direction taken. Two names of one file are refused (code 41) before anything is opened.");
 
   add_convert_tree(m);
 }
