@@ -7,8 +7,11 @@
 
 #include <string>
 
+// A NUL would end the name early and name another file: refused as os.open refuses it.
 inline std::string path_text(const pybind11::object& path) {
-  return pybind11::module_::import("os").attr("fsencode")(path).cast<std::string>();
+  std::string text = pybind11::module_::import("os").attr("fsencode")(path).cast<std::string>();
+  if (text.find('\0') != std::string::npos) throw pybind11::value_error("embedded null byte");
+  return text;
 }
 
 inline pybind11::object path_object(const std::string& path) {

@@ -117,6 +117,10 @@ def test_convert_file_takes_names_that_are_not_utf8(sample, tmp_path):
             assert f.read() == binary
     assert dxfconvert.convert_file(BytesPath(folder + b"/out\xff.dxb"), folder + b"/back\xe9.dxf") == "to_ascii"
     assert os.path.exists(folder + b"/back\xe9.dxf")
+    # A NUL would end the name early, naming another file.
+    with pytest.raises(ValueError):
+        dxfconvert.convert_file(source + b"\0ignored", folder + b"/out.dxb")
+    assert not os.path.exists(folder + b"/out.dxb")
     # A report names the file as its bytes are, through the same escapes.
     missing = folder + b"/gone\xe9.dxf"
     with pytest.raises(dxfconvert.ConversionError) as raised:
