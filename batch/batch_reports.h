@@ -9,7 +9,7 @@
 #include "dxfconvert/conversion.h"
 
 inline constexpr std::int16_t FOLDER_UNREADABLE = 40;  // a folder below an input cannot be listed
-inline constexpr std::int16_t OWN_INPUT = 41;          // the output names the input's own file
+// 41, the output names the input's own file, is the refusal of convert/files/same_file.h.
 inline constexpr std::int16_t SHARED_OUTPUT = 42;      // an earlier input of the batch has the same output
 inline constexpr std::int16_t FOLDER_NOT_MADE = 43;    // the output's folder cannot be created
 inline constexpr std::int16_t TEMPORARY_NOT_MADE = 44; // no temporary file can be created beside the output

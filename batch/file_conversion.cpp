@@ -13,6 +13,8 @@
 #include "batch/batch_reports.h"
 #include "batch/output_target.h"
 #include "batch/temporary_files.h"
+#include "convert/files/same_file.h"
+#include "library/public_report.h"
 
 namespace {
 
@@ -40,8 +42,8 @@ bool identify(const std::string& name, int standard, struct stat& info) {
 }
 
 // Whether writing `output` would replace `input`: the same name, or one existing file (a link,
-// a path spelled another way, standard input redirected from it). The one-file programs refuse
-// the same; their check lives with their command line, above this folder. A stream read and
+// a path spelled another way, standard input redirected from it), as names_same_file tells the
+// programs and the library, with "-" for standard input and output besides. A stream read and
 // written at once (a terminal on both sides) is no file to lose.
 bool same_file(const std::string& input, const std::string& output) {
   if (input == output && input != "-") return true;
@@ -198,9 +200,8 @@ void remove_stale_partial(const std::string& output) {
 
 FileOutcome convert_file_job(const FileJob& job, const BatchSettings& settings, unsigned threads) {
   if (job.planned_code != 0) return failed(planned_report(job));
-  if (same_file(job.input, job.output)) {
-    return failed(batch_report("Output is the input's own file : ", job.output, OWN_INPUT, 0));
-  }
+  // Refused as the programs and the library refuse it, with the same report.
+  if (same_file(job.input, job.output)) return failed(public_report(same_file_report()));
   struct stat input {};
   const bool input_known = job.input != "-" && ::stat(job.input.c_str(), &input) == 0;
   if (settings.update && input_known) {

@@ -90,14 +90,18 @@ struct ConversionResult {
 };
 
 // A file to a file, both by name: the input is opened first, then the output is created or
-// emptied (a missing input leaves the output untouched).
+// emptied (a missing input leaves the output untouched). Two names of one file (the same text,
+// or one existing file: a hard link, a symlink, a path spelled another way) are refused before
+// anything is opened, with the programs' refusal as a plain report of code 41.
 ConversionResult convert_file(const char* input_name, const char* output_name, const ConversionOptions& options = {});
 
 // Bytes to bytes; `output` is replaced by what the conversion writes.
 ConversionResult convert_memory(std::string_view input, std::string& output, const ConversionOptions& options = {});
 
 // A descriptor to a descriptor (a file, a pipe, a socket), read and written from where they
-// stand; both stay open and the caller's. Writing positions count from 0.
+// stand; both stay open and the caller's. Writing positions count from 0. Two descriptors of one
+// regular file are refused as convert_file refuses two names of one file; a pipe or a socket
+// open both ways is converted.
 ConversionResult convert_descriptor(int input_fd, int output_fd, const ConversionOptions& options = {});
 
 // The direction Direction::Detect takes for an input that begins with `first_bytes` (the first

@@ -9,6 +9,7 @@
 #include "convert/ascii_to_binary/ascii_to_binary.h"
 #include "convert/binary_to_ascii/binary_to_ascii.h"
 #include "convert/files/conversion_ends.h"
+#include "convert/files/same_file.h"
 #include "convert/release_forms/group_encoding.h"
 #include "convert/release_forms/unnamed_release.h"
 #include "reports/fatal_report.h"
@@ -111,6 +112,16 @@ ConversionResult run(const InputSource& source, const OutputEnd& output, const C
   return result;
 }
 
+// One file on both sides is refused before anything is opened, as the programs refuse it:
+// opening the output would empty the input before a byte of it was read.
+ConversionResult refused(const ConversionOptions& options) {
+  ConversionResult result;
+  result.status = Status::Failed;
+  result.direction = options.direction == Direction::BinaryToAscii ? Direction::BinaryToAscii : Direction::AsciiToBinary;
+  result.report = public_report(same_file_report());
+  return result;
+}
+
 }  // namespace
 
 std::string Report::stdout_text() const { return report_stdout_text(internal_report(*this)); }
@@ -138,6 +149,7 @@ Direction detect_direction(std::string_view first_bytes) {
 }
 
 ConversionResult convert_file(const char* input_name, const char* output_name, const ConversionOptions& options) {
+  if (input_name != nullptr && output_name != nullptr && names_same_file(input_name, output_name)) return refused(options);
   InputSource source;
   source.name = input_name;
   return run(source, OutputEnd{.name = output_name != nullptr ? output_name : ""}, options);
@@ -150,6 +162,7 @@ ConversionResult convert_memory(std::string_view input, std::string& output, con
 }
 
 ConversionResult convert_descriptor(int input_fd, int output_fd, const ConversionOptions& options) {
+  if (input_fd >= 0 && output_fd >= 0 && descriptors_share_regular_file(input_fd, output_fd)) return refused(options);
   InputSource source;
   source.fd = input_fd;
   if (input_fd < 0) source.name = "";  // no input: reported as an input that cannot be opened

@@ -5,6 +5,7 @@
 // values here.
 
 #include "python/convert_tree.h"
+#include "python/path_bytes.h"
 
 #include <sys/stat.h>
 
@@ -71,24 +72,13 @@ py::tuple outcome_values(const FileOutcome& outcome) {
   py::object report = py::none();
   if (outcome.status == FileStatus::Failed) {
     const dxfconvert::Report& r = outcome.report;
-    report = py::make_tuple(r.message, r.code, r.position, r.system_error, r.system_text);
+    report = py::make_tuple(path_object(r.message), r.code, r.position, r.system_error, r.system_text);
   }
   py::object warning = py::none();
   if (outcome.status == FileStatus::Converted && outcome.warning != dxfconvert::Warning::None) {
     warning = py::str(dxfconvert::warning_text(outcome.warning));
   }
   return py::make_tuple(status_name(outcome.status), direction, report, outcome.bytes_in, outcome.bytes_out, warning);
-}
-
-// A path's bytes as the file system holds them, from str (with the file system's encoding and
-// its escapes for undecodable bytes), bytes or os.PathLike; and back, so that a name that is not
-// UTF-8 goes through whole.
-std::string path_text(const py::object& path) {
-  return py::module_::import("os").attr("fsencode")(path).cast<std::string>();
-}
-
-py::object path_object(const std::string& path) {
-  return py::module_::import("os").attr("fsdecode")(py::bytes(path));
 }
 
 std::vector<std::string> path_texts(const py::list& paths) {

@@ -8,6 +8,7 @@
 
 #include "dxfconvert/conversion.h"
 #include "python/convert_tree.h"
+#include "python/path_bytes.h"
 
 namespace py = pybind11;
 
@@ -23,9 +24,11 @@ PyObject* release_warning = nullptr;
   const std::string text = report.plain ? report.message + "  " + std::to_string(report.code)
                                         : report.message + "  " + std::to_string(report.code) + " (" +
                                               report.system_text + ")";
-  py::object instance = error(text);
+  // A message holds a file's name, which need not be UTF-8: its bytes come back as os.fsdecode
+  // gives them, so that os.fsencode of the message is the report's own bytes.
+  py::object instance = error(path_object(text));
   instance.attr("code") = report.code;
-  instance.attr("message") = report.message;
+  instance.attr("message") = path_object(report.message);
   instance.attr("position") = report.position;
   instance.attr("system_error") = report.system_error;
   instance.attr("system_text") = report.system_text;
@@ -66,11 +69,6 @@ py::bytes convert_bytes(const py::buffer& data, dxfconvert::Direction direction,
   if (!result) raise_report(result.report);
   warn_of(result);
   return py::bytes(output);
-}
-
-std::string path_text(const py::object& path) {
-  const py::object text = py::module_::import("os").attr("fsdecode")(path);
-  return text.cast<std::string>();
 }
 
 }  // namespace
@@ -126,8 +124,9 @@ PYBIND11_MODULE(dxfconvert, m) {
         return result.direction == dxfconvert::Direction::BinaryToAscii ? "to_ascii" : "to_binary";
       },
       py::arg("src"), py::arg("dst"), py::arg("threads") = 0, py::kw_only(), py::arg("release") = py::none(),
-      "Converts the file src into dst, binary to ASCII when src begins with the binary sentinel and "
-      "ASCII to binary otherwise; gives \"to_ascii\" or \"to_binary\", the direction taken. release "
+      "Converts the file src into dst (each a str, bytes or os.PathLike), binary to ASCII when src begins "
+      "with the binary sentinel and ASCII to binary otherwise; gives \"to_ascii\" or \"to_binary\", the "
+      "direction taken. Two names of one file are refused (code 41) before anything is opened. release "
       "(\"AC1021\") is the release to convert a drawing that names none by.");
 
   add_convert_tree(m);

@@ -15,4 +15,5 @@ void write_all(int fd, std::string_view text) {
 }  // namespace
 
 void console_out(std::string_view text) { write_all(STDOUT_FILENO, text); }
+void console_to(int fd, std::string_view text) { write_all(fd, text); }
 void console_err(std::string_view text) { write_all(STDERR_FILENO, text); }

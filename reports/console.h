@@ -6,3 +6,6 @@
 
 void console_out(std::string_view text);
 void console_err(std::string_view text);
+// The same to any open descriptor (the programs' messages go to standard error where standard
+// output is their drawing).
+void console_to(int fd, std::string_view text);

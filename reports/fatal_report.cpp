@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <utility>
+#include <unistd.h>
 
 #include "reports/console.h"
 #include "reports/system_error.h"
@@ -95,8 +96,10 @@ std::string report_stderr_text(const FatalReport& report) {
   return "Dos error : " + system_error_text(report.system_error) + "\n";
 }
 
-void end_process_with_report(const FatalReport& report) {
-  console_out(report_stdout_text(report));
+void end_process_with_report(const FatalReport& report) { end_process_with_report(report, STDOUT_FILENO); }
+
+void end_process_with_report(const FatalReport& report, int out_fd) {
+  console_to(out_fd, report_stdout_text(report));
   console_err(report_stderr_text(report));
   std::_Exit(1);
 }

@@ -46,6 +46,8 @@ std::string report_stderr_text(const FatalReport& report);
 
 // Prints the report as the programs do and ends the process with status 1.
 [[noreturn]] void end_process_with_report(const FatalReport& report);
+// The same with the part for standard output written to `out_fd` instead.
+[[noreturn]] void end_process_with_report(const FatalReport& report, int out_fd);
 
 // "\n%s  %d\n", the position line when the record's position is not 0, then
 // "Dos error : %s\n" on standard error.

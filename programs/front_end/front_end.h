@@ -9,5 +9,6 @@ using Conversion = bool (*)(const char* input_name, const char* output_name, Fat
 
 // Runs one program and gives its exit status: 0 after a completed conversion, 1 after the usage
 // text or the refusal; a failed conversion prints its report and ends the process with status 1.
-// Arguments after the second are ignored.
+// Arguments after the second are ignored. Where standard output is the output (or the input),
+// the messages and the report's standard-output part go to standard error, unchanged.
 int run_front_end(int argc, char** argv, const ProgramTexts& texts, Conversion conversion);

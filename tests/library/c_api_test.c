@@ -1,6 +1,8 @@
 /* A C program using the C interface: conversions of every end, a failure's report, the writer
- * with a failure and a drawing after it, and the refusals of bad arguments. Exits with 1 and
- * names every check that failed. Arguments: the bundled ASCII sample and a scratch folder. */
+ * with a failure and a drawing after it, one file on both sides refused, and the refusals of
+ * bad arguments. Exits with 1 and names every check that failed. Arguments: the bundled ASCII
+ * sample and a scratch folder. */
+#define _POSIX_C_SOURCE 200809L /* symlink() under strict C11 */
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -126,6 +128,28 @@ int main(int argc, char** argv) {
   report = dxf_report_of(handle);
   CHECK(report != NULL && report->code == 28 && report->position == -2 &&
         strcmp(report->system_text, "No such file or directory") == 0);
+
+  /* One file on both sides, by its name and by a symlink: the programs' refusal, code 41, and
+   * the drawing as it was. */
+  {
+    char link_path[4096];
+    size_t size = 0;
+    char* after;
+    snprintf(link_path, sizeof link_path, "%s/link.dxb", argv[2]);
+    CHECK(symlink(binary_path, link_path) == 0);
+    CHECK(dxf_convert_file(handle, binary_path, binary_path, NULL) == DXF_FAILED);
+    report = dxf_report_of(handle);
+    CHECK(report != NULL && report->code == 41 && report->plain && report->position == 0 &&
+          strcmp(report->message, "To Dangerous to attempt change into same filename!") == 0 &&
+          strcmp(report->stdout_text, " To Dangerous to attempt change into same filename!  41\n") == 0 &&
+          strcmp(report->stderr_text, "") == 0);
+    CHECK(dxf_convert_file(handle, link_path, binary_path, &to_ascii) == DXF_FAILED);
+    report = dxf_report_of(handle);
+    CHECK(report != NULL && report->code == 41);
+    after = read_all(binary_path, &size);
+    CHECK(after != NULL && size == binary_size && memcmp(after, binary, size) == 0);
+    free(after);
+  }
 
   /* The writer: a full disk reported, the drawing closed, then a drawing that completes. */
   CHECK(dxf_writer_open(handle, "/dev/full", 0) == DXF_OK);

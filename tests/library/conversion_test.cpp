@@ -1,7 +1,8 @@
 // The public conversions against the programs: the same report (code, message, position and
 // system text) and the same output bytes for every kind of failure the programs' suites show,
 // and the programs' bytes from memory and from descriptors; detection; conversions on eight
-// threads at once; and many failing conversions that leave nothing behind.
+// threads at once; the refusal of one file on both sides; and many failing conversions that
+// leave nothing behind.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -417,6 +419,96 @@ std::size_t open_descriptors() {
   while (::readdir(fds) != nullptr) ++count;
   ::closedir(fds);
   return count;
+}
+
+// The refusal the programs print, as the library gives it: plain, code 41, nothing else.
+void expect_refused(const ConversionResult& result, const std::string& what) {
+  EXPECT_FALSE(result.completed()) << what;
+  EXPECT_TRUE(result.report.plain) << what;
+  EXPECT_EQ(result.report.code, 41) << what;
+  EXPECT_EQ(result.report.message, "To Dangerous to attempt change into same filename!") << what;
+  EXPECT_EQ(result.report.position, 0) << what;
+  EXPECT_EQ(result.report.system_error, 0) << what;
+  EXPECT_EQ(result.report.stdout_text(), " To Dangerous to attempt change into same filename!  41\n") << what;
+  EXPECT_EQ(result.report.stderr_text(), "") << what;
+}
+
+// Every name of the input as the output, in both directions and detected: refused before
+// anything is opened, the input left as it was and no descriptor left open. A FIFO would block
+// an open for reading until a writer came, and a missing file would be reported as an input
+// that cannot be opened (28), had either been opened first.
+TEST(LibraryRefusal, OneFileUnderTwoNamesIsRefusedBeforeAnythingOpens) {
+  TempDir dir;
+  const std::string ascii = dir.file("plan.dxf");
+  const std::string binary = dir.file("plan.dxb");
+  write_file(ascii, SAMPLE_ASCII);
+  write_file(binary, SAMPLE_BINARY);
+  ASSERT_EQ(::link(ascii.c_str(), dir.file("hard.dxf").c_str()), 0);
+  ASSERT_EQ(::symlink(ascii.c_str(), dir.file("link.dxf").c_str()), 0);
+  ASSERT_EQ(::symlink("link.dxf", dir.file("link_to_link.dxf").c_str()), 0);
+  ASSERT_EQ(::symlink(binary.c_str(), dir.file("link.dxb").c_str()), 0);
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  const struct {
+    std::string input, output;
+  } pairs[] = {
+      {ascii, ascii},
+      {ascii, dir.path() + "/./plan.dxf"},
+      {ascii, dir.file("hard.dxf")},
+      {ascii, dir.file("link.dxf")},
+      {dir.file("link_to_link.dxf"), ascii},
+      {dir.file("link.dxb"), binary},
+      {binary, dir.file("link.dxb")},
+      {dir.file("fifo"), dir.file("fifo")},
+      {dir.file("missing"), dir.file("missing")},
+  };
+  const std::size_t before = open_descriptors();
+  ::alarm(60);  // an open of the FIFO would wait for ever: end the test instead
+  for (const auto& pair : pairs) {
+    for (const Direction direction : {Direction::Detect, Direction::AsciiToBinary, Direction::BinaryToAscii}) {
+      expect_refused(dxfconvert::convert_file(pair.input.c_str(), pair.output.c_str(), {.direction = direction}),
+                     pair.input + " -> " + pair.output);
+    }
+  }
+  ::alarm(0);
+  EXPECT_EQ(open_descriptors(), before);
+  EXPECT_EQ(read_file(ascii), SAMPLE_ASCII);
+  EXPECT_EQ(read_file(binary), SAMPLE_BINARY);
+  EXPECT_FALSE(file_exists(dir.file("missing")));
+}
+
+// Two descriptors of one regular file would read the drawing while overwriting it; a pipe is
+// two streams and is converted.
+TEST(LibraryRefusal, TwoDescriptorsOfOneRegularFile) {
+  TempDir dir;
+  const std::string plan = dir.file("plan.dxf");
+  write_file(plan, SAMPLE_ASCII);
+  const int both = ::open(plan.c_str(), O_RDWR);
+  const int reading = ::open(plan.c_str(), O_RDONLY);
+  const int appending = ::open(plan.c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(both, 0);
+  ASSERT_GE(reading, 0);
+  ASSERT_GE(appending, 0);
+  expect_refused(dxfconvert::convert_descriptor(both, both), "one descriptor both ways");
+  expect_refused(dxfconvert::convert_descriptor(reading, appending), "read and append");
+  ::close(both);
+  ::close(reading);
+  ::close(appending);
+  EXPECT_EQ(read_file(plan), SAMPLE_ASCII);
+
+  const int input = ::open(plan.c_str(), O_RDONLY);
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  std::string through_pipe;
+  std::thread reader([&] {
+    char chunk[65536];
+    for (ssize_t n; (n = ::read(pipe_ends[0], chunk, sizeof chunk)) > 0;) through_pipe.append(chunk, static_cast<std::size_t>(n));
+  });
+  EXPECT_TRUE(dxfconvert::convert_descriptor(input, pipe_ends[1]).completed());
+  ::close(pipe_ends[1]);
+  reader.join();
+  ::close(pipe_ends[0]);
+  ::close(input);
+  EXPECT_EQ(through_pipe, SAMPLE_BINARY);
 }
 
 // Many failing conversions, of every end, leave no descriptor open; the sanitizer build's leak

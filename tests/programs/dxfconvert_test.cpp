@@ -167,7 +167,8 @@ TEST(DxfconvertBatch, AnOutputThatIsItsOwnInputIsRefused) {
   const ProgramRun run = run_program(DXFCONVERT_PATH, {tree.in, "-o", tree.in});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out.substr(0, run.out.find(';')), "6 files: 0 converted, 6 failed, 0 skipped");
-  EXPECT_NE(run.err.find(tree.in + "/floor_plan.dxf: Output is the input's own file : " + tree.in + "/floor_plan.dxf  41"),
+  // The refusal of the one-file programs and of the library, with its code.
+  EXPECT_NE(run.err.find(tree.in + "/floor_plan.dxf: To Dangerous to attempt change into same filename!  41\n"),
             std::string::npos);
   EXPECT_EQ(tree_files(tree.in), before);
 

@@ -1,6 +1,7 @@
-"""The Python module against the programs' rules: both directions in memory and by file, every
-failure raised with the program's report, the GIL released while converting, and the documented
-example run as it stands."""
+"""The Python module against the programs' rules: both directions in memory and by file, names
+of every kind (not UTF-8 among them), one file on both sides refused, every failure raised with
+the program's report, the GIL released while converting, and the documented example run as it
+stands."""
 
 import faulthandler
 import os
@@ -85,6 +86,74 @@ def test_file_failures(tmp_path):
     with pytest.raises(dxfconvert.ConversionError) as full:
         dxfconvert.convert_file(tmp_path / "in.dxf", "/dev/full")
     assert (full.value.code, full.value.position, full.value.system_text) == (29, 0, "No space left on device")
+
+
+class BytesPath:
+    """An os.PathLike whose path is bytes."""
+
+    def __init__(self, path):
+        self.path = path
+
+    def __fspath__(self):
+        return self.path
+
+
+def test_convert_file_takes_names_that_are_not_utf8(sample, tmp_path):
+    # Latin-1 "plan\xe9", a name no UTF-8 decoder reads; Python gives it as bytes, as a str with
+    # escapes (os.fsdecode) or as a path of either.
+    folder = os.fsencode(tmp_path)
+    source = folder + b"/plan\xe9.dxf"
+    with open(source, "wb") as f:
+        f.write(sample)
+    binary = dxfconvert.to_binary(sample)
+    for target in (
+        folder + b"/out\xff.dxb",
+        os.fsdecode(folder + b"/out\xfe.dxb"),
+        pathlib.Path(os.fsdecode(folder + b"/out\xfd.dxb")),
+        BytesPath(folder + b"/out\xfc.dxb"),
+    ):
+        assert dxfconvert.convert_file(source, target) == "to_binary"
+        with open(os.fsencode(target), "rb") as f:
+            assert f.read() == binary
+    assert dxfconvert.convert_file(BytesPath(folder + b"/out\xff.dxb"), folder + b"/back\xe9.dxf") == "to_ascii"
+    assert os.path.exists(folder + b"/back\xe9.dxf")
+    # A NUL would end the name early, naming another file.
+    with pytest.raises(ValueError):
+        dxfconvert.convert_file(source + b"\0ignored", folder + b"/out.dxb")
+    assert not os.path.exists(folder + b"/out.dxb")
+    # A report names the file as its bytes are, through the same escapes.
+    missing = folder + b"/gone\xe9.dxf"
+    with pytest.raises(dxfconvert.ConversionError) as raised:
+        dxfconvert.convert_file(missing, folder + b"/out.dxb")
+    assert raised.value.code == 28
+    assert os.fsencode(raised.value.message) == b"Unable to open file : " + missing
+    assert raised.value.report.startswith(b"\nUnable to open file : " + missing + b"  28\n")
+
+
+def test_one_file_on_both_sides_is_refused(sample, tmp_path):
+    plan = tmp_path / "plan.dxf"
+    plan.write_bytes(sample)
+    os.link(plan, tmp_path / "hard.dxf")
+    os.symlink(plan, tmp_path / "link.dxf")
+    names = [
+        (plan, plan),
+        (str(plan), str(plan)),
+        (os.fsencode(plan), os.fsencode(plan)),
+        (plan, tmp_path / "." / "plan.dxf"),
+        (plan, tmp_path / "hard.dxf"),
+        (tmp_path / "link.dxf", plan),
+        (tmp_path / "missing.dxf", tmp_path / "missing.dxf"),
+    ]
+    for source, target in names:
+        with pytest.raises(dxfconvert.ConversionError) as raised:
+            dxfconvert.convert_file(source, target)
+        error = raised.value
+        assert (error.code, error.message, error.position, error.system_error) == (
+            41, "To Dangerous to attempt change into same filename!", 0, 0), (source, target)
+        assert str(error) == "To Dangerous to attempt change into same filename!  41"
+        assert error.report == b" To Dangerous to attempt change into same filename!  41\n"
+    assert plan.read_bytes() == sample
+    assert not (tmp_path / "missing.dxf").exists()
 
 
 def test_gil_is_released_while_converting(sample, tmp_path):

@@ -104,6 +104,13 @@ ProgramRun run_program(const std::string& path, const std::vector<std::string>& 
     if (in < 0) _exit(127);
     ::dup2(in, 0);
     ::dup2(out_pipe[1], 1);
+    if (!conditions.stdout_path.empty()) {
+      const int flags = O_WRONLY | O_CREAT | (conditions.stdout_append ? O_APPEND : O_TRUNC);
+      const int file = ::open(conditions.stdout_path.c_str(), flags, 0644);
+      if (file < 0) _exit(127);
+      ::dup2(file, 1);
+      ::close(file);
+    }
     ::dup2(err_pipe[1], 2);
     ::close(in);
     ::close(out_pipe[0]);

@@ -2,6 +2,7 @@
 // Runs a built program as a user would, and keeps what it printed and how it ended.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ProgramRun {
@@ -15,7 +16,18 @@ struct RunConditions {
   long file_size_limit = -1;     // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored; -1: none
   long open_files_limit = -1;    // RLIMIT_NOFILE; -1: none
   int uid = -1;                  // run as this user when root; -1: as is
+  // Standard output into this file instead of the pipe (a shell's "> path", or ">> path" with
+  // append): ProgramRun::out stays empty. Empty: the pipe.
+  std::string stdout_path;
+  bool stdout_append = false;
 };
+
+inline RunConditions with_stdout_into(std::string path, bool append = false) {
+  RunConditions c;
+  c.stdout_path = std::move(path);
+  c.stdout_append = append;
+  return c;
+}
 
 inline RunConditions with_file_size_limit(long bytes) {
   RunConditions c;
