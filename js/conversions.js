@@ -28,7 +28,8 @@ function dxfConversions(wasm, createModule, keptMemory = 64 * 1024 * 1024, idleM
       // What the program prints for it on standard output, then on standard error.
       this.report = report.report;
       this.direction = report.direction;
-      // What the conversion wrote before it failed, as the program leaves it in its output file.
+      // What the conversion wrote before it failed, as the program leaves it in its output file
+      // (nothing when memory ran out, code 50).
       this.output = output;
     }
   }
