@@ -6,9 +6,10 @@
 // to give back memory: a WebAssembly memory grows but never shrinks, so once a conversion has
 // grown it past `keptMemory` bytes and the instance has then served no conversion for
 // `idleMilliseconds`, a fresh instance takes over and the old one, memory and all, is left to
-// the garbage collector. (A run of large conversions keeps the memory it has touched: touching
-// fresh memory costs a large conversion about a sixth of its time.) Smaller conversions keep the
-// instance they find. Without `createModule` the one instance serves every conversion.
+// the garbage collector. (A run of large conversions keeps the memory it has touched: with a
+// fresh instance each, five 400 MB conversions in a row took about 15% longer, the new memory's
+// pages being touched afresh.) Smaller conversions keep the instance they find. Without
+// `createModule` the one instance serves every conversion.
 function dxfConversions(wasm, createModule, keptMemory = 64 * 1024 * 1024, idleMilliseconds = 1000) {
   const DIRECTIONS = { detect: 0, toBinary: 1, toAscii: 2 };
   // A memory of 4 GiB less 64 KiB at most, the input, the output and the buffers together.
