@@ -2,8 +2,18 @@
 // (index.mjs) and what the page's worker calls, one text for both. A plain script, so that the
 // page's classic worker can hold it as it is.
 
-function dxfConversions(wasm) {
+// `createModule` makes another instance of the module (asynchronously, as instances are made),
+// to give back memory: a WebAssembly memory grows but never shrinks, so once a conversion has
+// grown it past `keptMemory` bytes and the instance has then served no conversion for
+// `idleMilliseconds`, a fresh instance takes over and the old one, memory and all, is left to
+// the garbage collector. (A run of large conversions keeps the memory it has touched: with a
+// fresh instance each, five 400 MB conversions in a row took about 15% longer, the new memory's
+// pages being touched afresh.) Smaller conversions keep the instance they find. Without
+// `createModule` the one instance serves every conversion.
+function dxfConversions(wasm, createModule, keptMemory = 64 * 1024 * 1024, idleMilliseconds = 1000) {
   const DIRECTIONS = { detect: 0, toBinary: 1, toAscii: 2 };
+  // A memory of 4 GiB less 64 KiB at most, the input, the output and the buffers together.
+  const LARGEST_MEMORY = 4294901760;
 
   /** A conversion that failed: the report the program prints, field by field. */
   class ConversionError extends Error {
@@ -19,7 +29,8 @@ function dxfConversions(wasm) {
       // What the program prints for it on standard output, then on standard error.
       this.report = report.report;
       this.direction = report.direction;
-      // What the conversion wrote before it failed, as the program leaves it in its output file.
+      // What the conversion wrote before it failed, as the program leaves it in its output file
+      // (nothing when memory ran out, code 51).
       this.output = output;
     }
   }
@@ -33,10 +44,11 @@ function dxfConversions(wasm) {
     throw new TypeError('dxfconvert: the drawing must be a Uint8Array, a Buffer or an ArrayBuffer');
   }
 
-  // Copies `bytes` into the module's memory for the length of `use(pointer)`.
+  // Copies `bytes` into the module's memory for the length of `use(pointer)`; null, without
+  // calling it, when the memory has no room for them.
   function withInput(bytes, use) {
-    const pointer = wasm._malloc(Math.max(1, bytes.length));
-    if (pointer === 0) throw new RangeError(`dxfconvert: no memory for a drawing of ${bytes.length} bytes`);
+    const pointer = bytes.length < LARGEST_MEMORY ? wasm._malloc(Math.max(1, bytes.length)) >>> 0 : 0;
+    if (pointer === 0) return null;
     try {
       wasm.HEAPU8.set(bytes, pointer);  // HEAPU8 is looked up afresh: the memory may have grown
       return use(pointer);
@@ -45,11 +57,43 @@ function dxfConversions(wasm) {
     }
   }
 
+  // The last conversion's output, copied out of the module's memory and freed there; null, and
+  // left in place, when there is no memory for the copy.
   function takeOutput() {
     const start = wasm._dxf_output() >>> 0;
-    const output = wasm.HEAPU8.slice(start, start + (wasm._dxf_output_size() >>> 0));
+    let output;
+    try {
+      output = wasm.HEAPU8.slice(start, start + (wasm._dxf_output_size() >>> 0));
+    } catch (error) {
+      if (error instanceof RangeError) return null;
+      throw error;
+    }
     wasm._dxf_release_output();
     return output;
+  }
+
+  let conversionsRun = 0;
+  let replacing = false;
+  function afterIdle(callback) {
+    const timer = setTimeout(callback, idleMilliseconds);
+    timer?.unref?.();  // in Node, a pending return of memory keeps no process alive
+  }
+  function returnMemory() {
+    ++conversionsRun;
+    if (!createModule || replacing || wasm.HEAPU8.length <= keptMemory) return;
+    replacing = true;
+    let seen = conversionsRun;
+    const replaceWhenIdle = () => {
+      if (seen !== conversionsRun) {
+        seen = conversionsRun;
+        afterIdle(replaceWhenIdle);
+        return;
+      }
+      // Should no instance be made (no memory for one), the old one goes on serving.
+      Promise.resolve().then(createModule).then((fresh) => { wasm = fresh; }, () => {})
+        .finally(() => { replacing = false; });
+    };
+    afterIdle(replaceWhenIdle);
   }
 
   function directionName(number) {
@@ -96,8 +140,17 @@ function dxfConversions(wasm) {
     } finally {
       wasm.onConversionProgress = null;
     }
+    if (completed === null) {
+      wasm._dxf_fail_for_memory(DIRECTIONS[direction === 'detect' ? detectDirection(bytes) : direction], 1);
+    }
+    let output = takeOutput();
+    if (output === null) {
+      wasm._dxf_fail_for_memory(wasm._dxf_direction(), 2);
+      completed = 0;
+      output = takeOutput();
+    }
+    returnMemory();
     const converted = directionName(wasm._dxf_direction());
-    const output = takeOutput();
     if (!completed) {
       throw new ConversionError({
         message: wasm.UTF8ToString(wasm._dxf_report_message()),

@@ -40,7 +40,7 @@ export class ConversionError extends Error {
   readonly report: string;
   /** The direction of the conversion that failed. */
   readonly direction: Direction;
-  /** What the conversion wrote before it failed, as the program leaves it in its output file. */
+  /** What the conversion wrote before it failed, as the program leaves it in its output file; empty for code 51 (no memory). */
   readonly output: Uint8Array;
 }
 

@@ -9,7 +9,9 @@ import createDxfModule from './dxfconvert_wasm.mjs';
 
 /* conversions.js */
 
-const conversions = dxfConversions(await createDxfModule());
+// The module waits for the conversions, not for the instance: what a module's top-level await
+// waited for stays reachable from it, and an instance kept so would keep its memory for good.
+const conversions = await createDxfModule().then((wasm) => dxfConversions(wasm, createDxfModule));
 
 /** A conversion that failed: the report the program prints, field by field. */
 export const ConversionError = conversions.ConversionError;

@@ -5,6 +5,7 @@
 
 #include <emscripten.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <string_view>
 
 #include "dxfconvert/conversion.h"
+#include "library/public_report.h"
 
 namespace {
 
@@ -35,6 +37,31 @@ EM_JS(void, report_progress, (double read, double size), {
 void progress(void*, std::size_t read, std::size_t size) {
   report_progress(static_cast<double>(read), static_cast<double>(size));
 }
+
+// The package's own report of a conversion that found no memory (code 51): a WebAssembly
+// memory holds at most 4 GiB, the input, the output and the conversion's buffers together, so
+// a drawing a program converts may not fit. Nothing of the output is kept: a drawing cut where
+// the memory ran out is no drawing, and handing it back would take as much memory again; the
+// writing position says how many of its bytes were converted.
+constexpr std::int16_t NO_MEMORY_CODE = 51;
+
+void fail_for_memory(LastConversion& conversion, const char* message, std::size_t written) {
+  conversion.output.clear();
+  conversion.output.shrink_to_fit();
+  conversion.result.status = dxfconvert::Status::Failed;
+  conversion.result.report = public_report(FatalReport{false, message, NO_MEMORY_CODE, -static_cast<std::int64_t>(written), ENOMEM});
+  conversion.stdout_text = conversion.result.report.stdout_text();
+  conversion.stderr_text = conversion.result.report.stderr_text();
+}
+
+// The conversions report memory that ran out as the programs do, plainly and with no message:
+// code 4 (the buffers at the start, or storage that ran out on the way) and, binary to ASCII,
+// code 1 (a group's value); from memory to memory nothing else gives such a report.
+bool ran_out_of_memory(const dxfconvert::Report& report) {
+  return report.plain && report.message.empty() && (report.code == 4 || report.code == 1);
+}
+
+constexpr const char* NO_MEMORY_FOR_OUTPUT = "Not enough memory for the converted drawing.";
 
 }  // namespace
 
@@ -61,9 +88,22 @@ EMSCRIPTEN_KEEPALIVE int dxf_convert(const char* input, std::size_t size, int di
     options.release = text;
   }
   conversion.result = dxfconvert::convert_memory(std::string_view(input, size), conversion.output, options);
+  if (!conversion.result && ran_out_of_memory(conversion.result.report)) {
+    fail_for_memory(conversion, NO_MEMORY_FOR_OUTPUT, conversion.output.size());
+    return 0;
+  }
   conversion.stdout_text = conversion.result ? "" : conversion.result.report.stdout_text();
   conversion.stderr_text = conversion.result ? "" : conversion.result.report.stderr_text();
   return conversion.result ? 1 : 0;
+}
+
+// Records that a conversion in `direction` (1, 2) found no memory for its input (1) or for the
+// copy of its output the wrapper takes (2); the report is read as any other.
+EMSCRIPTEN_KEEPALIVE void dxf_fail_for_memory(int direction, int what) {
+  LastConversion& conversion = last();
+  conversion.result.direction = direction == 2 ? dxfconvert::Direction::BinaryToAscii : dxfconvert::Direction::AsciiToBinary;
+  const std::size_t written = what == 2 ? conversion.output.size() : 0;
+  fail_for_memory(conversion, what == 2 ? NO_MEMORY_FOR_OUTPUT : "Not enough memory for the drawing.", written);
 }
 
 // The direction a detecting conversion takes for a drawing that begins with the `size` bytes at

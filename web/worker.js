@@ -1,7 +1,7 @@
 // The page's worker: converts each drawing it is sent, telling the page of its progress, and
 // answers with the converted bytes and what the page shows of them, or with the report.
 
-const conversionsReady = createDxfModule().then(dxfConversions);
+const conversionsReady = createDxfModule().then((wasm) => dxfConversions(wasm, createDxfModule));
 
 self.onmessage = async (event) => {
   const { id, bytes } = event.data;
