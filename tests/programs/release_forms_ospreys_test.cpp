@@ -211,6 +211,24 @@ TEST_P(OspreysRecognition, ReadsInTheRecognisedForm) {
 INSTANTIATE_TEST_SUITE_P(Openings, OspreysRecognition, testing::ValuesIn(recognitions()),
                          [](const testing::TestParamInfo<Recognition>& info) { return info.param.name; });
 
+// The version is looked for in the first 1 MiB after 2 HEADER: the group of its value must end
+// within it. A 1-byte drawing whose version ends one byte past it is read as release 10, whose
+// reading of the groups before the probe is the same.
+TEST(OspreysRecognition, WithinTheFirstMebibyteOfTheHeader) {
+  // 3 and the filler, 9 $ACADVER and 1 AC1009 in 1-byte codes: 20 bytes besides the filler.
+  const std::size_t fits = (std::size_t{1} << 20) - 20;
+  for (const std::size_t filler : {fits, fits + 1}) {
+    SCOPED_TRACE(filler);
+    const std::vector<Group> head = {str(0, "SECTION"), str(2, "HEADER"), str(3, std::string(filler, 'f')),
+                                     str(9, "$ACADVER"), str(1, "AC1009")};
+    const Form form = filler == fits ? Form::OneByte : Form::Release10;
+    TempDir dir;
+    Conversion c = convert(dir, SENTINEL_BYTES + group_bytes(Form::OneByte, head) + group_bytes(form, probe(form)));
+    EXPECT_EQ(c.run.out, c.start + COMPLETION);
+    EXPECT_TRUE(c.output == ascii(head + probe(form))) << form_name(form);
+  }
+}
+
 // Groups after the opening of each form.
 struct ValueCase {
   const char* name;
