@@ -172,14 +172,16 @@ std::size_t next_value(std::uint16_t code, const char* p, const char* end, std::
   return left < size ? 0 : size;
 }
 
-// Takes the groups of [start + reading.walked, end) as far as the recognizer looks, the
-// header's within its first RELEASE_LOOK_AHEAD_BYTES bytes. A code the recognizer does not
+// Takes the groups of [start + reading.walked, end) as far as the recognizer looks: the opening's
+// within the first RELEASE_LOOK_AHEAD_BYTES bytes after the sentinel, the header's within as many
+// after the opening. A code the recognizer does not
 // want decides without its value, so no byte after it is waited for.
 void read_on(HeaderReading& reading, const char* start, const char* end) {
   while (!reading.decided()) {
     const char* p = start + reading.walked;
-    const std::size_t bound =
-        reading.header_from == SIZE_MAX ? SIZE_MAX : reading.header_from + RELEASE_LOOK_AHEAD_BYTES;
+    // The opening too lies within the bound, so that no value before it (a long comment) is held
+    // whole however long it runs.
+    const std::size_t bound = (reading.header_from == SIZE_MAX ? 0 : reading.header_from) + RELEASE_LOOK_AHEAD_BYTES;
     std::uint16_t code = 0;
     std::string_view text;
     const std::size_t code_size = next_code(reading.form, p, end, code);

@@ -203,6 +203,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Release10", SENTINEL_BYTES + binary_string_group(1, repeat("line\nfeeds\r\n", 400)) +
                               binary_string_group(0, "EOF")},
         Case{"TwoByteForm", BINARY_R2000 + two_byte_group(1, X + "\n" + X) + two_byte_group(0, "EOF")},
+        // A binary drawing's opening too lies within the 1 MiB read ahead: a longer comment
+        // before it is no comment of an opening, and release 10 reads its bytes as groups.
+        Case{"OneByteCommentPastTheBound", SENTINEL_BYTES + "\xff\xe7\x03" + std::string(std::size_t{1} << 20, 'c') +
+                                               std::string(1, '\0') + binary_string_group(0, "SECTION") +
+                                               binary_string_group(2, "HEADER") + binary_string_group(9, "$ACADVER") +
+                                               binary_string_group(1, "AC1009") + binary_string_group(0, "EOF")},
         Case{"TwoByteFormVersionAfterLongValues",
              SENTINEL_BYTES + two_byte_group(0, "SECTION") + two_byte_group(2, "HEADER") + two_byte_group(9, "$X") +
                  two_byte_group(1, X + "\n" + X) + two_byte_group(1000, X) + two_byte_group(9, "$ACADVER") +

@@ -153,7 +153,8 @@ std::string caret_decoded(std::string_view text) {
 // Where a drawing names its release: $ACADVER's group 9 and, right after it, the group 1 of its
 // version, anywhere in a HEADER section that opens the drawing (0 SECTION, 2 HEADER, after at
 // most 12 comments and with none between the two), before the section's first group 0 and
-// ending within the first HEADER_LOOKED_AT bytes after 2 HEADER.
+// ending within the first HEADER_LOOKED_AT bytes after 2 HEADER; in a binary drawing the
+// opening too within as many after the sentinel.
 constexpr std::uint16_t COMMENT = 999;
 constexpr int COMMENTS_BEFORE_MAX = 12;
 constexpr std::size_t HEADER_LOOKED_AT = std::size_t{1} << 20;
@@ -168,15 +169,16 @@ struct ReadGroup {
 
 // The version the leading header names. `next(group)` reads the next group; false when it
 // cannot be read.
+// In a binary drawing the opening's groups too must end by `opening_end`.
 template <typename Next>
-std::optional<std::string> header_version(Next next) {
+std::optional<std::string> header_version(Next next, std::size_t opening_end = SIZE_MAX) {
   ReadGroup group;
   int comments = 0;
   do {
-    if (!next(group) || ++comments > COMMENTS_BEFORE_MAX + 1) return std::nullopt;
+    if (!next(group) || group.end > opening_end || ++comments > COMMENTS_BEFORE_MAX + 1) return std::nullopt;
   } while (group.code == COMMENT);
   if (group.code != 0 || group.value != "SECTION") return std::nullopt;
-  if (!next(group) || group.code != 2 || group.value != "HEADER") return std::nullopt;
+  if (!next(group) || group.end > opening_end || group.code != 2 || group.value != "HEADER") return std::nullopt;
   const std::size_t header_end = group.end + HEADER_LOOKED_AT;
   for (;;) {
     if (!next(group) || group.end > header_end || group.code == 0) return std::nullopt;
@@ -234,7 +236,7 @@ std::optional<std::string> binary_header_version(std::string_view input, bool tw
     }
     group.end = at;
     return true;
-  });
+  }, BINARY_SENTINEL_SIZE + HEADER_LOOKED_AT);
 }
 
 constexpr const char* ASCII_READ = "Unable to read ascii dxf.";
