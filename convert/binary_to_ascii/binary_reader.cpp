@@ -173,9 +173,9 @@ std::size_t next_value(std::uint16_t code, const char* p, const char* end, std::
 }
 
 // Takes the groups of [start + reading.walked, end) as far as the recognizer looks: the opening's
-// within the first RELEASE_LOOK_AHEAD_BYTES bytes after the sentinel, the header's within as many
-// after the opening. A code the recognizer does not
-// want decides without its value, so no byte after it is waited for.
+// within the first RELEASE_LOOK_AHEAD_BYTES bytes after the sentinel, the header's within as
+// many after the opening. A code the recognizer does not want decides without its value, so no
+// byte after it is waited for.
 void read_on(HeaderReading& reading, const char* start, const char* end) {
   while (!reading.decided()) {
     const char* p = start + reading.walked;
