@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "convert/ascii_to_binary/ascii_value_text.h"
+#include "convert/ascii_to_binary/header_walk.h"
 #include "convert/ascii_to_binary/hex_digits.h"
 #include "convert/ascii_to_binary/long_string_measure.h"
 #include "convert/files/long_values.h"
@@ -106,6 +107,7 @@ char* real_equivalent(AsciiReader& reader, const char* first, std::size_t size, 
 }
 
 [[noreturn]] void report_missing_line(const AsciiReader& reader, std::int16_t failure_code) {
+  record_system_error(reader.file.failures(), reader.held_failure);
   reader.file.failures().position = reader.line_counter;
   fatal_error(reader.file.failures(), ASCII_READ_FAILURE, failure_code);
 }
@@ -330,6 +332,28 @@ bool hold_value_line(AsciiReader& reader, ReleaseRecognizer& recognizer, std::ui
   return !reader.input.long_line();
 }
 
+// Walks the header's groups in the input's window, which grows to hold them (up to the bound
+// and a byte past it), and takes none of its bytes: the conversion reads them all again from
+// the window, as if it were the first to. So whatever a value holds, the memory is the bound's.
+// A read that fails behind the window is the conversion's to meet, with this condition.
+void look_ahead_in_header(AsciiReader& reader, ReleaseRecognizer& recognizer) {
+  InputFile& file = reader.file;
+  AsciiHeaderWalk walk;
+  std::size_t walked = 0;  // bytes from the cursor
+  for (;;) {
+    const char* start = file.cursor();
+    const auto have = static_cast<std::size_t>(file.limit() - start);
+    walked = static_cast<std::size_t>(
+        walk.walk(start + walked, start + std::min(have, RELEASE_LOOK_AHEAD_BYTES), recognizer) - start);
+    if (recognizer.decided() || walk.ended()) return;
+    // A byte past the bound: a line that runs on to it does not end within it.
+    if (have > RELEASE_LOOK_AHEAD_BYTES) return;
+    if (!reader.input.read_ahead()) break;
+  }
+  if (file.at_end()) walk.finish(recognizer);
+  if (file.failed()) reader.held_failure = file.failures().condition;
+}
+
 // A value of an input that cannot be read again, from the file it went to.
 bool next_spilled_piece(AsciiReader& reader, const char*& text, std::size_t& size) {
   AsciiReader::StreamedLine& line = reader.streamed;
@@ -410,7 +434,7 @@ std::size_t next_streamed_chunk_part(AsciiReader& reader, char* bytes, std::size
 void recognize_ascii_release(AsciiReader& reader) {
   ReleaseRecognizer recognizer;
   // As the conversion does, a code line is read only while the input has not ended.
-  while (!recognizer.decided() && !reader.input.at_end()) {
+  while (!recognizer.decided() && !recognizer.in_header() && !reader.input.at_end()) {
     if (!hold_code_line(reader)) break;
     const std::string_view code_text = trimmed_view(reader.held_lines.back());
     const std::uint16_t code =
@@ -418,6 +442,7 @@ void recognize_ascii_release(AsciiReader& reader) {
     if (!recognizer.wants(code)) break;
     if (!hold_value_line(reader, recognizer, code)) break;
   }
+  if (recognizer.in_header() && !recognizer.decided() && !reader.input.at_end()) look_ahead_in_header(reader, recognizer);
   reader.form = recognizer.form();
   reader.release_named = recognizer.complete();
 }

@@ -63,12 +63,15 @@ struct AsciiReader {
   } streamed;
   SpilledValue spill;
 
-  // The lines read ahead to recognise the release, handed out again before any other line.
+  // The opening's lines read ahead to recognise the release, handed out again before any other
+  // line.
   std::vector<std::string> held_lines;
   std::size_t held_next = 0;
   std::size_t held_count = 0;  // held_lines.size(), one word for the test on every line read
   bool held_read_failed = false;  // the read ahead ended on a line that could not be read
-  int held_failure = 0;  // the condition that failed read recorded; 0 for the end of the input
+  // The condition that a failed read ahead recorded (of a held line, or behind the window the
+  // header was walked in), recorded again when the conversion meets it; 0 for none.
+  int held_failure = 0;
 };
 
 // Trims a line in place: blanks and tabs before the text, blanks after it. Gives the text's
@@ -83,10 +86,13 @@ inline char* trim_ascii_line(char* text, std::size_t size, std::size_t& trimmed_
   return first;
 }
 
-// Reads the drawing's opening groups ahead and sets `reader.form` from them; the lines read
-// are held, as they stand, and read again as the drawing's first lines. The opening's values
-// are matched as the later forms read them, untrimmed. Reads no line beyond the first group
-// that cannot belong to the opening, and stops at a line that cannot be read (release 10).
+// Reads the drawing's leading header ahead and sets `reader.form` from its $ACADVER
+// (convert/release_forms/release_form.h). The opening groups (comments, 0 SECTION, 2 HEADER)
+// are held as lines, as they stand, and read again as the drawing's first lines; the header's
+// groups after them are walked in the input's window, which grows to hold them (at most the
+// look-ahead's bound and a byte), and are read again from there. Values are matched as the
+// later forms read them, untrimmed. Reads no line beyond the first group that cannot belong to
+// the opening, and stops at a line that cannot be read (release 10).
 void recognize_ascii_release(AsciiReader& reader);
 
 // The end-of-input indicator as the conversion tests it between groups, as if no line had been

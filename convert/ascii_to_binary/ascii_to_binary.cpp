@@ -16,8 +16,8 @@ namespace {
 
 constexpr const char* OPEN_FAILURE = "Unable to open file : ";
 
-// The opening groups read ahead are converted first; the rest of a large regular file goes
-// through the parallel pipeline, anything else on this thread.
+// The opening's lines held while the release was looked for are converted first; the rest of a
+// large regular file goes through the parallel pipeline, anything else on this thread.
 template <ReleaseForm Form>
 void convert_groups(AsciiReader& reader, OutputFile& out, const PipelineSettings& settings) {
   if (convert_ascii_groups<Form>(reader, out, GroupsUntil::HeldLinesRead)) return;

@@ -122,55 +122,110 @@ void read_binary_chunk(BinaryReader& reader) {
 
 namespace {
 
-// What reading the opening groups in one form gave.
-enum class OpeningReading : std::uint8_t {
-  Undecided,   // the bytes so far do not decide it
-  NotOpening,  // the groups are not the opening
-  Opening,     // the whole opening; the recognizer holds its version
+// One form's reading of the groups after the sentinel, in the later forms' kinds, walked on as
+// more bytes come in.
+struct HeaderReading {
+  ReleaseForm form;
+  ReleaseRecognizer recognizer;
+  std::size_t walked = 0;           // bytes from the cursor of the groups taken
+  std::size_t header_from = SIZE_MAX;  // where the header's groups begin, once 2 HEADER is taken
+  bool out_of_bytes = false;        // the bound holds no more of the header: release 10
+  bool decided() const { return recognizer.decided() || out_of_bytes; }
+  // Whether the reading found $ACADVER and its value within the bound, whatever release it names.
+  bool names_a_release() const { return recognizer.complete() && !out_of_bytes; }
+  // Whether the reading found a version that its form can be read by.
+  bool names_its_form() const {
+    return recognizer.complete() && !out_of_bytes &&
+           (form == ReleaseForm::TwoByteCodes ? recognizer.form() == ReleaseForm::TwoByteCodes
+                                              : recognizer.form() != ReleaseForm::Release10);
+  }
 };
 
-// Reads the groups of [p, end) in `form` as far as the opening goes.
-OpeningReading read_opening(ReleaseForm form, const char* p, const char* end, ReleaseRecognizer& recognizer) {
-  while (!recognizer.decided()) {
-    if (p == end) return OpeningReading::Undecided;
-    std::uint16_t code = static_cast<std::uint8_t>(*p++);
-    if (form == ReleaseForm::TwoByteCodes) {
-      if (p == end) return OpeningReading::Undecided;
-      code = static_cast<std::uint16_t>(code | static_cast<std::uint8_t>(*p++) << 8);
-    } else if (code == CODE_ESCAPE) {
-      if (end - p < 2) return OpeningReading::Undecided;
-      code = static_cast<std::uint16_t>(static_cast<std::uint8_t>(p[0]) | static_cast<std::uint8_t>(p[1]) << 8);
-      p += 2;
-    }
-    if (!recognizer.wants(code)) return OpeningReading::NotOpening;
-    const auto* nul = static_cast<const char*>(std::memchr(p, '\0', static_cast<std::size_t>(end - p)));
-    if (nul == nullptr) return OpeningReading::Undecided;
-    recognizer.take(code, std::string_view(p, static_cast<std::size_t>(nul - p)));
-    p = nul + 1;
+// The code at `p` and its size; 0 while [p, end) does not hold all of it.
+std::size_t next_code(ReleaseForm form, const char* p, const char* end, std::uint16_t& code) {
+  if (p == end) return 0;
+  code = static_cast<std::uint8_t>(p[0]);
+  if (form == ReleaseForm::TwoByteCodes) {
+    if (end - p < 2) return 0;
+    code = static_cast<std::uint16_t>(code | static_cast<std::uint8_t>(p[1]) << 8);
+    return 2;
   }
-  return recognizer.complete() ? OpeningReading::Opening : OpeningReading::NotOpening;
+  if (code != CODE_ESCAPE) return 1;
+  if (end - p < 3) return 0;
+  code = static_cast<std::uint16_t>(static_cast<std::uint8_t>(p[1]) | static_cast<std::uint8_t>(p[2]) << 8);
+  return 3;
+}
+
+// The size of the value of `code` at `p` in the later forms' kinds, and a String's bytes in
+// `text`; 0 while [p, end) does not hold all of it.
+std::size_t next_value(std::uint16_t code, const char* p, const char* end, std::string_view& text) {
+  const ValueKind kind = kind_of_later_code(code);
+  const auto left = static_cast<std::size_t>(end - p);
+  std::size_t size = binary_value_size(kind);
+  if (kind == ValueKind::String) {
+    const auto* nul = static_cast<const char*>(std::memchr(p, '\0', left));
+    if (nul == nullptr) return 0;
+    size = static_cast<std::size_t>(nul - p) + 1;
+    text = std::string_view(p, size - 1);
+  } else if (kind == ValueKind::Chunk) {
+    if (left == 0) return 0;
+    size = 1 + static_cast<std::uint8_t>(*p);
+  }
+  return left < size ? 0 : size;
+}
+
+// Takes the groups of [start + reading.walked, end) as far as the recognizer looks: the opening's
+// within the first RELEASE_LOOK_AHEAD_BYTES bytes after the sentinel, the header's within as
+// many after the opening. A code the recognizer does not want decides without its value, so no
+// byte after it is waited for.
+void read_on(HeaderReading& reading, const char* start, const char* end) {
+  while (!reading.decided()) {
+    const char* p = start + reading.walked;
+    // The opening too lies within the bound, so that no value before it (a long comment) is held
+    // whole however long it runs.
+    const std::size_t bound = (reading.header_from == SIZE_MAX ? 0 : reading.header_from) + RELEASE_LOOK_AHEAD_BYTES;
+    std::uint16_t code = 0;
+    std::string_view text;
+    const std::size_t code_size = next_code(reading.form, p, end, code);
+    if (code_size != 0 && !reading.recognizer.wants(code)) {
+      reading.recognizer.take(code, "");  // no group of the opening: decided
+      return;
+    }
+    const std::size_t value_size = code_size == 0 ? 0 : next_value(code, p + code_size, end, text);
+    const std::size_t size = code_size + value_size;
+    if (value_size == 0) {
+      // More bytes may come, unless the bound's are all there: the group runs on past it.
+      reading.out_of_bytes = static_cast<std::size_t>(end - start) >= bound;
+      return;
+    }
+    if (reading.walked + size > bound) {
+      reading.out_of_bytes = true;
+      return;
+    }
+    reading.recognizer.take(code, text);
+    reading.walked += size;
+    if (reading.recognizer.in_header() && reading.header_from == SIZE_MAX) reading.header_from = reading.walked;
+  }
 }
 
 }  // namespace
 
 void recognize_binary_release(BinaryReader& reader) {
   InputFile& file = reader.file;
+  HeaderReading two{ReleaseForm::TwoByteCodes, {}};
+  HeaderReading one{ReleaseForm::OneByteCodes, {}};
   for (;;) {
-    ReleaseRecognizer two_byte;
-    const OpeningReading two = read_opening(ReleaseForm::TwoByteCodes, file.cursor(), file.limit(), two_byte);
-    if (two == OpeningReading::Opening && two_byte.form() == ReleaseForm::TwoByteCodes) {
+    // The window only grows from the cursor, so each reading goes on where it stopped.
+    read_on(two, file.cursor(), file.limit());
+    if (two.names_its_form()) {
       reader.form = ReleaseForm::TwoByteCodes;
       reader.release_named = true;
       return;
     }
-    ReleaseRecognizer one_byte;
-    const OpeningReading one = read_opening(ReleaseForm::OneByteCodes, file.cursor(), file.limit(), one_byte);
-    const bool undecided = two == OpeningReading::Undecided || one == OpeningReading::Undecided;
-    if (!undecided || !file.extend()) {
-      reader.form = one == OpeningReading::Opening && one_byte.form() != ReleaseForm::Release10
-                        ? ReleaseForm::OneByteCodes
-                        : ReleaseForm::Release10;
-      reader.release_named = two == OpeningReading::Opening || one == OpeningReading::Opening;
+    read_on(one, file.cursor(), file.limit());
+    if ((two.decided() && one.decided()) || !file.extend()) {
+      reader.form = one.names_its_form() ? ReleaseForm::OneByteCodes : ReleaseForm::Release10;
+      reader.release_named = two.names_a_release() || one.names_a_release();
       return;
     }
   }

@@ -45,10 +45,11 @@ struct BinaryReader {
 // sentinel.
 void check_binary_sentinel(BinaryReader& reader);
 
-// Sets `reader.form` from the opening groups after the sentinel, looked at in the input's
-// buffer without taking them: read as 2-byte codes they must give the opening with a version
-// of the 2-byte form, or read as 1-byte codes with the escape one of AC1009 or later; anything
-// else is release 10. Reads more of the input only while neither reading has decided.
+// Sets `reader.form` from the leading header's $ACADVER (convert/release_forms/release_form.h),
+// looked at in the input's buffer without taking it: read as 2-byte codes the groups must give
+// a version of the 2-byte form, or read as 1-byte codes with the escape one of AC1009 or later,
+// the values walked by the later releases' kinds; anything else is release 10. Reads more of
+// the input only while a reading has not decided, and no more than the look-ahead's bound.
 void recognize_binary_release(BinaryReader& reader);
 
 // Whether another group starts here: the input has a byte left. A failed read here is the

@@ -58,7 +58,8 @@ bool TextInput::mark_part(char* from) {
 
 bool TextInput::read_line_slowly(char*& text, std::size_t& size) {
   next_line_ = nullptr;  // the window may be read anew from here on
-  if (ended_ || file_.failed()) return false;
+  // A read that failed behind bytes read ahead fails once they are read.
+  if (ended_ || (file_.failed() && file_.cursor() == file_.limit())) return false;
   line_start_ = file_.consumed();
   bool copying = false;     // the line is gathered in carry_
   bool took_any = false;    // a character other than a dropped carriage return was taken

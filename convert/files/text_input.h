@@ -137,6 +137,15 @@ class TextInput {
   // Goes back to `offset`, the start of a line read before, to read that line again with
   // next_piece() alone; false when the input cannot go back (the failure is recorded).
   bool reread_line_from(std::int64_t offset);
+  // Reads more of the input behind the window and keeps every byte not yet taken
+  // (InputFile::extend), for a reader that looks ahead in the window before it reads its lines;
+  // the window may move, so its marks are forgotten. False at the end of the input, on a failed
+  // read (the lines before it are still read as they stand) or without memory for more.
+  bool read_ahead() {
+    next_line_ = nullptr;
+    marked_from_ = marked_to_ = nullptr;
+    return file_.extend();
+  }
 
  private:
   // The first byte below 0x20 at or after `p`; one (the stop mark) lies in the readable window.

@@ -17,7 +17,7 @@ enum class ValueKind : std::uint8_t {
   Chunk = 6,      // binary data: in binary a length byte and the bytes, in ASCII hex digits
 };
 
-// How a drawing encodes its groups, decided once from its opening header ($ACADVER).
+// How a drawing encodes its groups, decided once from its leading header ($ACADVER).
 enum class ReleaseForm : std::uint8_t {
   Release10 = 0,     // 1-byte codes 0-255 and the code-range rule
   OneByteCodes = 1,  // AC1009-AC1011: a code byte, 255 escaping a 16-bit code; the later table

@@ -2,13 +2,6 @@
 
 namespace {
 
-struct OpeningGroup {
-  std::uint16_t code;
-  std::string_view value;  // empty: any value (the version)
-};
-
-constexpr OpeningGroup OPENING[] = {{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, ""}};
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -25,28 +18,53 @@ ReleaseForm form_of_version(std::string_view version) {
   return ReleaseForm::Release10;
 }
 
-// Comments may come before the opening, not between its groups.
+// Comments may come before the opening, not between its groups; the header's groups are all
+// looked at.
 bool ReleaseRecognizer::wants(std::uint16_t code) const {
-  return !decided_ && ((code == COMMENT_CODE && matched_ == 0) || code == OPENING[matched_].code);
+  switch (stage_) {
+    case Stage::Section: return code == 0 || code == COMMENT_CODE;
+    case Stage::Header: return code == 2;
+    case Stage::Variables:
+    case Stage::Version: return true;
+    case Stage::Decided: break;
+  }
+  return false;
 }
 
 bool ReleaseRecognizer::take(std::uint16_t code, std::string_view value) {
-  if (decided_) return true;
-  ++groups_;
-  if (code == COMMENT_CODE && matched_ == 0) {
-    decided_ = groups_ >= RECOGNITION_GROUPS_MAX;
-    return decided_;
+  switch (stage_) {
+    case Stage::Section:
+      if (code == COMMENT_CODE) {
+        if (++comments_ > OPENING_COMMENTS_MAX) decide();
+      } else if (code == 0 && value == "SECTION") {
+        stage_ = Stage::Header;
+      } else {
+        decide();
+      }
+      break;
+    case Stage::Header:
+      if (code == 2 && value == "HEADER") {
+        stage_ = Stage::Variables;
+        header_seen_ = true;
+      } else {
+        decide();
+      }
+      break;
+    case Stage::Variables:
+      // A group 0 ends the section (its ENDSEC): no variable follows.
+      if (code == 0) decide();
+      if (code == 9 && value == "$ACADVER") stage_ = Stage::Version;
+      break;
+    case Stage::Version:
+      // The value is the group right after the name, or there is none.
+      if (code == 1) {
+        version_ = value;
+        complete_ = true;
+      }
+      decide();
+      break;
+    case Stage::Decided:
+      break;
   }
-  const OpeningGroup& expected = OPENING[matched_];
-  if (code != expected.code || (!expected.value.empty() && value != expected.value)) {
-    decided_ = true;
-    return true;
-  }
-  if (++matched_ == 4) {
-    version_ = value;
-    decided_ = true;
-  } else {
-    decided_ = groups_ >= RECOGNITION_GROUPS_MAX;
-  }
-  return decided_;
+  return decided();
 }

@@ -75,6 +75,26 @@ test('samples and drawings of many blocks convert as the programs convert them, 
   }
 });
 
+// A header that names its release after other variables, as npm's dxf-writer writes it:
+// toBinary reads it by the 2-byte form its $ACADVER names, as kestrel does, so after the header
+// the bytes are those of the same drawing with $ACADVER first, and toAscii gives it back.
+test('a header whose $ACADVER follows other variables converts in the form it names', () => {
+  const variables = '  9\n$HANDSEED\n  5\n20F\n  9\n$INSUNITS\n 70\n4\n';
+  const version = '  9\n$ACADVER\n  1\nAC1021\n';
+  const body = '  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  5\n20E\n330\n1F\n100\nAcDbEntity\n' +
+    '  8\n0\n 10\n2.5\n  0\nENDSEC\n  0\nEOF\n';
+  const late = ascii('  0\nSECTION\n  2\nHEADER\n' + variables + version + body);
+  const first = ascii('  0\nSECTION\n  2\nHEADER\n' + version + variables + body);
+  const binary = expectAsProgram('toBinary', late, 'version after other variables');
+  const header = latin1(binary).indexOf('\0\0ENDSEC\0');
+  assert.ok(header > 22);
+  assert.deepEqual(binary.subarray(header), dxf.toBinary(first).subarray(header));
+  assert.ok(latin1(binary).includes('\x4a\x011F\0'), 'code 330 in two bytes');
+  assert.equal(dxf.detectDirection(late), 'toBinary');
+  assert.equal(latin1(expectAsProgram('toAscii', binary, 'version after other variables, back')),
+    latin1(late).replace(/^ +/gm, '').replace(/\n/g, '\r\n'));
+});
+
 test('test drawings, and the failures among them, as the programs give them', () => {
   for (const [name, bytes] of corpus('ascii_to_binary_fuzz')) expectAsProgram('toBinary', bytes, name);
   // The binary seeds as they are, and as the fuzz target frames them (its first byte chooses

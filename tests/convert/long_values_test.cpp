@@ -168,6 +168,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LaterChunkOfAnOddCount", OPENING_R2000 + "310\n" + repeat("0aF", 801) + "\n" + END},
         Case{"LaterChunkWithBlanksInside", OPENING_R2000 + "310\n" + repeat("0a", 900) + "  " + repeat("0a", 900) + "\n" + END},
         Case{"OneByteForm", OPENING_R12 + "1\n" + X + "\n1071\n" + std::string(3000, '5') + "\n" + END},
+        // Long values in the header before $ACADVER: the header is read ahead through them and
+        // converted from its first group in the form the version names, from a pipe too.
+        Case{"LongValuesBeforeTheVersion",
+             "0\nSECTION\n2\nHEADER\n9\n$X\n1\n" + X + "\r\n1000\n" + BLANKS + X + BLANKS + "\n" + BLANKS + "9\n$ACADVER\n1\nAC1015\n1\n" +
+                 BLANKS + X + "\n310\n" + repeat("0a", 900) + "\n" + END},
+        Case{"LongValuesBeforeTheVersionOneByte",
+             "0\nSECTION\n2\nHEADER\n9\n$X\n1\n" + X + "\n9\n$ACADVER\n1\nAC1009\n1\n" + BLANKS + X + "\n" + END},
+        // A NUL ends a line's text, so this name is $ACADVER however long its line runs on.
+        Case{"VersionNameCutByANul", "0\nSECTION\n2\nHEADER\n9\n$ACADVER" + std::string(1, '\0') + X + "\n1\nAC1015\n1\n" + X + "\n" + END},
         // Pieces of 7 bytes put a caret at every place of the input's and the pieces' ends.
         Case{"LaterStringCaretsAcrossPieces",
              OPENING_R2000 + "1\n" + repeat("ab^Jc^ ", 500) + "^\n1\n" + repeat("^_^@^a", 600) + "\n" + END},
@@ -194,6 +203,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Release10", SENTINEL_BYTES + binary_string_group(1, repeat("line\nfeeds\r\n", 400)) +
                               binary_string_group(0, "EOF")},
         Case{"TwoByteForm", BINARY_R2000 + two_byte_group(1, X + "\n" + X) + two_byte_group(0, "EOF")},
+        // A binary drawing's opening too lies within the 1 MiB read ahead: a longer comment
+        // before it is no comment of an opening, and release 10 reads its bytes as groups.
+        Case{"OneByteCommentPastTheBound", SENTINEL_BYTES + "\xff\xe7\x03" + std::string(std::size_t{1} << 20, 'c') +
+                                               std::string(1, '\0') + binary_string_group(0, "SECTION") +
+                                               binary_string_group(2, "HEADER") + binary_string_group(9, "$ACADVER") +
+                                               binary_string_group(1, "AC1009") + binary_string_group(0, "EOF")},
+        Case{"TwoByteFormVersionAfterLongValues",
+             SENTINEL_BYTES + two_byte_group(0, "SECTION") + two_byte_group(2, "HEADER") + two_byte_group(9, "$X") +
+                 two_byte_group(1, X + "\n" + X) + two_byte_group(1000, X) + two_byte_group(9, "$ACADVER") +
+                 two_byte_group(1, "AC1015") + two_byte_group(1, X) + two_byte_group(0, "EOF")},
         Case{"TwoByteFormControlsAndCarets",
              BINARY_R2000 + two_byte_group(1, repeat("a^\x01\x1f\tb\r", 600)) + two_byte_group(0, "EOF")},
         Case{"CutShort", SENTINEL_BYTES + binary_string_group(1, "a") + "\x01" + X},

@@ -26,6 +26,7 @@
 #include "convert/ascii_to_binary/ascii_to_binary.h"
 #include "convert/binary_to_ascii/binary_groups.h"
 #include "convert/binary_to_ascii/binary_to_ascii.h"
+#include "convert/files/long_values.h"
 #include "convert/release_forms/group_encoding.h"
 #include "convert/pipeline/parallel_ascii_to_binary.h"
 #include "convert/pipeline/parallel_binary_to_ascii.h"
@@ -247,8 +248,13 @@ std::string sample() { return read_file(std::string(SAMPLES_DIR) + "/floor_plan.
 // value, CR LF line ends, comments, long strings, chunks, an out-of-range real, lines with
 // blanks around them, and strings with carets and control characters (read by the caret rule
 // in the 2-byte form), so that job boundaries fall between a caret and its character.
-std::string later_drawing(const std::string& version = "AC1015") {
-  std::string d = "999\r\nwritten for the test\r\n  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\n" + version + "\r\n";
+// With `version_last`, $ACADVER stands after other header variables, as some producers write it.
+std::string later_drawing(const std::string& version = "AC1015", bool version_last = false) {
+  const std::string acadver = "  9\r\n$ACADVER\r\n  1\r\n" + version + "\r\n";
+  const std::string others = "  9\r\n$HANDSEED\r\n  5\r\n20F\r\n  9\r\n$LASTSAVEDBY\r\n  1\r\n" + std::string(300, 'u') +
+                             "\r\n  9\r\n$INSUNITS\r\n 70\r\n4\r\n";
+  std::string d = "999\r\nwritten for the test\r\n  0\r\nSECTION\r\n  2\r\nHEADER\r\n" +
+                  (version_last ? others + acadver : acadver + others);
   d += "  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
   std::mt19937 random(7);
   for (int i = 0; i < 60; ++i) {
@@ -301,11 +307,41 @@ std::string binary_of(const TempDir& dir, const std::string& ascii) {
 
 TEST(ParallelKestrel, EveryVariantAsSequential) {
   TempDir dir;
-  for (const std::string& drawing : {sample(), later_drawing()}) {
+  for (const std::string& drawing : {sample(), later_drawing(), later_drawing("AC1021", true)}) {
     for (const std::string& input : variants(drawing, 233)) {
       expect_same(dir, TO_BINARY, KESTREL_TEXTS, input, {2, 61});
     }
   }
+}
+
+// The header read ahead for $ACADVER in an input buffer of a few bytes, which grows to hold it
+// and moves: the pipeline starts on the bytes read ahead, and must give what one thread gives,
+// for the drawing cut, or with a SUB put in, anywhere in and around its header.
+TEST(ParallelKestrel, HeaderReadAheadInATinyBufferAsSequential) {
+  TempDir dir;
+  const std::string drawing = later_drawing("AC1021", true);
+  const std::size_t header_end = drawing.find("ENTITIES");
+  const LongValueSettings saved = long_value_settings();
+  for (const std::size_t input_bytes : {std::size_t{7}, std::size_t{64}}) {
+    long_value_settings().input_bytes = input_bytes;  // the children's too
+    // The form is the version's: after the header, the same bytes as with $ACADVER first.
+    const std::string late = binary_of(dir, drawing);
+    const std::string first = binary_of(dir, later_drawing("AC1021"));
+    const std::size_t after = first.find(std::string("\0\0ENDSEC\0", 9));
+    ASSERT_NE(after, std::string::npos);
+    ASSERT_TRUE(late.size() == first.size() && late.substr(after) == first.substr(after));
+    for (std::size_t at = 0; at < header_end; at += 29) {
+      std::string with_sub = drawing;
+      with_sub.insert(at, 1, '\x1a');
+      for (const std::string& input : {drawing, drawing.substr(0, at), with_sub}) {
+        expect_same(dir, TO_BINARY, KESTREL_TEXTS, input, {2, 61});
+      }
+    }
+    for (std::size_t at = 0; at < header_end; at += 41) {
+      expect_same(dir, TO_BINARY, KESTREL_TEXTS, drawing, {9}, -1, static_cast<long>(at));
+    }
+  }
+  long_value_settings() = saved;
 }
 
 // Jobs of thousands of bytes over lines of one or two characters: the splitter counts many line
@@ -354,7 +390,7 @@ TEST(ParallelConversion, FullDiskAtEveryOffsetAsSequential) {
 
 TEST(ParallelKestrel, ReadFailureAtEveryOffsetAsSequential) {
   TempDir dir;
-  for (const std::string& drawing : {sample(), later_drawing()}) {
+  for (const std::string& drawing : {sample(), later_drawing(), later_drawing("AC1021", true)}) {
     for (std::size_t at = 0; at < drawing.size(); at += 97) {
       expect_same(dir, TO_BINARY, KESTREL_TEXTS, drawing, {9, 300}, -1, static_cast<long>(at));
     }
@@ -364,7 +400,8 @@ TEST(ParallelKestrel, ReadFailureAtEveryOffsetAsSequential) {
 
 TEST(ParallelOspreys, EveryVariantAsSequential) {
   TempDir dir;
-  for (const std::string& drawing : {sample(), later_drawing(), later_drawing("AC1009")}) {
+  for (const std::string& drawing :
+       {sample(), later_drawing(), later_drawing("AC1009"), later_drawing("AC1021", true), later_drawing("AC1009", true)}) {
     const std::string binary = binary_of(dir, drawing);
     std::vector<std::string> inputs = {binary, binary + "trailing bytes", binary.substr(0, binary.size() - 1)};
     std::mt19937 random(3);

@@ -172,4 +172,22 @@ TEST(KestrelCut, LaterReleaseSamplesCutAtEveryOffset) {
   }
 }
 
+// The later sample with $ACADVER moved to the end of its header, as some producers write it,
+// cut at every offset through its header and a little past: before the version is read the
+// cut drawing is release 10, after it the 2-byte form, each as the whole-input reading says.
+TEST(KestrelCut, VersionLastInTheHeaderCutAtEveryOffset) {
+  std::string drawing = later_release_sample("AC1015");
+  const std::string version = "9\r\n$ACADVER\r\n1\r\nAC1015\r\n";
+  const std::size_t at = drawing.find(version);
+  ASSERT_NE(at, std::string::npos);
+  drawing.erase(at, version.size());
+  const std::size_t header_end = drawing.find("0\r\nENDSEC\r\n");
+  drawing.insert(header_end, version);
+  const std::string cut_through = drawing.substr(0, header_end + version.size() + 400);
+  const CutCounts counts = check_every_cut(cut_through);
+  // From the cut after "AC1015" (its line end cut off) on, and only from there, the 2-byte form.
+  const std::size_t version_read = header_end + version.size() - 2;
+  EXPECT_EQ(counts.later_form, static_cast<int>(cut_through.size() + 1 - version_read));
+}
+
 }  // namespace

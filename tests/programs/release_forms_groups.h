@@ -312,6 +312,17 @@ inline std::vector<Group> r2007_drawing() {
 
 inline const Group EOF_G = str(0, "EOF");
 
+// The same drawing with its $ACADVER and version moved from the head of its header to the end,
+// right before the header's ENDSEC.
+inline std::vector<Group> version_last(std::vector<Group> groups) {
+  const std::vector<Group> version(groups.begin() + 2, groups.begin() + 4);
+  groups.erase(groups.begin() + 2, groups.begin() + 4);
+  std::size_t endsec = 0;
+  while (!(groups[endsec].code == 0 && groups[endsec].text == "ENDSEC")) ++endsec;
+  groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(endsec), version.begin(), version.end());
+  return groups;
+}
+
 // A long MTEXT note as producers split it: groups 3 of 250 characters, the rest in a group 1.
 // The first cut falls just before a blank, the second on one, so values begin and end with
 // blanks where the note has them.

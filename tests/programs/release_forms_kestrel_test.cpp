@@ -200,13 +200,46 @@ INSTANTIATE_TEST_SUITE_P(
         Recognition{"TwelveCommentsFirst", comments(12) + head_of("AC1015"), Form::TwoByte, opening("AC1015")},
         Recognition{"ThirteenCommentsFirst", comments(13) + head_of("AC1015"), Form::Release10,
                     release10_comments(13) + opening("AC1015")},
-        Recognition{"CommentInsideTheOpening", "0\nSECTION\n2\nHEADER\n999\nnote\n9\n$ACADVER\n1\nAC1015\n", Form::Release10,
-                    std::vector<Group>{str(0, "SECTION"), str(2, "HEADER"), real(231, 0.0, ""), str(9, "$ACADVER"),
-                                       str(1, "AC1015")}},
-        Recognition{"VersionVariableNotFirst", "0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\n20F\n9\n$ACADVER\n1\nAC1015\n",
+        // Comments may come before the opening, not between its two groups; in the header they
+        // are groups like any other.
+        Recognition{"CommentBetweenSectionAndHeader", "0\nSECTION\n999\nnote\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n",
                     Form::Release10,
-                    std::vector<Group>{str(0, "SECTION"), str(2, "HEADER"), str(9, "$HANDSEED"), str(5, "20F")} +
-                        std::vector<Group>{str(9, "$ACADVER"), str(1, "AC1015")}},
+                    std::vector<Group>{str(0, "SECTION"), real(231, 0.0, ""), str(2, "HEADER"), str(9, "$ACADVER"),
+                                       str(1, "AC1015")}},
+        Recognition{"CommentAmongTheVariables", "0\nSECTION\n2\nHEADER\n999\nnote\n9\n$ACADVER\n1\nAC1015\n",
+                    Form::TwoByte, opening("AC1015")},
+        // $ACADVER wherever it stands in the header, as npm's dxf-writer puts it after
+        // $HANDSEED and $INSUNITS.
+        Recognition{"VersionVariableNotFirst", "0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\n20F\n9\n$INSUNITS\n70\n4\n"
+                    "9\n$ACADVER\n1\nAC1021\n",
+                    Form::TwoByte,
+                    std::vector<Group>{str(0, "SECTION"), str(2, "HEADER"), str(9, "$HANDSEED"), str(5, "20F"),
+                                       str(9, "$INSUNITS"), i16(70, 4), str(9, "$ACADVER"), str(1, "AC1021")}},
+        Recognition{"VersionVariableNotFirstOneByte", "0\nSECTION\n2\nHEADER\n9\n$INSBASE\n10\n0.0\n9\n$ACADVER\n1\nAC1009\n",
+                    Form::OneByte,
+                    std::vector<Group>{str(0, "SECTION"), str(2, "HEADER"), str(9, "$INSBASE"), real(10, 0.0, ""),
+                                       str(9, "$ACADVER"), str(1, "AC1009")}},
+        // The header of a later release is walked a group of two lines at a time, its codes as
+        // decimals: 265 is not 9, nor 1001 the release-10 233, and long values, chunks and
+        // comments are groups like the rest.
+        Recognition{"LaterCodesBeforeTheVersion",
+                    "0\nSECTION\n2\nHEADER\n9\n$X\n330\n1F\n100\nAcDbHeader\n1001\nAPP\n1000\n" +
+                        std::string(300000, 'v') + "\n265\n$ACADVER\n1\nAC1006\n310\n0AFF\n999\nnote\n9\n$ACADVER\n1\nAC1015\n",
+                    Form::TwoByte,
+                    std::vector<Group>{str(0, "SECTION"), str(2, "HEADER"), str(9, "$X"), str(330, "1F"),
+                                       str(100, "AcDbHeader"), str(1001, "APP"), str(1000, std::string(300000, 'v')),
+                                       str(265, "$ACADVER"), str(1, "AC1006"), chunk(310, "\x0a\xff"), str(9, "$ACADVER"),
+                                       str(1, "AC1015")}},
+        Recognition{"NoVersionInTheHeader", "0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\n20F\n0\nENDSEC\n", Form::Release10,
+                    std::vector<Group>{str(0, "SECTION"), str(2, "HEADER"), str(9, "$HANDSEED"), str(5, "20F"),
+                                       str(0, "ENDSEC")}},
+        Recognition{"VersionAfterTheHeader", "0\nSECTION\n2\nHEADER\n0\nENDSEC\n" + head_of("AC1015"), Form::Release10,
+                    std::vector<Group>{str(0, "SECTION"), str(2, "HEADER"), str(0, "ENDSEC")} + opening("AC1015")},
+        // Only the value right after the name: with a comment between them there is none.
+        Recognition{"CommentBetweenNameAndVersion", "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n999\nx\n1\nAC1015\n",
+                    Form::Release10,
+                    std::vector<Group>{str(0, "SECTION"), str(2, "HEADER"), str(9, "$ACADVER"), real(231, 0.0, ""),
+                                       str(1, "AC1015")}},
         Recognition{"HeaderNotFirstSection", "0\nSECTION\n2\nCLASSES\n0\nENDSEC\n" + head_of("AC1015"), Form::Release10,
                     std::vector<Group>{str(0, "SECTION"), str(2, "CLASSES"), str(0, "ENDSEC")} + opening("AC1015")},
         Recognition{"VersionUnderAnotherCode", "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n3\nAC1015\n", Form::Release10,
@@ -250,6 +283,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cuts, KestrelEarlyEnd,
     testing::Values(
         EarlyEnd{"AfterTwoGroups", "0\nSECTION\n2\nHEADER\n", Form::Release10, {str(0, "SECTION"), str(2, "HEADER")}, 9, 5},
+        // A SUB ends the input inside the header, before the version: release 10.
+        EarlyEnd{"SubBeforeTheVersion", "0\nSECTION\n2\nHEADER\n9\n$X\n1\nY\x1a" "9\n$ACADVER\n1\nAC1015\n", Form::Release10,
+                 {str(0, "SECTION"), str(2, "HEADER"), str(9, "$X"), str(1, "Y")}, 0, 0},
+        EarlyEnd{"VersionLineMissingAfterOtherVariables", "0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\n20F\n9\n$ACADVER\n1\n",
+                 Form::Release10,
+                 {str(0, "SECTION"), str(2, "HEADER"), str(9, "$HANDSEED"), str(5, "20F"), str(9, "$ACADVER")}, 10, 12},
         EarlyEnd{"VersionLineMissing", "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n", Form::Release10,
                  {str(0, "SECTION"), str(2, "HEADER"), str(9, "$ACADVER")}, 10, 8},
         // Release 10 reads 1001 as code 233, a Real: today's report 13, not the later forms' 10.
@@ -473,6 +512,119 @@ TEST(KestrelPipes, MarkDeliveredByteByByte) {
   EXPECT_EQ(run.out, start_text("ascii", fifo, "binary", out) + COMPLETION);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(read_file(out), binary(Form::TwoByte, groups));
+}
+
+// A drawing as npm's dxf-writer writes it: $HANDSEED and $INSUNITS before $ACADVER, then
+// tables and entities with owner handles and subclass markers; or the same with $ACADVER first.
+std::vector<Group> writer_drawing(bool version_first) {
+  const std::vector<Group> version = {str(9, "$ACADVER"), str(1, "AC1021")};
+  const std::vector<Group> others = {str(9, "$HANDSEED"), str(5, "20F"), str(9, "$INSUNITS"), i16(70, 4)};
+  return std::vector<Group>{str(0, "SECTION"), str(2, "HEADER")} + (version_first ? version + others : others + version) +
+         std::vector<Group>{
+             str(0, "ENDSEC"), str(0, "SECTION"), str(2, "TABLES"), str(0, "TABLE"), str(2, "LAYER"), str(5, "2"),
+             str(330, "0"), str(100, "AcDbSymbolTable"), i16(70, 1), str(0, "LAYER"), str(5, "10"), str(330, "2"),
+             str(100, "AcDbSymbolTableRecord"), str(100, "AcDbLayerTableRecord"), str(2, "0"), i16(70, 0), i16(62, 7),
+             str(6, "CONTINUOUS"), str(0, "ENDTAB"), str(0, "ENDSEC"), str(0, "SECTION"), str(2, "ENTITIES"),
+             str(0, "LINE"), str(5, "20E"), str(330, "1F"), str(100, "AcDbEntity"), str(8, "0"), str(100, "AcDbLine"),
+             real(10, 0.0, "0"), real(20, 0.0, "0"), real(30, 0.0, "0"), real(11, 2.5, "2.5"), real(21, 1e-7, "1e-7"),
+             real(31, 0.0, "0"), str(0, "ENDSEC"), EOF_G};
+}
+
+// What a FIFO gives kestrel when its writer delivers the first `slow` bytes one at a time.
+struct PipeRun {
+  ProgramRun run;
+  std::string output;
+  std::string start;
+};
+
+PipeRun convert_through_fifo(const std::string& bytes, std::size_t slow) {
+  TempDir dir;
+  const std::string fifo = dir.file("pipe.dxf");
+  const std::string out = dir.file("out.bin");
+  EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::atomic<bool> program_ended = false;
+  std::thread writer([&] {
+    const int fd = open_fifo_for_writing(fifo, program_ended);
+    if (fd < 0) return;
+    for (std::size_t at = 0; at < bytes.size();) {
+      const ssize_t n = ::write(fd, bytes.data() + at, at < slow ? 1 : bytes.size() - at);
+      if (n <= 0) break;
+      at += static_cast<std::size_t>(n);
+      if (at < slow) std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    ::close(fd);
+  });
+  PipeRun r;
+  r.run = run_program(KESTREL_PATH, {fifo, out});
+  program_ended = true;
+  writer.join();
+  r.output = read_file(out);
+  r.start = start_text("ascii", fifo, "binary", out);
+  return r;
+}
+
+// The bytes after a binary drawing's header section: from the group after its ENDSEC.
+std::string after_header(const std::string& binary_drawing) {
+  const std::string endsec("\0\0ENDSEC\0", 9);
+  const std::size_t at = binary_drawing.find(endsec);
+  return at == std::string::npos ? "" : binary_drawing.substr(at + endsec.size());
+}
+
+// The drawing converts in the 2-byte form named by its version, from a file and from a pipe
+// that delivers its header a byte at a time, and all after its header is byte for byte what the
+// same drawing with $ACADVER first gives.
+TEST(KestrelLateVersion, WriterOrderAsIfTheVersionCameFirst) {
+  const std::vector<Group> late = writer_drawing(false);
+  TempDir dir;
+  const Conversion first = convert(dir, ascii(writer_drawing(true), "\n"));
+  ASSERT_EQ(first.output, binary(Form::TwoByte, writer_drawing(true)));
+  for (std::string_view line_end : {"\n", "\r\n"}) {
+    SCOPED_TRACE(line_end.size() == 1 ? "LF" : "CR LF");
+    const std::string drawing = ascii(late, line_end);
+    const Conversion file = convert(dir, drawing);
+    EXPECT_EQ(file.run.out, file.start + COMPLETION);
+    EXPECT_EQ(file.run.status, 0);
+    EXPECT_EQ(file.output, binary(Form::TwoByte, late));
+    EXPECT_EQ(after_header(file.output), after_header(first.output));
+    EXPECT_FALSE(after_header(file.output).empty());
+    const PipeRun pipe = convert_through_fifo(drawing, drawing.find("ENDSEC") + 8);
+    EXPECT_EQ(pipe.run.out, pipe.start + COMPLETION);
+    EXPECT_EQ(pipe.run.status, 0);
+    EXPECT_EQ(pipe.output, file.output);
+  }
+}
+
+// The version is looked for in the first 1 MiB after 2 HEADER: its value line must end within
+// it. A long value before it moves it there or past; past it the drawing is release 10, which
+// memory does not grow for, as a long value's never does.
+TEST(KestrelLateVersion, LookedForWithinTheFirstMebibyteOfTheHeader) {
+  const std::string head = "0\nSECTION\n2\nHEADER\n";
+  const std::string version = "9\n$ACADVER\n1\nAC1015\n";
+  const std::string tail = "0\nENDSEC\n0\nEOF\n";
+  // "3", the filler's line, "9 $ACADVER" and "1 AC1015": 23 bytes besides the filler.
+  const std::size_t fits = (std::size_t{1} << 20) - 23;
+  for (const std::size_t filler : {fits, fits + 1}) {
+    const Form form = filler == fits ? Form::TwoByte : Form::Release10;
+    SCOPED_TRACE(filler);
+    const std::string text(filler, 'f');
+    const std::vector<Group> groups = {str(0, "SECTION"), str(2, "HEADER"), str(3, text), str(9, "$ACADVER"),
+                                       str(1, "AC1015"), str(0, "ENDSEC"), EOF_G};
+    const std::string drawing = head + "3\n" + text + "\n" + version + tail;
+    TempDir dir;
+    const Conversion file = convert(dir, drawing);
+    EXPECT_EQ(file.run.out, file.start + COMPLETION);
+    EXPECT_TRUE(file.output == binary(form, groups)) << form_name(form);
+    const PipeRun pipe = convert_through_fifo(drawing, 0);
+    EXPECT_TRUE(pipe.output == file.output);
+  }
+  // The last line of the input may end at the bound without its line feed.
+  const std::string text(fits + 1, 'f');
+  const std::string drawing = head + "3\n" + text + "\n" + version.substr(0, version.size() - 1);
+  TempDir dir;
+  const Conversion c = convert(dir, drawing);
+  EXPECT_EQ(c.run.out, c.start + COMPLETION);
+  EXPECT_TRUE(c.output == binary(Form::TwoByte, {str(0, "SECTION"), str(2, "HEADER"), str(3, text), str(9, "$ACADVER"),
+                                                str(1, "AC1015")}));
 }
 
 TEST(KestrelChunks, LongChunksSplitInto127ByteGroups) {

@@ -150,17 +150,34 @@ std::vector<Recognition> recognitions() {
   table.push_back(thirteen_comments());
   table.push_back(read_as_written("TwoByteLongCommentFirst", Form::TwoByte,
                                   comments(1, std::string(300000, 'c')) + opening("AC1015")));
-  // A comment among the opening groups is not one before them: release 10, which reads the
-  // comment FF E7 03 'hello' 00 as code 255, a Real near 1e-306 (see above).
-  table.push_back({"CommentInsideTheOpening",
-                   group_bytes(Form::OneByte, {str(0, "SECTION"), str(2, "HEADER"), str(999, "hello"), str(9, "$ACADVER"),
+  // A comment between the opening's two groups is not one before them: release 10, which reads
+  // the comment FF E7 03 'hello' 00 as code 255, a Real near 1e-306 (see above).
+  table.push_back({"CommentBetweenSectionAndHeader",
+                   group_bytes(Form::OneByte, {str(0, "SECTION"), str(999, "hello"), str(2, "HEADER"), str(9, "$ACADVER"),
                                                str(1, "AC1009")}) + group_bytes(Form::Release10, probe(Form::Release10)),
-                   "0\r\nSECTION\r\n2\r\nHEADER\r\n255\r\n0.000000\r\n9\r\n$ACADVER\r\n1\r\nAC1009\r\n" +
+                   "0\r\nSECTION\r\n255\r\n0.000000\r\n2\r\nHEADER\r\n9\r\n$ACADVER\r\n1\r\nAC1009\r\n" +
                        ascii(probe(Form::Release10)),
                    ""});
-  table.push_back(read_as_written("VersionVariableNotFirst", Form::Release10,
-                                  {str(0, "SECTION"), str(2, "HEADER"), str(9, "$HANDSEED"), str(5, "20F"), str(9, "$ACADVER"),
-                                   str(1, "AC1009")}));
+  table.push_back(read_as_written("OneByteCommentAmongTheVariables", Form::OneByte,
+                                  {str(0, "SECTION"), str(2, "HEADER"), str(999, "hello"), str(9, "$ACADVER"), str(1, "AC1009")}));
+  // $ACADVER wherever it stands in the header, the values before it walked by their kinds in
+  // the form being tried.
+  const std::vector<Group> later_variables = {str(9, "$HANDSEED"), str(5, "20F"), str(9, "$INSUNITS"), i16(70, 4),
+                                              str(9, "$X"), real(40, 2.5, "2.5"), i32(90, 7), i64(160, -1),
+                                              boolean(290, 1), chunk(310, std::string("\0\x01\0", 3)), str(1001, "APP"),
+                                              str(1000, std::string(300000, 'v')), str(265, "$ACADVER"), str(1, "AC1006")};
+  for (const char* version : {"AC1021", "AC1015"}) {
+    table.push_back(read_as_written(std::string("TwoByteVersionNotFirst") + version, Form::TwoByte,
+                                    std::vector<Group>{str(0, "SECTION"), str(2, "HEADER")} + later_variables +
+                                        std::vector<Group>{str(9, "$ACADVER"), str(1, version)}));
+  }
+  table.push_back(read_as_written("OneByteVersionNotFirst", Form::OneByte,
+                                  std::vector<Group>{str(0, "SECTION"), str(2, "HEADER")} + later_variables +
+                                      std::vector<Group>{str(9, "$ACADVER"), str(1, "AC1009")}));
+  table.push_back(read_as_written("Release10NoVersionInTheHeader", Form::Release10,
+                                  {str(0, "SECTION"), str(2, "HEADER"), str(9, "$HANDSEED"), str(5, "20F"), str(0, "ENDSEC")}));
+  table.push_back(read_as_written("Release10VersionAfterTheHeader", Form::Release10,
+                                  std::vector<Group>{str(0, "SECTION"), str(2, "HEADER"), str(0, "ENDSEC")} + opening("AC1009")));
   table.push_back(read_as_written("HeaderNotFirstSection", Form::Release10,
                                   std::vector<Group>{str(0, "SECTION"), str(2, "CLASSES"), str(0, "ENDSEC")} + opening("AC1009")));
   table.push_back(two_byte_ac1009());
@@ -193,6 +210,24 @@ TEST_P(OspreysRecognition, ReadsInTheRecognisedForm) {
 
 INSTANTIATE_TEST_SUITE_P(Openings, OspreysRecognition, testing::ValuesIn(recognitions()),
                          [](const testing::TestParamInfo<Recognition>& info) { return info.param.name; });
+
+// The version is looked for in the first 1 MiB after 2 HEADER: the group of its value must end
+// within it. A 1-byte drawing whose version ends one byte past it is read as release 10, whose
+// reading of the groups before the probe is the same.
+TEST(OspreysRecognition, WithinTheFirstMebibyteOfTheHeader) {
+  // 3 and the filler, 9 $ACADVER and 1 AC1009 in 1-byte codes: 20 bytes besides the filler.
+  const std::size_t fits = (std::size_t{1} << 20) - 20;
+  for (const std::size_t filler : {fits, fits + 1}) {
+    SCOPED_TRACE(filler);
+    const std::vector<Group> head = {str(0, "SECTION"), str(2, "HEADER"), str(3, std::string(filler, 'f')),
+                                     str(9, "$ACADVER"), str(1, "AC1009")};
+    const Form form = filler == fits ? Form::OneByte : Form::Release10;
+    TempDir dir;
+    Conversion c = convert(dir, SENTINEL_BYTES + group_bytes(Form::OneByte, head) + group_bytes(form, probe(form)));
+    EXPECT_EQ(c.run.out, c.start + COMPLETION);
+    EXPECT_TRUE(c.output == ascii(head + probe(form))) << form_name(form);
+  }
+}
 
 // Groups after the opening of each form.
 struct ValueCase {
@@ -347,7 +382,9 @@ TEST(OspreysCut, EveryOffsetAfterTheOpening) {
 // recognised from the bytes as they arrive, not from what the first read happened to get.
 TEST(OspreysPipes, SlowDeliveryRecognisedWhole) {
   for (const NamedDrawing& d :
-       {NamedDrawing{"R2000", Form::TwoByte, r2000_drawing()}, NamedDrawing{"R12", Form::OneByte, r12_drawing()}}) {
+       {NamedDrawing{"R2000", Form::TwoByte, r2000_drawing()}, NamedDrawing{"R12", Form::OneByte, r12_drawing()},
+        NamedDrawing{"R2007, version last", Form::TwoByte, version_last(r2007_drawing())},
+        NamedDrawing{"R12, version last", Form::OneByte, version_last(r12_drawing())}}) {
     SCOPED_TRACE(d.name);
     const std::string bytes = binary(d.form, d.groups);
     TempDir dir;

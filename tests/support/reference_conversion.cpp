@@ -150,52 +150,56 @@ std::string caret_decoded(std::string_view text) {
   return value;
 }
 
-// The opening that names a drawing's release: these four groups one after another, after any
-// number of 999 comments, all within the first 16 groups. A comment among the four breaks it.
+// Where a drawing names its release: $ACADVER's group 9 and, right after it, the group 1 of its
+// version, anywhere in a HEADER section that opens the drawing (0 SECTION, 2 HEADER, after at
+// most 12 comments and with none between the two), before the section's first group 0 and
+// ending within the first HEADER_LOOKED_AT bytes after 2 HEADER; in a binary drawing the
+// opening too within as many after the sentinel.
 constexpr std::uint16_t COMMENT = 999;
-constexpr int OPENING_WITHIN = 16;
-struct OpeningGroup {
-  std::uint16_t code;
-  std::string_view value;
-  bool any_value;  // the version
-};
-constexpr OpeningGroup OPENING[] = {{0, "SECTION", false}, {2, "HEADER", false}, {9, "$ACADVER", false}, {1, "", true}};
+constexpr int COMMENTS_BEFORE_MAX = 12;
+constexpr std::size_t HEADER_LOOKED_AT = std::size_t{1} << 20;
 
-// The version the opening names, when the groups read one after another make the opening.
-// `next_code(code)` reads the next group's code, `next_value(value)` its value as a String;
-// either gives false when it cannot be read. A value is only read for a code that can follow.
-template <typename NextCode, typename NextValue>
-std::optional<std::string> opening_version(NextCode next_code, NextValue next_value) {
-  std::size_t matched = 0;
-  for (int group = 0; group < OPENING_WITHIN; ++group) {
-    std::uint16_t code = 0;
-    if (!next_code(code)) return std::nullopt;
-    const bool comment = code == COMMENT && matched == 0;
-    if (!comment && code != OPENING[matched].code) return std::nullopt;
-    std::string value;
-    if (!next_value(value)) return std::nullopt;
-    if (comment) continue;
-    if (!OPENING[matched].any_value && value != OPENING[matched].value) return std::nullopt;
-    if (++matched == std::size(OPENING)) return value;
+// One group as a drawing's reading gives it: its code, its value as a String, and the offset
+// of the byte after it.
+struct ReadGroup {
+  std::uint16_t code = 0;
+  std::string value;
+  std::size_t end = 0;
+};
+
+// The version the leading header names. `next(group)` reads the next group; false when it
+// cannot be read.
+// In a binary drawing the opening's groups too must end by `opening_end`.
+template <typename Next>
+std::optional<std::string> header_version(Next next, std::size_t opening_end = SIZE_MAX) {
+  ReadGroup group;
+  int comments = 0;
+  do {
+    if (!next(group) || group.end > opening_end || ++comments > COMMENTS_BEFORE_MAX + 1) return std::nullopt;
+  } while (group.code == COMMENT);
+  if (group.code != 0 || group.value != "SECTION") return std::nullopt;
+  if (!next(group) || group.end > opening_end || group.code != 2 || group.value != "HEADER") return std::nullopt;
+  const std::size_t header_end = group.end + HEADER_LOOKED_AT;
+  for (;;) {
+    if (!next(group) || group.end > header_end || group.code == 0) return std::nullopt;
+    if (group.code == 9 && group.value == "$ACADVER") break;
   }
-  return std::nullopt;
+  if (!next(group) || group.end > header_end || group.code != 1) return std::nullopt;
+  return group.value;
 }
 
 ReleaseForm ascii_release(const AsciiLines& split) {
   const std::vector<std::string>& lines = split.lines;
   std::size_t next = 0;
-  const std::optional<std::string> version = opening_version(
-      [&](std::uint16_t& code) {
-        if (next == lines.size()) return false;
-        code = static_cast<std::uint16_t>(integer_rule_64(trimmed(lines[next++])));
-        return true;
-      },
-      // The opening's values count as the later forms read them: untrimmed.
-      [&](std::string& value) {
-        if (next == lines.size()) return false;
-        value = lines[next++];
-        return true;
-      });
+  const std::optional<std::string> version = header_version([&](ReadGroup& group) {
+    if (lines.size() - next < 2) return false;
+    // A code is its line's low 16 bits; the value counts as the later forms read it: untrimmed.
+    group.code = static_cast<std::uint16_t>(integer_rule_64(trimmed(lines[next])));
+    group.value = lines[next + 1];
+    group.end = split.ends[next + 1];
+    next += 2;
+    return true;
+  });
   return version ? reference_form_of_version(*version) : ReleaseForm::Release10;
 }
 
@@ -203,30 +207,36 @@ bool has_sentinel(std::string_view input) {
   return input.size() >= BINARY_SENTINEL_SIZE && std::memcmp(input.data(), BINARY_SENTINEL, BINARY_SENTINEL_SIZE) == 0;
 }
 
-// The version named by the opening of a binary drawing whose codes are read as 2-byte codes, or
-// as code bytes with the escape.
-std::optional<std::string> binary_opening_version(std::string_view input, bool two_byte_codes) {
+// The version named by the leading header of a binary drawing whose codes are read as 2-byte
+// codes, or as code bytes with the escape, and whose values by the later releases' kinds.
+std::optional<std::string> binary_header_version(std::string_view input, bool two_byte_codes) {
   std::size_t at = BINARY_SENTINEL_SIZE;
-  return opening_version(
-      [&](std::uint16_t& code) {
-        if (at >= input.size()) return false;
-        if (!two_byte_codes && static_cast<unsigned char>(input[at]) != 255) {
-          code = static_cast<unsigned char>(input[at++]);
-          return true;
-        }
-        const std::size_t from = two_byte_codes ? at : at + 1;
-        if (input.size() - from < 2) return false;
-        code = static_cast<std::uint16_t>(little_endian(input.substr(from, 2)));
-        at = from + 2;
-        return true;
-      },
-      [&](std::string& value) {
-        const std::size_t nul = input.find('\0', at);
-        if (nul == std::string_view::npos) return false;
-        value = input.substr(at, nul - at);
-        at = nul + 1;
-        return true;
-      });
+  return header_version([&](ReadGroup& group) {
+    if (at >= input.size()) return false;
+    if (!two_byte_codes && static_cast<unsigned char>(input[at]) != 255) {
+      group.code = static_cast<unsigned char>(input[at++]);
+    } else {
+      const std::size_t from = two_byte_codes ? at : at + 1;
+      if (from > input.size() || input.size() - from < 2) return false;
+      group.code = static_cast<std::uint16_t>(little_endian(input.substr(from, 2)));
+      at = from + 2;
+    }
+    const ValueKind kind = kind_in_form(ReleaseForm::TwoByteCodes, group.code);
+    group.value.clear();
+    if (kind == ValueKind::String) {
+      const std::size_t nul = input.find('\0', at);
+      if (nul == std::string_view::npos) return false;
+      group.value = input.substr(at, nul - at);
+      at = nul + 1;
+    } else {
+      const std::size_t size = kind == ValueKind::Chunk ? (at < input.size() ? 1 + static_cast<unsigned char>(input[at]) : 1)
+                                                        : number_size(kind);
+      if (input.size() - at < size) return false;
+      at += size;
+    }
+    group.end = at;
+    return true;
+  }, BINARY_SENTINEL_SIZE + HEADER_LOOKED_AT);
 }
 
 constexpr const char* ASCII_READ = "Unable to read ascii dxf.";
@@ -255,11 +265,17 @@ AsciiLines split_ascii_lines(std::string_view input) {
   AsciiLines result;
   std::string line;
   bool took_any = false;
-  for (char c : input) {
-    if (c == '\x1a') break;
+  std::size_t at = 0;
+  for (; at < input.size(); ++at) {
+    const char c = input[at];
+    if (c == '\x1a') {
+      ++at;
+      break;
+    }
     if (c == '\r') continue;
     if (c == '\n') {
       result.lines.push_back(line.substr(0, line.find('\0')));
+      result.ends.push_back(at + 1);
       line.clear();
       took_any = false;
       continue;
@@ -269,6 +285,7 @@ AsciiLines split_ascii_lines(std::string_view input) {
   }
   if (took_any) {
     result.lines.push_back(line.substr(0, line.find('\0')));
+    result.ends.push_back(at);
     result.last_unterminated = true;
   }
   return result;
@@ -298,9 +315,9 @@ ReleaseForm expected_ascii_release(std::string_view input) {
 
 ReleaseForm expected_binary_release(std::string_view input) {
   if (!has_sentinel(input)) return ReleaseForm::Release10;
-  const std::optional<std::string> two = binary_opening_version(input, true);
+  const std::optional<std::string> two = binary_header_version(input, true);
   if (two && reference_form_of_version(*two) == ReleaseForm::TwoByteCodes) return ReleaseForm::TwoByteCodes;
-  const std::optional<std::string> one = binary_opening_version(input, false);
+  const std::optional<std::string> one = binary_header_version(input, false);
   if (one && reference_form_of_version(*one) != ReleaseForm::Release10) return ReleaseForm::OneByteCodes;
   return ReleaseForm::Release10;
 }

@@ -3,10 +3,10 @@
 // split in one pass, no buffers and no streaming. The fuzzers and the fault tests hold the real
 // conversions against it.
 //
-// The release form is found first, from the opening groups of the whole input, and the whole
+// The release form is found first, from the leading header of the whole input, and the whole
 // input is then converted in that form; a conversion that holds groups back until it knows the
 // form must end up with the same bytes. Only the table of value kinds (kind_in_form) is taken
-// from the product; the recognition of the opening, the version rule and every encoding are
+// from the product; the recognition of the header, the version rule and every encoding are
 // worked out here on their own.
 
 #include <cstdint>
@@ -21,6 +21,7 @@
 // first line is the conversion's to pass over, not the line reader's.)
 struct AsciiLines {
   std::vector<std::string> lines;
+  std::vector<std::size_t> ends;  // each line's end: the offset of the byte after its line feed or SUB
   bool last_unterminated = false;  // the last line ends at the end of the input, with no line feed
 };
 AsciiLines split_ascii_lines(std::string_view input);
