@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "dxfconvert/conversion.h"
+#include "dxfconvert/version.h"
 
 namespace {
 
@@ -38,6 +39,9 @@ void progress(void*, std::size_t read, std::size_t size) {
 }  // namespace
 
 extern "C" {
+
+// The project's version, "major.minor.patch", as the package exports it.
+EMSCRIPTEN_KEEPALIVE const char* dxf_version() { return DXFCONVERT_VERSION; }
 
 // Converts the `size` bytes at `input` in `direction` (0 detect, 1 ASCII to binary, 2 binary to
 // ASCII); 1 when it completed, 0 when it failed. `with_progress` asks for progress calls.

@@ -11,7 +11,8 @@ const std::string_view BATCH_USAGE =
     "  -j N, --jobs N           convert N files at a time (default: one per usable core)\n"
     "  --update                 skip a file whose output is not older than it\n"
     "  --keep-partial           keep a failed conversion's bytes as OUTPUT.partial\n"
-    "  -o OUTDIR                the folder the outputs go to\n";
+    "  -o OUTDIR                the folder the outputs go to\n"
+    "  --version                print dxfconvert's version and exit\n";
 
 namespace {
 
@@ -55,6 +56,8 @@ ParsedArguments parse_batch_arguments(const std::vector<std::string_view>& words
       options_end = true;
     } else if (word == "--help" || word == "-h") {
       a.help = true;
+    } else if (word == "--version") {
+      a.version = true;
     } else if (word == "--to-binary" || word == "--to-ascii") {
       const dxfconvert::Direction chosen =
           word == "--to-binary" ? dxfconvert::Direction::AsciiToBinary : dxfconvert::Direction::BinaryToAscii;
@@ -88,6 +91,7 @@ ParsedArguments parse_batch_arguments(const std::vector<std::string_view>& words
     }
   }
   if (a.help) return parsed;
+  if (a.version) return parsed;
   if (have_output) {
     a.inputs = std::move(operands);
     if (a.inputs.empty()) parsed.error = "no INPUT to convert";

@@ -13,6 +13,7 @@ struct BatchArguments {
   bool update = false;
   bool keep_partial = false;
   bool help = false;
+  bool version = false;  // --version: print "dxfconvert VERSION" and convert nothing
   std::vector<std::string> inputs;
   std::string output;            // -o OUTDIR, or the second name of "dxfconvert IN OUT"
   bool output_is_folder = true;  // false: "dxfconvert IN OUT", which may still name folders

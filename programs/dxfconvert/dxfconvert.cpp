@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "batch/batch_runner.h"
+#include "dxfconvert/version.h"
 #include "batch/tree_walk.h"
 #include "reports/console.h"
 #include "programs/dxfconvert/batch_arguments.h"
@@ -70,6 +71,10 @@ int main(int argc, char** argv) {
   const BatchArguments& arguments = parsed.arguments;
   if (arguments.help) {
     console_out(BATCH_USAGE);
+    return ALL_CONVERTED;
+  }
+  if (arguments.version) {
+    console_out("dxfconvert " DXFCONVERT_VERSION "\n");
     return ALL_CONVERTED;
   }
   if (arguments.output_is_folder && !is_folder(arguments.output) && exists(arguments.output)) {
