@@ -165,6 +165,8 @@ install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE" 
 # The licence again under the name Debian gives it (/usr/share/doc/PACKAGE/copyright).
 install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${DXF_INSTALL_DOCDIR}" RENAME copyright)
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/docs/" DESTINATION "${DXF_INSTALL_DOCDIR}/docs" FILES_MATCHING PATTERN "*.md")
+# The npm package's README, which docs/javascript.md links to as ../js/README.md.
+install(FILES "${PROJECT_SOURCE_DIR}/js/README.md" DESTINATION "${DXF_INSTALL_DOCDIR}/js")
 if(EXISTS "${PROJECT_SOURCE_DIR}/examples/compose_drawing.cpp")
   install(FILES "${PROJECT_SOURCE_DIR}/examples/compose_drawing.cpp" DESTINATION "${DXF_INSTALL_DOCDIR}/examples")
 endif()

@@ -39,7 +39,8 @@ foreach(path IN ITEMS
     usr/share/doc/dxfconvert/README.md
     usr/share/doc/dxfconvert/copyright
     usr/share/doc/dxfconvert/LICENSE
-    usr/share/doc/dxfconvert/docs/programs.md)
+    usr/share/doc/dxfconvert/docs/programs.md
+    usr/share/doc/dxfconvert/js/README.md)
   string(REGEX MATCH " \\./${path}\n" found "${listing}")
   if(NOT found)
     message(FATAL_ERROR "the package does not hold /${path}")
