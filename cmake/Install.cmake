@@ -1,7 +1,8 @@
-# Installing: the three programs, their man pages, the licence, the drawing-writer library with the headers its
-# public header needs, the conversion library with its public header, the C interface, a CMake
-# package (dxfconvert::writer, dxfconvert::convert, dxfconvert::c_api and their dependencies), a
-# pkg-config file, and a Debian package built by cpack. The version is the project's own.
+# Installing: the three programs, their man pages, the licence, the drawing-writer library with
+# the headers its public header needs, the conversion library with its public header, the C
+# interface, a CMake package (dxfconvert::writer, dxfconvert::convert, dxfconvert::c_api and
+# their dependencies), a pkg-config file, and a Debian package built by cpack. The version is
+# the project's own.
 #
 #   cmake --install build --prefix /some/prefix
 #   cpack --config build/CPackConfig.cmake -G DEB
