@@ -1,7 +1,8 @@
-# Installing: the three programs, their man pages, the drawing-writer library with the headers its
-# public header needs, the conversion library with its public header, the C interface, a CMake
-# package (dxfconvert::writer, dxfconvert::convert, dxfconvert::c_api and their dependencies), a
-# pkg-config file, and a Debian package built by cpack. The version is the project's own.
+# Installing: the three programs, their man pages, the licence, the drawing-writer library with
+# the headers its public header needs, the conversion library with its public header, the C
+# interface, a CMake package (dxfconvert::writer, dxfconvert::convert, dxfconvert::c_api and
+# their dependencies), a pkg-config file, and a Debian package built by cpack. The version is
+# the project's own.
 #
 #   cmake --install build --prefix /some/prefix
 #   cpack --config build/CPackConfig.cmake -G DEB
@@ -62,16 +63,25 @@ install(TARGETS dxfconvert_program RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 function(dxf_header_closure out_var)
   set(pending ${ARGN})
   set(found "")
+  set(paths "")
   while(pending)
     list(POP_FRONT pending header)
     if(header IN_LIST found)
       continue()
     endif()
-    set(path "${PROJECT_SOURCE_DIR}/${header}")
-    if(NOT EXISTS "${path}")
-      message(FATAL_ERROR "Installed header ${header} is included but not found at ${path}")
+    # An include names its header below one of the include roots: the source tree, its
+    # include/ of public headers, and the build's include/ of configured ones.
+    set(path "")
+    foreach(root IN ITEMS "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/include" "${PROJECT_BINARY_DIR}/include")
+      if(NOT path AND EXISTS "${root}/${header}")
+        set(path "${root}/${header}")
+      endif()
+    endforeach()
+    if(NOT path)
+      message(FATAL_ERROR "Installed header ${header} is included but not found in the source or build tree")
     endif()
     list(APPEND found "${header}")
+    list(APPEND paths "${path}")
     set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${path}")
     file(STRINGS "${path}" include_lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line IN LISTS include_lines)
@@ -80,13 +90,14 @@ function(dxf_header_closure out_var)
     endforeach()
   endwhile()
   set(${out_var} "${found}" PARENT_SCOPE)
+  set(${out_var}_PATHS "${paths}" PARENT_SCOPE)
 endfunction()
 
 dxf_header_closure(DXF_PUBLIC_HEADERS writer/drawing_writer.h dxfconvert/conversion.h dxfconvert/dxfconvert.h
   dxfconvert/dxfdrawing.h)
-foreach(header IN LISTS DXF_PUBLIC_HEADERS)
+foreach(header path IN ZIP_LISTS DXF_PUBLIC_HEADERS DXF_PUBLIC_HEADERS_PATHS)
   get_filename_component(header_dir "${header}" DIRECTORY)
-  install(FILES "${PROJECT_SOURCE_DIR}/${header}" DESTINATION "${DXF_INSTALL_INCLUDEDIR}/${header_dir}")
+  install(FILES "${path}" DESTINATION "${DXF_INSTALL_INCLUDEDIR}/${header_dir}")
 endforeach()
 
 # ---- CMake package --------------------------------------------------------------------------
@@ -151,8 +162,12 @@ foreach(page IN LISTS DXF_MAN_PAGES)
 endforeach()
 add_custom_target(man_pages ALL DEPENDS ${DXF_MAN_OUTPUTS})
 install(FILES ${DXF_MAN_OUTPUTS} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
-install(FILES "${PROJECT_SOURCE_DIR}/README.md" DESTINATION "${DXF_INSTALL_DOCDIR}")
+install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${DXF_INSTALL_DOCDIR}")
+# The licence again under the name Debian gives it (/usr/share/doc/PACKAGE/copyright).
+install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${DXF_INSTALL_DOCDIR}" RENAME copyright)
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/docs/" DESTINATION "${DXF_INSTALL_DOCDIR}/docs" FILES_MATCHING PATTERN "*.md")
+# The npm package's README, which docs/javascript.md links to as ../js/README.md.
+install(FILES "${PROJECT_SOURCE_DIR}/js/README.md" DESTINATION "${DXF_INSTALL_DOCDIR}/js")
 if(EXISTS "${PROJECT_SOURCE_DIR}/examples/compose_drawing.cpp")
   install(FILES "${PROJECT_SOURCE_DIR}/examples/compose_drawing.cpp" DESTINATION "${DXF_INSTALL_DOCDIR}/examples")
 endif()
@@ -166,21 +181,27 @@ set(CPACK_PACKAGE_CONTACT "${DXF_PACKAGE_NAME} maintainers <maintainers@${DXF_PA
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "DXF drawing converters (ASCII to binary and back) and a drawing writer library")
 # Lines of the package's long description, each at most 80 characters as dpkg shows them.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-  "kestrel converts a release-10 ASCII DXF drawing into the binary encoding, and"
-  "ospreys converts a binary drawing back into ASCII, group by group, in constant"
-  "memory; dxfconvert converts whole folders of drawings at once, in the direction"
-  "each calls for. The package also holds the static conversion and drawing-writer"
-  "libraries, with their headers, CMake package and pkg-config file, for programs"
-  "that convert drawings in their own process or compose binary drawings.")
+  "kestrel converts an ASCII DXF drawing of any release (release 10, R2000 to"
+  "R2018) into the binary encoding, and ospreys converts a binary drawing back"
+  "into ASCII, group by group, in constant memory; dxfconvert converts whole"
+  "folders of drawings at once, in the direction each calls for. The package also"
+  "holds the static conversion and drawing-writer libraries, with their headers,"
+  "CMake package and pkg-config file, for programs that convert drawings in their"
+  "own process or compose drawings, and the Python module dxfconvert.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The run-time dependencies of the two programs, as dpkg-shlibdeps (package dpkg-dev) finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The Python module is built for one minor version of Python, whose python3 it needs.
+if(TARGET python_module AND DXF_PYTHON_VERSION MATCHES "^([0-9]+)\\.([0-9]+)")
+  math(EXPR next_minor "${CMAKE_MATCH_2} + 1")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "python3 (>= ${CMAKE_MATCH_1}.${CMAKE_MATCH_2}), python3 (<< ${CMAKE_MATCH_1}.${next_minor})")
+endif()
 set(CPACK_STRIP_FILES ON)
 include(CPack)
 
-if(DXF_BUILD_TESTS)
+if(DXF_TESTS)
   add_subdirectory(tests/install)
 endif()

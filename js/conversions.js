@@ -190,5 +190,8 @@ function dxfConversions(wasm, createModule, keptMemory = 64 * 1024 * 1024, idleM
     return directionName(withInput(first, (pointer) => wasm._dxf_detect(pointer, first.length)));
   }
 
-  return { toBinary, toAscii, convert, detectDirection, ConversionError };
+  /** The version of the conversions, "major.minor.patch", the project's own. */
+  const version = wasm.UTF8ToString(wasm._dxf_version());
+
+  return { toBinary, toAscii, convert, detectDirection, ConversionError, version };
 }

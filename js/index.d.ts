@@ -61,11 +61,15 @@ export function convert(bytes: DrawingBytes, options?: ConversionOptions): {
 /** The direction convert() takes for a drawing that begins with these bytes (the first 22 decide). */
 export function detectDirection(bytes: DrawingBytes): Direction;
 
+/** The version of the conversions, "major.minor.patch": the package's own, as package.json says it. */
+export const version: string;
+
 declare const dxfconvert: {
   toBinary: typeof toBinary;
   toAscii: typeof toAscii;
   convert: typeof convert;
   detectDirection: typeof detectDirection;
   ConversionError: typeof ConversionError;
+  version: string;
 };
 export default dxfconvert;

@@ -24,4 +24,7 @@ export const convert = conversions.convert;
 /** The direction convert() takes for a drawing that begins with these bytes (22 decide). */
 export const detectDirection = conversions.detectDirection;
 
+/** The version of the conversions, "major.minor.patch": the package's own, as package.json says it. */
+export const version = conversions.version;
+
 export default conversions;

@@ -14,6 +14,7 @@
 
 #include "dxfconvert/conversion.h"
 #include "library/public_report.h"
+#include "dxfconvert/version.h"
 
 namespace {
 
@@ -66,6 +67,9 @@ constexpr const char* NO_MEMORY_FOR_OUTPUT = "Not enough memory for the converte
 }  // namespace
 
 extern "C" {
+
+// The project's version, "major.minor.patch", as the package exports it.
+EMSCRIPTEN_KEEPALIVE const char* dxf_version() { return DXFCONVERT_VERSION; }
 
 // Converts the `size` bytes at `input` in `direction` (0 detect, 1 ASCII to binary, 2 binary to
 // ASCII); 1 when it completed, 0 when it failed. `with_progress` asks for progress calls;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "dxfconvert/conversion.h"
+#include "dxfconvert/version.h"
 #include "python/convert_tree.h"
 #include "python/path_bytes.h"
 
@@ -77,6 +78,7 @@ PYBIND11_MODULE(dxfconvert, m) {
   m.doc() =
       "Converts DXF drawings between the ASCII and the binary encoding in-process, exactly as the "
       "kestrel and ospreys programs do; a failure raises ConversionError with the program's report.";
+  m.attr("__version__") = DXFCONVERT_VERSION;
 
   conversion_error = PyErr_NewExceptionWithDoc(
       "dxfconvert.ConversionError",

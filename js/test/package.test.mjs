@@ -187,16 +187,19 @@ test('the declarations type-check the README\'s use and reject misuse, under tsc
   }
 });
 
-test('the packed tarball works on its own: its version, no dependencies, the declarations', () => {
+test('the packed tarball works on its own: its version and licence, no dependencies, the declarations', () => {
   const folder = mkdtempSync(join(tmpdir(), 'dxfconvert-tarball-'));
   try {
     execFileSync('tar', ['-xzf', process.env.DXF_TARBALL, '-C', folder]);
     const unpacked = join(folder, 'package');
     const manifest = JSON.parse(readFileSync(join(unpacked, 'package.json'), 'utf8'));
     assert.equal(manifest.version, process.env.DXF_VERSION);
+    assert.equal(dxf.version, process.env.DXF_VERSION);
+    assert.equal(manifest.license, 'MIT');
+    assert.equal(readFileSync(join(unpacked, 'LICENSE'), 'utf8'), readFileSync(join(sourceDir, 'LICENSE'), 'utf8'));
     assert.equal(manifest.dependencies, undefined);
     assert.deepEqual(readdirSync(unpacked).sort(),
-      ['README.md', 'dxfconvert_wasm.mjs', 'index.d.ts', 'index.mjs', 'package.json']);
+      ['LICENSE', 'README.md', 'dxfconvert_wasm.mjs', 'index.d.ts', 'index.mjs', 'package.json']);
     // A fresh node with nothing but the unpacked folder: no fetch, no other file.
     const script = `import { toAscii, toBinary } from ${JSON.stringify(pathToFileURL(join(unpacked, 'index.mjs')).href)};
       const drawing = new Uint8Array(Buffer.from(process.argv[1], 'latin1'));

@@ -16,6 +16,7 @@ const std::string_view BATCH_USAGE =
     "                           a drawing, whatever its name\n"
     "  -o, --output OUTDIR      the folder the outputs go to (made when it is not there)\n"
     "  -h, --help               show this text\n"
+    "  --version                print dxfconvert's version and exit\n"
     "IN or OUT may be - for standard input or output (the summary then goes to standard error);\n"
     "an OUT ending in / is a folder, made when it is not there. Exit status: 0 when every file\n"
     "converted or was skipped (or there was none), 1 when any failed, 2 for a usage error.\n";
@@ -62,6 +63,8 @@ ParsedArguments parse_batch_arguments(const std::vector<std::string_view>& words
       options_end = true;
     } else if (word == "--help" || word == "-h") {
       a.help = true;
+    } else if (word == "--version") {
+      a.version = true;
     } else if (word == "--to-binary" || word == "--to-ascii") {
       const dxfconvert::Direction chosen =
           word == "--to-binary" ? dxfconvert::Direction::AsciiToBinary : dxfconvert::Direction::BinaryToAscii;
@@ -103,6 +106,7 @@ ParsedArguments parse_batch_arguments(const std::vector<std::string_view>& words
     }
   }
   if (a.help) return parsed;
+  if (a.version) return parsed;
   if (have_output) {
     a.inputs = std::move(operands);
     if (a.inputs.empty()) parsed.error = "no INPUT to convert";

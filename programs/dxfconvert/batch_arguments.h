@@ -15,6 +15,7 @@ struct BatchArguments {
   bool all_files = false;  // --all-files: a folder's files taken by their first bytes, not their names
   std::string release{};  // --release ACnnnn: for a drawing that names none
   bool help = false;
+  bool version = false;  // --version: print "dxfconvert VERSION" and convert nothing
   std::vector<std::string> inputs;
   std::string output;            // -o OUTDIR, or the second name of "dxfconvert IN OUT"
   bool output_is_folder = true;  // false: "dxfconvert IN OUT", which may still name folders

@@ -12,6 +12,7 @@
 
 #include "batch/batch_runner.h"
 #include "batch/output_target.h"
+#include "dxfconvert/version.h"
 #include "batch/tree_walk.h"
 #include "reports/console.h"
 #include "programs/dxfconvert/batch_arguments.h"
@@ -112,6 +113,10 @@ int main(int argc, char** argv) {
   const BatchArguments& arguments = parsed.arguments;
   if (arguments.help) {
     console_out(BATCH_USAGE);
+    return ALL_CONVERTED;
+  }
+  if (arguments.version) {
+    console_out("dxfconvert " DXFCONVERT_VERSION "\n");
     return ALL_CONVERTED;
   }
   const bool folder = into_folder(arguments);

@@ -37,7 +37,10 @@ foreach(path IN ITEMS
     usr/${LIBDIR}/cmake/dxfconvert/dxfconvertConfigVersion.cmake
     usr/${LIBDIR}/pkgconfig/dxfconvert.pc
     usr/share/doc/dxfconvert/README.md
-    usr/share/doc/dxfconvert/docs/programs.md)
+    usr/share/doc/dxfconvert/copyright
+    usr/share/doc/dxfconvert/LICENSE
+    usr/share/doc/dxfconvert/docs/programs.md
+    usr/share/doc/dxfconvert/js/README.md)
   string(REGEX MATCH " \\./${path}\n" found "${listing}")
   if(NOT found)
     message(FATAL_ERROR "the package does not hold /${path}")
@@ -57,6 +60,12 @@ dxf_expect_text("${fields}" "Version: ${VERSION}\n")
 # The programs' own run-time libraries, as dpkg-shlibdeps found them.
 dxf_expect_text("${fields}" "libc6")
 dxf_expect_text("${fields}" "libstdc++6")
+# The Python module needs the python3 of the minor version it was built for.
+if(PYTHON)
+  execute_process(COMMAND "${PYTHON}" -c "import sys; print('%d.%d' % sys.version_info[:2])"
+    OUTPUT_VARIABLE python_version OUTPUT_STRIP_TRAILING_WHITESPACE)
+  dxf_expect_text("${fields}" "python3 (>= ${python_version})")
+endif()
 
 dxf_run("${DPKG_DEB}" --extract "${debs}" "${WORK}/root")
 

@@ -124,3 +124,37 @@ function(dxf_check_composed_drawing program bindir dir)
   dxf_expect_file_end("${ascii}" "42\r\n0.500000\r\n0\r\nSEQEND\r\n8\r\nWALLS\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n")
   dxf_run("${CMAKE_COMMAND}" -E compare_files "${dir}/site_plan.dxb" "${dir}/round_trip.dxb")
 endfunction()
+
+# Runs `python` (ARGN: the interpreter, after any `cmake -E env` settings) from the project's root,
+# where no folder of the sources may stand in for the module: it imports dxfconvert from the
+# folder `site`, with the project's version, and converts the sample as the built kestrel does.
+function(dxf_check_python_module site)
+  dxf_run("${BUILD_DIR}/programs/kestrel" "${SOURCE_DIR}/samples/floor_plan.dxf" "${WORK}/by_kestrel.dxb")
+  execute_process(COMMAND ${ARGN} -c [[
+import os, sys
+import dxfconvert
+site, version, sample, out = sys.argv[1:]
+assert os.path.realpath(os.path.dirname(dxfconvert.__file__)) == os.path.realpath(site), dxfconvert.__file__
+assert dxfconvert.__version__ == version, dxfconvert.__version__
+dxfconvert.convert_file(sample, out)
+]] "${site}" "${VERSION}" "samples/floor_plan.dxf" "${WORK}/by_python.dxb"
+    WORKING_DIRECTORY "${SOURCE_DIR}" RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    string(REPLACE ";" " " shown "${ARGN}")
+    message(FATAL_ERROR "${shown}, from ${SOURCE_DIR}, did not import and convert (${status}):\n${out}${err}")
+  endif()
+  dxf_run("${CMAKE_COMMAND}" -E compare_files "${WORK}/by_kestrel.dxb" "${WORK}/by_python.dxb")
+endfunction()
+
+# A fresh venv at `dir` that sees the system's packages (pybind11 among them); ARGN goes to venv.
+# Without python3's venv (Debian: python3-venv) the test is skipped outside CI.
+function(dxf_make_venv dir)
+  execute_process(COMMAND "${PYTHON}" -m venv --system-site-packages ${ARGN} "${dir}"
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    if("$ENV{CI}" STREQUAL "" OR "$ENV{CI}" STREQUAL "false")
+      message(FATAL_ERROR "SKIPPED: ${PYTHON} -m venv failed (Debian package python3-venv):\n${err}")
+    endif()
+    message(FATAL_ERROR "${PYTHON} -m venv failed:\n${out}${err}")
+  endif()
+endfunction()

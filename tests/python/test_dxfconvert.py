@@ -183,7 +183,9 @@ def test_gil_is_released_while_converting(sample, tmp_path):
 def test_documented_example(tmp_path, monkeypatch, capsys):
     text = PYTHON_DOC.read_text()
     example = re.search(r"```python\n(.*?)```", text, re.S).group(1)
-    shutil.copy(SAMPLES / "floor_plan.dxf", tmp_path / "floor_plan.dxf")
+    # Run as documented, from a folder that holds samples/ (the project's root there).
+    (tmp_path / "samples").mkdir()
+    shutil.copy(SAMPLES / "floor_plan.dxf", tmp_path / "samples" / "floor_plan.dxf")
     monkeypatch.chdir(tmp_path)
     exec(compile(example, "python.md", "exec"), {})
     assert (tmp_path / "floor_plan.dxb").read_bytes().startswith(SENTINEL)

@@ -1,7 +1,7 @@
 // The example of the package's README, as a TypeScript user writes it: it must type-check
 // against index.d.ts under --strict, and misuses below must not.
 
-import dxfconvert, { ConversionError, convert, detectDirection, toAscii, toBinary } from 'dxfconvert';
+import dxfconvert, { ConversionError, convert, detectDirection, toAscii, toBinary, version } from 'dxfconvert';
 import type { Direction } from 'dxfconvert';
 
 export function roundTrip(drawing: Uint8Array): Uint8Array {
@@ -22,6 +22,7 @@ export function roundTrip(drawing: Uint8Array): Uint8Array {
 }
 
 export const viaDefault: Uint8Array = dxfconvert.toAscii(new ArrayBuffer(0));
+export const shownVersion: string = `dxfconvert ${version} ${dxfconvert.version}`;
 
 // @ts-expect-error a drawing is bytes, not text
 toAscii('  0\nEOF\n');

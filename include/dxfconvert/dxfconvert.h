@@ -11,6 +11,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "dxfconvert/version.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "dxfconvert/version.h"
+
 namespace dxfconvert {
 
 enum class Direction : std::uint8_t {
