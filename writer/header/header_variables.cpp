@@ -143,12 +143,12 @@ constexpr std::int16_t UNKNOWN_HEADER_VARIABLE = 40;
 constexpr std::int16_t WRONG_HEADER_VARIABLE_KIND = 41;
 constexpr std::int16_t RELEASE_NOT_COMPOSED = 42;
 
-// The variables of release 10 that R2000 no longer defines.
-constexpr std::string_view DROPPED_IN_R2000[] = {"$ATTDIA", "$ATTREQ",   "$AXISMODE", "$AXISUNIT", "$BLIPMODE",
+// The variables of release 10 that the later releases no longer define.
+constexpr std::string_view DROPPED_IN_LATER_RELEASES[] = {"$ATTDIA", "$ATTREQ",   "$AXISMODE", "$AXISUNIT", "$BLIPMODE",
                                                  "$COORDS", "$DRAGMODE", "$HANDLING", "$OSMODE"};
 
-bool dropped_in_r2000(std::string_view name) {
-  for (std::string_view dropped : DROPPED_IN_R2000) {
+bool dropped_in_later_releases(std::string_view name) {
+  for (std::string_view dropped : DROPPED_IN_LATER_RELEASES) {
     if (name == dropped) return true;
   }
   return false;
@@ -223,7 +223,7 @@ std::size_t write_later_variable(Drawing& d, const HeaderVariableTable& rows, st
   const std::string_view name = named.name;
   std::size_t end = first + 1;
   while (end < rows.size() && rows[end].name == nullptr) ++end;
-  if (dropped_in_r2000(name)) return end;
+  if (dropped_in_later_releases(name)) return end;
   if (name == "$HANDSEED") {
     write_string_group<9>(out, named.name);
     d.structure.handseed_at = next_value_position(out, 5);
@@ -250,7 +250,6 @@ std::size_t write_later_variable(Drawing& d, const HeaderVariableTable& rows, st
 }
 
 void write_later_header_section(Drawing& d) {
-  d.structure.later_release = true;
   set_output_form(d.output, d.release->form, d.release->text, d.release->form);
   const HeaderVariableTable rows = header_variable_rows(d.header);
   write_string_group<0>(d.output, "SECTION");

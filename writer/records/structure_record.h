@@ -55,7 +55,6 @@ enum class OpenSequence : std::uint8_t {
 };
 
 struct DrawingStructureState {
-  bool later_release = false;             // the header written was one of R2000 or later
   std::uint64_t next_handle = FIRST_FREE_HANDLE;
   std::uint64_t last_handle = 0;          // the handle taken last
   DrawingSection section = DrawingSection::None;

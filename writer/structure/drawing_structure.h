@@ -59,5 +59,9 @@ std::uint64_t end_block_definition(Drawing& drawing);
 // The record of a named block for an INSERT (report 43).
 void check_block_named(Drawing& drawing, std::string_view name);
 
-// 100 and `name` in a later drawing; nothing in release 10.
-void write_subclass_in_r2000(Drawing& drawing, const char* name);
+// What an entity of a structured release holds after its 0: 5 its handle, 330 its owner,
+// 100 "AcDbEntity".
+void write_entity_identity(Drawing& drawing, std::uint64_t handle, std::uint64_t owner);
+
+// 100 and `name` where the release is structured; nothing in release 10 or for no name.
+void write_subclass_if_structured(Drawing& drawing, const char* name);
