@@ -1,9 +1,10 @@
 #pragma once
 // What a drawing of R2000 or later adds to the groups of release 10: every table, record,
 // entity and object has a handle and an owner, blocks have records in the tables, and the
-// sections come in a fixed order. The writers consult one record of the drawing for it, its
-// DrawingStructureState, which is inert in a release-10 drawing: nothing in it is looked at
-// until a later release's header has been written.
+// sections come in a fixed order. Each writer asks the drawing's release row
+// (writer/records/release_table.h) whether the release is structured, and adds these groups
+// itself where it is; what they track is held in one record of the drawing, its
+// DrawingStructureState, which a release-10 drawing never looks at.
 //
 // The structure of a later drawing, as the writer holds a program to it:
 //   HEADER (write_header_section), CLASSES (written with the header), TABLES
