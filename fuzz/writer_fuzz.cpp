@@ -29,12 +29,12 @@ namespace {
 // A group's bytes as the binary encoding holds them: a release-10 drawing's code byte, or an
 // R2000 drawing's 16-bit code. Either way write_group's values are Strings, Reals and
 // Integers, by the code-range rule; a later drawing's strings are in its release's encoding.
-std::string encoded(bool r2000, TextEncoding encoding, std::uint8_t code, const void* value) {
+std::string encoded(bool structured, TextEncoding encoding, std::uint8_t code, const void* value) {
   std::string bytes(1, static_cast<char>(code));
-  if (r2000) bytes += '\0';
+  if (structured) bytes += '\0';
   std::string text = kind_of_code(code) == ValueKind::String ? static_cast<const char*>(value) : "";
   std::string in_code_page;
-  if (r2000 && encode_text(text, encoding, in_code_page)) text = in_code_page;
+  if (structured && encode_text(text, encoding, in_code_page)) text = in_code_page;
   switch (kind_of_code(code)) {
     case ValueKind::String: bytes += text; bytes += '\0'; break;
     case ValueKind::Real: bytes.append(static_cast<const char*>(value), 8); break;
@@ -46,12 +46,12 @@ std::string encoded(bool r2000, TextEncoding encoding, std::uint8_t code, const 
 // The groups of a binary drawing after its sentinel; false when the bytes do not end with a
 // whole group. An R2000 drawing's codes are 16 bits and its values of the later releases'
 // kinds.
-bool split_groups(const std::string& drawing, bool r2000, std::vector<std::string>& groups) {
+bool split_groups(const std::string& drawing, bool structured, std::vector<std::string>& groups) {
   std::size_t at = BINARY_SENTINEL_SIZE;
   while (at < drawing.size()) {
     std::size_t value = at + 1;
     ValueKind kind = kind_of_code(static_cast<std::uint8_t>(drawing[at]));
-    if (r2000) {
+    if (structured) {
       if (at + 2 > drawing.size()) return false;
       kind = kind_of_later_code(static_cast<std::uint16_t>(static_cast<std::uint8_t>(drawing[at]) |
                                                            static_cast<std::uint8_t>(drawing[at + 1]) << 8));
@@ -91,10 +91,10 @@ bool structure_report(int code) { return code >= 43 && code <= 47; }
 
 class Composer {
  public:
-  Composer(FuzzedDataProvider& in, bool r2000) : in_(in), r2000_(r2000) {}
+  Composer(FuzzedDataProvider& in, bool structured) : in_(in), structured_(structured) {}
 
   // A later drawing's opening: its blocks named, its release chosen, its header written.
-  void open_r2000() {
+  void open_structured() {
     const int blocks = in_.ConsumeIntegralInRange(0, 3);
     for (int b = 0; b < blocks; ++b) add_block(text());
     const ReleaseRow& release = LATER_RELEASES[in_.ConsumeIntegralInRange<std::size_t>(0, std::size(LATER_RELEASES) - 1)];
@@ -105,8 +105,8 @@ class Composer {
 
   // One step of an R2000 drawing: the steps of release 10, the sections a program opens and
   // closes, and its end; any may end in a report of the drawing's structure.
-  int r2000_step() {
-    const int reported = report_code_of([this] { last_ = r2000_operation(); });
+  int structured_step() {
+    const int reported = report_code_of([this] { last_ = structured_operation(); });
     if (reported != 0 && !structure_report(reported)) {
       report_mismatch("R2000 step", "a report of 43 to 47", std::to_string(reported));
     }
@@ -146,7 +146,7 @@ class Composer {
   const std::string& header_release() const { return header_release_; }
 
  private:
-  int r2000_operation() {
+  int structured_operation() {
     switch (in_.ConsumeIntegralInRange(0, 5)) {
       case 0: {
         static const char* const NAMES[] = {"BLOCKS", "ENTITIES", "OBJECTS", "THINGS"};
@@ -171,7 +171,7 @@ class Composer {
                         : kind_of_code(code) == ValueKind::Real ? static_cast<const void*>(&r)
                                                                 : static_cast<const void*>(&i);
     write_group(code, value);  // a group refused in an R2000 drawing never reaches the file
-    direct_.push_back(encoded(r2000_, text_, code, value));
+    direct_.push_back(encoded(structured_, text_, code, value));
     return 0;
   }
 
@@ -188,7 +188,7 @@ class Composer {
     write_polyline(integer(), real(), real());
     const int vertices = in_.ConsumeIntegralInRange(0, 4);
     for (int v = 0; v < vertices; ++v) write_vertex(real(), real(), real(), real(), real());
-    if (!r2000_ || in_.ConsumeBool()) write_seqend();
+    if (!structured_ || in_.ConsumeBool()) write_seqend();
   }
 
   void insert() {
@@ -246,7 +246,7 @@ class Composer {
     // and a later release the writer does not compose is refused with 42 before any byte of the
     // header; every other name composes a release-10 header.
     const ReleaseRow* release = composed_release(HeaderVariables.acadver);
-    if ((release != nullptr && release->structured) || r2000_) return 0;
+    if ((release != nullptr && release->structured) || structured_) return 0;
     if (header_release_.empty()) header_release_ = HeaderVariables.acadver;
     const int written = report_code_of([] { write_header_section(); });
     const int refused = release == nullptr ? 42 : 0;
@@ -255,7 +255,7 @@ class Composer {
   }
 
   FuzzedDataProvider& in_;
-  bool r2000_;
+  bool structured_;
   std::string header_release_;  // $ACADVER of the first release-10 header written
   TextEncoding text_ = TextEncoding::AsGiven;  // how the later release's strings are encoded
   int last_ = 0;
@@ -282,14 +282,14 @@ void compose(const std::uint8_t* data, std::size_t size, const MemoryFile& file,
   reset_writer();
   set_writer_failure_mode(FailureMode::Throw);
   FuzzedDataProvider in(data, size);
-  const bool r2000 = size > 0 && data[0] == 'R';  // an R2000 drawing
-  Composer composer(in, r2000);
+  const bool structured = size > 0 && data[0] == 'R';  // a drawing of a later release
+  Composer composer(in, structured);
   open_output(file.name(), 0, encoding);
   write_sentinel();
   // A refused operation would have ended the program: composing stops there too.
   try {
-    if (r2000) composer.open_r2000();
-    while (in.remaining_bytes() > 0 && (r2000 ? composer.r2000_step() : composer.step()) == 0) {
+    if (structured) composer.open_structured();
+    while (in.remaining_bytes() > 0 && (structured ? composer.structured_step() : composer.step()) == 0) {
     }
     close_output();
   } catch (const ReportedFailure& reported) {
@@ -305,7 +305,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static MemoryFile drawing("drawing");
   static MemoryFile ascii("ascii");
   static MemoryFile composed_ascii("composed-ascii");
-  const bool r2000 = size > 0 && data[0] == 'R';
+  const bool structured = size > 0 && data[0] == 'R';
   std::vector<std::string> direct_groups;
   std::string header_release;
   compose(data, size, drawing, DrawingEncoding::Binary, direct_groups, header_release);
@@ -315,7 +315,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     report_mismatch("sentinel", std::string(BINARY_SENTINEL, BINARY_SENTINEL_SIZE), bytes.substr(0, BINARY_SENTINEL_SIZE));
   }
   std::vector<std::string> groups;
-  if (!split_groups(bytes, r2000, groups)) report_mismatch("whole groups", "the file ends with a whole group", bytes);
+  if (!split_groups(bytes, structured, groups)) report_mismatch("whole groups", "the file ends with a whole group", bytes);
   std::size_t next = 0;
   for (const std::string& group : groups) {
     if (next < direct_groups.size() && group == direct_groups[next]) ++next;

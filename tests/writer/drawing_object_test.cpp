@@ -12,7 +12,7 @@
 
 #include "writer/output/text_encoding.h"
 #include "tests/support/program_run.h"
-#include "tests/writer/r2000_groups.h"
+#include "tests/writer/later_groups.h"
 #include "tests/writer/writer_fixture.h"
 
 namespace {

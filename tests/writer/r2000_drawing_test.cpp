@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/writer/r2000_groups.h"
+#include "tests/writer/later_groups.h"
 #include "tests/writer/writer_fixture.h"
 
 namespace {

@@ -27,7 +27,7 @@ ValueKind kind_held(Drawing& d, std::uint16_t code) {
 void check_kind(Drawing& d, std::uint16_t code, ValueKind given) {
   check_drawing_open(d.output);
   if (kind_held(d, code) == given) return;
-  const std::string drawing = d.structure.later_release ? "an " + std::string(d.release->name) : std::string("a release-10");
+  const std::string drawing = d.release->structured ? "an " + std::string(d.release->name) : std::string("a release-10");
   fatal_error_plain(d.output.failures,
                     "Group code " + std::to_string(code) + " has another kind of value in " + drawing + " drawing",
                     GROUP_OF_ANOTHER_KIND);
@@ -35,7 +35,7 @@ void check_kind(Drawing& d, std::uint16_t code, ValueKind given) {
 
 // `text[size]` is its NUL.
 void write_checked_text(Drawing& d, std::uint16_t code, const char* text, std::size_t size) {
-  if (!d.structure.later_release) {
+  if (!d.release->structured) {
     emit_text_group(d.output, code, text, size);
     return;
   }

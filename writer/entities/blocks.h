@@ -9,8 +9,8 @@
 #include <string>
 #include "writer/records/drawing.h"
 
-// The full head with "BLOCK", 2 name, 70 flags, 10 x, 20 y, 30 z (the base point). In an R2000
-// drawing: 0 "BLOCK", 5, 330, 100 "AcDbEntity", 8 the layer, 100 "AcDbBlockBegin", 2 name,
+// The full head with "BLOCK", 2 name, 70 flags, 10 x, 20 y, 30 z (the base point). Where the
+// release is structured: 0 "BLOCK", 5, 330, 100 "AcDbEntity", 8 the layer, 100 "AcDbBlockBegin", 2 name,
 // 70 flags, 10, 20, 30, 3 name, 1 "" (no external reference).
 void write_block(const std::string& name, std::int16_t flags, double x, double y, double z);
 

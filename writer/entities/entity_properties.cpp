@@ -33,19 +33,23 @@ constexpr KindRow KIND_ROWS[] = {
     {"VERTEX", {"AcDbVertex", "AcDb2dVertex", false}},
 };
 
-void write_r2000_head(Drawing& d, const char* type_name, const EntitySubclasses& subclasses, bool with_thickness) {
+// The head of every release, with the handle, owner and subclass markers added where the
+// release is structured; the thickness only for a kind that has one there.
+void write_head(Drawing& d, const char* type_name, const EntitySubclasses& subclasses, bool with_thickness) {
+  const bool structured = d.release->structured;
   const EntityPropertiesState& p = d.entity;
-  const std::uint64_t owner = entity_owner(d, type_name);  // before any byte of the entity
+  const std::uint64_t owner = structured ? entity_owner(d, type_name) : 0;  // before any byte of the entity
   write_string_group<0>(d.output, type_name);
-  write_later_handle<5>(d.output, take_handle(d.structure));
-  write_later_handle<330>(d.output, owner);
-  write_subclass(d.output, "AcDbEntity");
-  write_layer_group(d, p.layer_name.empty() ? std::string("0") : p.layer_name);
-  if (!p.linetype_name.empty()) write_linetype_group(d, p.linetype_name);
+  if (structured) write_entity_identity(d, take_handle(d.structure), owner);
+  write_layer_group(d, entity_layer(d));
+  // A structured release leaves out an empty linetype name (BYLAYER) and puts the name before
+  // the color; release 10 always writes it, after the color.
+  if (structured && !p.linetype_name.empty()) write_linetype_group(d, p.linetype_name);
   write_color_group(d, p.color_number);
-  if (subclasses.first != nullptr) write_subclass(d.output, subclasses.first);
-  if (subclasses.second != nullptr) write_subclass(d.output, subclasses.second);
-  if (with_thickness && subclasses.thickness) write_thickness_group(d, p.thickness);
+  if (!structured) write_linetype_group(d, p.linetype_name);
+  write_subclass_if_structured(d, subclasses.first);
+  write_subclass_if_structured(d, subclasses.second);
+  if (with_thickness && (!structured || subclasses.thickness)) write_thickness_group(d, p.thickness);
 }
 
 }  // namespace
@@ -57,6 +61,11 @@ EntitySubclasses subclasses_of(const char* type_name) {
   return {};
 }
 
+const std::string& writer::entity_layer(const Drawing& d) {
+  static const std::string layer_zero = "0";
+  return d.release->structured && d.entity.layer_name.empty() ? layer_zero : d.entity.layer_name;
+}
+
 void writer::write_layer_group(Drawing& d, const std::string& name) { write_string_group<8>(d.output, name); }
 
 void writer::write_color_group(Drawing& d, std::int16_t color) { write_integer_group<62>(d.output, color); }
@@ -66,23 +75,11 @@ void writer::write_linetype_group(Drawing& d, const std::string& name) { write_s
 void writer::write_thickness_group(Drawing& d, double thickness) { write_real_group<39>(d.output, thickness); }
 
 void writer::write_entity_head_before_thickness(Drawing& d, const char* type_name) {
-  if (d.structure.later_release) {
-    write_r2000_head(d, type_name, subclasses_of(type_name), false);
-    return;
-  }
-  write_string_group<0>(d.output, type_name);
-  write_layer_group(d, d.entity.layer_name);
-  write_color_group(d, d.entity.color_number);
-  write_linetype_group(d, d.entity.linetype_name);
+  write_head(d, type_name, subclasses_of(type_name), false);
 }
 
 void writer::write_entity_head(Drawing& d, const char* type_name, const EntitySubclasses& subclasses) {
-  if (d.structure.later_release) {
-    write_r2000_head(d, type_name, subclasses, true);
-    return;
-  }
-  write_entity_head_before_thickness(d, type_name);
-  write_thickness_group(d, d.entity.thickness);
+  write_head(d, type_name, subclasses, true);
 }
 
 void writer::write_entity_head(Drawing& d, const char* type_name) { write_entity_head(d, type_name, subclasses_of(type_name)); }

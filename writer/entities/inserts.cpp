@@ -19,7 +19,7 @@ void write_array(Drawing& d, const InsertRecord& insert) {
 }  // namespace
 
 void writer::write_insert(Drawing& d, const InsertRecord& insert) {
-  if (d.structure.later_release) check_block_named(d, insert.block_name);
+  if (d.release->structured) check_block_named(d, insert.block_name);
   write_entity_head(d, "INSERT");
   if (insert.attributes_follow != 0) write_integer_group<66>(d.output, insert.attributes_follow);
   write_string_group<2>(d.output, insert.block_name);

@@ -9,7 +9,7 @@ using namespace writer;
 
 namespace {
 
-// An R2000 polyline's subclass and its vertices' by the kind its flags give: 3D polyline (8),
+// A structured drawing's polyline subclass and its vertices' by the kind its flags give: 3D polyline (8),
 // polygon mesh (16), polyface mesh (64), or else 2D. The vertices' 70 says the same of each.
 struct PolylineKind {
   const char* polyline;
@@ -37,7 +37,7 @@ void writer::write_polyline(Drawing& d, std::int16_t flags, double start_width, 
 }
 
 void writer::write_vertex(Drawing& d, double x, double y, double start_width, double end_width, double bulge) {
-  // Only the vertices of an R2000 polyline that is not 2D have flags of their own.
+  // Only the vertices of a structured drawing's polyline that is not 2D have flags of their own.
   const std::int16_t vertex_flags = d.structure.vertex_flags;
   write_entity_head(d, "VERTEX", {"AcDbVertex", d.structure.vertex_subclass, false});
   write_real_group<10>(d.output, x);
@@ -49,17 +49,11 @@ void writer::write_vertex(Drawing& d, double x, double y, double start_width, do
 }
 
 void writer::write_seqend(Drawing& d) {
-  if (!d.structure.later_release) {
-    write_string_group<0>(d.output, "SEQEND");
-    write_layer_group(d, d.entity.layer_name);
-    return;
-  }
-  const std::uint64_t owner = close_sequence(d);
+  const bool structured = d.release->structured;
+  const std::uint64_t owner = structured ? close_sequence(d) : 0;
   write_string_group<0>(d.output, "SEQEND");
-  write_later_handle<5>(d.output, take_handle(d.structure));
-  write_later_handle<330>(d.output, owner);
-  write_subclass(d.output, "AcDbEntity");
-  write_layer_group(d, d.entity.layer_name.empty() ? std::string("0") : d.entity.layer_name);
+  if (structured) write_entity_identity(d, take_handle(d.structure), owner);
+  write_layer_group(d, entity_layer(d));
 }
 
 void write_polyline(std::int16_t flags, double start_width, double end_width) { write_polyline(default_drawing(), flags, start_width, end_width); }

@@ -48,7 +48,7 @@ void writer::write_arc(Drawing& d, double x, double y, double radius, double sta
   write_real_group<10>(d.output, x);
   write_real_group<20>(d.output, y);
   write_real_group<40>(d.output, radius);
-  write_subclass_in_r2000(d, "AcDbArc");
+  write_subclass_if_structured(d, "AcDbArc");
   write_real_group<50>(d.output, start_angle);
   write_real_group<51>(d.output, end_angle);
 }

@@ -25,11 +25,11 @@ void write_alignment(Drawing& d, const Record& record) {
   write_real_group<31>(d.output, record.alignment_z);
 }
 
-// 7 the style. An R2000 drawing's texts name a style of its table: an empty name stands for
-// "Standard", the style every R2000 drawing holds.
+// 7 the style. A structured drawing's texts name a style of its table: an empty name stands
+// for "Standard", the style every such drawing holds.
 void write_style_group(Drawing& d, const std::string& name) {
   static const std::string standard = "Standard";
-  write_string_group<7>(d.output, d.structure.later_release && name.empty() ? standard : name);
+  write_string_group<7>(d.output, d.release->structured && name.empty() ? standard : name);
 }
 
 // Written only when the value compares unequal to 0.0, which -0.0 does not.
@@ -38,30 +38,27 @@ void write_real_unless_zero(Drawing& d, double value) {
   if (value != 0.0) write_real_group<Code>(d.output, value);
 }
 
-// ATTDEF and ATTRIB after their strings: from 70 up to the end.
-void write_attribute_tail(Drawing& d, bool rotation_always) {
+// What names an attribute: its prompt (ATTDEF only), tag, flags and field length.
+void write_attribute_name(Drawing& d, const std::string* prompt, const std::string& tag) {
   const AttributeDefaultsState& record = d.attributes;
+  if (prompt != nullptr) write_string_group<3>(d.output, *prompt);
+  write_string_group<2>(d.output, tag);
   write_integer_group<70>(d.output, record.attribute_flags);
   if (record.field_length != 0) write_integer_group<73>(d.output, record.field_length);
-  if (rotation_always) write_real_group<50>(d.output, record.rotation);
-  else write_real_unless_zero<50>(d, record.rotation);
-  write_real_group<41>(d.output, record.width_factor);
-  write_real_group<51>(d.output, record.oblique_angle);
-  write_style_group(d, record.style_name);
-  write_integer_group<71>(d.output, record.generation_flags);
-  write_alignment(d, record);
 }
 
-// ATTDEF and ATTRIB of an R2000 drawing: the text's groups first, then the subclass of the
-// attribute with its prompt (ATTDEF), tag, flags and field length.
-void write_r2000_attribute(Drawing& d, const char* type_name, double x, double y, double z, const std::string& value,
-                           const std::string* prompt, const std::string& tag) {
+// ATTDEF (with a prompt) and ATTRIB. Release 10 names the attribute after its value; a
+// structured release writes the text's groups first, then the subclass of the attribute and
+// its name.
+void write_attribute(Drawing& d, const char* type_name, double x, double y, double z, const std::string& value,
+                     const std::string* prompt, const std::string& tag) {
   const AttributeDefaultsState& record = d.attributes;
   const bool definition = prompt != nullptr;
   write_entity_head(d, type_name);
   write_point_3d(d, x, y, z);
   write_real_group<40>(d.output, record.height);
   write_string_group<1>(d.output, value);
+  if (!d.release->structured) write_attribute_name(d, prompt, tag);
   if (definition) write_real_group<50>(d.output, record.rotation);
   else write_real_unless_zero<50>(d, record.rotation);
   write_real_group<41>(d.output, record.width_factor);
@@ -69,11 +66,9 @@ void write_r2000_attribute(Drawing& d, const char* type_name, double x, double y
   write_style_group(d, record.style_name);
   write_integer_group<71>(d.output, record.generation_flags);
   write_alignment(d, record);
+  if (!d.release->structured) return;
   write_subclass(d.output, definition ? "AcDbAttributeDefinition" : "AcDbAttribute");
-  if (definition) write_string_group<3>(d.output, *prompt);
-  write_string_group<2>(d.output, tag);
-  write_integer_group<70>(d.output, record.attribute_flags);
-  if (record.field_length != 0) write_integer_group<73>(d.output, record.field_length);
+  write_attribute_name(d, prompt, tag);
 }
 
 }  // namespace
@@ -91,35 +86,16 @@ void writer::write_text(Drawing& d, double x, double y, double z, const std::str
   write_real_group<41>(d.output, record.width_factor);
   write_integer_group<71>(d.output, record.generation_flags);
   write_alignment(d, record);
-  write_subclass_in_r2000(d, "AcDbText");
+  write_subclass_if_structured(d, "AcDbText");
 }
 
 void writer::write_attdef(Drawing& d, double x, double y, double z, const std::string& default_value, const std::string& prompt,
                   const std::string& tag) {
-  if (d.structure.later_release) {
-    write_r2000_attribute(d, "ATTDEF", x, y, z, default_value, &prompt, tag);
-    return;
-  }
-  write_entity_head(d, "ATTDEF");
-  write_point_3d(d, x, y, z);
-  write_real_group<40>(d.output, d.attributes.height);
-  write_string_group<1>(d.output, default_value);
-  write_string_group<3>(d.output, prompt);
-  write_string_group<2>(d.output, tag);
-  write_attribute_tail(d, true);
+  write_attribute(d, "ATTDEF", x, y, z, default_value, &prompt, tag);
 }
 
 void writer::write_attrib(Drawing& d, double x, double y, double z, const std::string& value, const std::string& tag) {
-  if (d.structure.later_release) {
-    write_r2000_attribute(d, "ATTRIB", x, y, z, value, nullptr, tag);
-    return;
-  }
-  write_entity_head(d, "ATTRIB");
-  write_point_3d(d, x, y, z);
-  write_real_group<40>(d.output, d.attributes.height);
-  write_string_group<1>(d.output, value);
-  write_string_group<2>(d.output, tag);
-  write_attribute_tail(d, false);
+  write_attribute(d, "ATTRIB", x, y, z, value, nullptr, tag);
 }
 
 void writer::write_shape(Drawing& d, const std::string& name, double x, double y, double size, double rotation, double x_scale,

@@ -143,12 +143,12 @@ constexpr std::int16_t UNKNOWN_HEADER_VARIABLE = 40;
 constexpr std::int16_t WRONG_HEADER_VARIABLE_KIND = 41;
 constexpr std::int16_t RELEASE_NOT_COMPOSED = 42;
 
-// The variables of release 10 that R2000 no longer defines.
-constexpr std::string_view DROPPED_IN_R2000[] = {"$ATTDIA", "$ATTREQ",   "$AXISMODE", "$AXISUNIT", "$BLIPMODE",
+// The variables of release 10 that the later releases no longer define.
+constexpr std::string_view DROPPED_IN_LATER_RELEASES[] = {"$ATTDIA", "$ATTREQ",   "$AXISMODE", "$AXISUNIT", "$BLIPMODE",
                                                  "$COORDS", "$DRAGMODE", "$HANDLING", "$OSMODE"};
 
-bool dropped_in_r2000(std::string_view name) {
-  for (std::string_view dropped : DROPPED_IN_R2000) {
+bool dropped_in_later_releases(std::string_view name) {
+  for (std::string_view dropped : DROPPED_IN_LATER_RELEASES) {
     if (name == dropped) return true;
   }
   return false;
@@ -216,24 +216,23 @@ Storage& storage_of(const HeaderVariableTable& rows, std::size_t row) {
   return *std::get<Storage*>(rows[row].value);
 }
 
-// One variable of a later release's header, from its first row on; gives the row after it.
-std::size_t write_later_variable(Drawing& d, const HeaderVariableTable& rows, std::size_t first) {
+// One variable of a structured release's header, rows `first` to `end`: left out when the later
+// releases no longer define it, with what they hold beyond release 10 added.
+void write_later_variable(Drawing& d, const HeaderVariableTable& rows, std::size_t first, std::size_t end) {
   DrawingOutput& out = d.output;
-  const HeaderVariableRow& named = rows[first];
-  const std::string_view name = named.name;
-  std::size_t end = first + 1;
-  while (end < rows.size() && rows[end].name == nullptr) ++end;
-  if (dropped_in_r2000(name)) return end;
+  const char* named = rows[first].name;
+  const std::string_view name = named;
+  if (dropped_in_later_releases(name)) return;
   if (name == "$HANDSEED") {
-    write_string_group<9>(out, named.name);
+    write_string_group<9>(out, named);
     d.structure.handseed_at = next_value_position(out, 5);
     write_string_group<5>(out, std::string(HANDSEED_DIGITS, '0'));
-    return end;
+    return;
   }
   if (name == "$TEXTSTYLE" && d.header.textstyle.empty()) {
-    write_string_group<9>(out, named.name);
+    write_string_group<9>(out, named);
     write_string_group<7>(out, "Standard");  // the style every later drawing holds
-    return end;
+    return;
   }
   for (std::size_t row = first; row < end; ++row) write_row(out, rows[row]);
   // The extents of a later drawing are 3D points; the drawing's extents lie in the plane z 0.
@@ -246,18 +245,15 @@ std::size_t write_later_variable(Drawing& d, const HeaderVariableTable& rows, st
       write_later_integer64<160>(out, 0);  // nothing beyond the release itself
     }
   }
-  return end;
 }
 
-void write_later_header_section(Drawing& d) {
-  d.structure.later_release = true;
-  set_output_form(d.output, d.release->form, d.release->text, d.release->form);
-  const HeaderVariableTable rows = header_variable_rows(d.header);
-  write_string_group<0>(d.output, "SECTION");
-  write_string_group<2>(d.output, "HEADER");
-  for (std::size_t row = 0; row < rows.size();) row = write_later_variable(d, rows, row);
-  write_string_group<0>(d.output, "ENDSEC");
-  write_classes_section(d.output);
+// One variable from its first row on, in the drawing's release; gives the row after it.
+std::size_t write_variable(Drawing& d, const HeaderVariableTable& rows, std::size_t first) {
+  std::size_t end = first + 1;
+  while (end < rows.size() && rows[end].name == nullptr) ++end;
+  if (d.release->structured) write_later_variable(d, rows, first, end);
+  else for (std::size_t row = first; row < end; ++row) write_row(d.output, rows[row]);
+  return end;
 }
 
 std::string composed_names() {
@@ -276,16 +272,16 @@ void writer::write_header_section(Drawing& d) {
                       RELEASE_NOT_COMPOSED);
   }
   d.release = release;
-  if (release->structured) {
-    write_later_header_section(d);
-    return;
-  }
   DrawingOutput& out = d.output;
-  set_output_form(out, ReleaseForm::Release10, out.text, form_of_version(d.header.acadver));
-  emit_release10_group(out, 0, "SECTION");
-  emit_release10_group(out, 2, "HEADER");
-  for (const HeaderVariableRow& row : header_variable_rows(d.header)) write_row(out, row);
-  emit_release10_group(out, 0, "ENDSEC");
+  // Release 10 keeps the text encoding the output has and is read as its $ACADVER claims.
+  if (release->structured) set_output_form(out, release->form, release->text, release->form);
+  else set_output_form(out, ReleaseForm::Release10, out.text, form_of_version(d.header.acadver));
+  const HeaderVariableTable rows = header_variable_rows(d.header);
+  write_string_group<0>(out, "SECTION");
+  write_string_group<2>(out, "HEADER");
+  for (std::size_t row = 0; row < rows.size();) row = write_variable(d, rows, row);
+  write_string_group<0>(out, "ENDSEC");
+  if (release->structured) write_classes_section(out);
 }
 
 void writer::set_header_string(Drawing& d, std::string_view name, std::string_view text) {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// The handles of the structure that every R2000 drawing holds, fixed so that a record can
+// The handles of the structure that every drawing of a later release holds, fixed so that a record can
 // name an object written later (a block record its layout, a layer the plot style).
 enum StructureHandle : std::uint64_t {
   VPORT_TABLE_HANDLE = 0x1,
@@ -36,7 +36,7 @@ enum StructureHandle : std::uint64_t {
   FIRST_FREE_HANDLE = 0x1A,  // table entries, block records and entities from here on
 };
 
-// The width of $HANDSEED's digits in an R2000 drawing: written before the drawing's last handle
+// The width of $HANDSEED's digits in a drawing of a later release: written before the drawing's last handle
 // is known and filled in by end_drawing, with room for any 64-bit handle.
 inline constexpr std::size_t HANDSEED_DIGITS = 16;
 
@@ -55,7 +55,6 @@ enum class OpenSequence : std::uint8_t {
 };
 
 struct DrawingStructureState {
-  bool later_release = false;             // the header written was one of R2000 or later
   std::uint64_t next_handle = FIRST_FREE_HANDLE;
   std::uint64_t last_handle = 0;          // the handle taken last
   DrawingSection section = DrawingSection::None;

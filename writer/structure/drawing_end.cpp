@@ -25,7 +25,7 @@ std::string padded_handle(std::uint64_t handle, std::size_t width) {
 
 void writer::end_drawing(Drawing& d) {
   DrawingStructureState& s = d.structure;
-  if (!s.later_release) {
+  if (!d.release->structured) {
     emit_release10_group(d.output, 0, "EOF");
     return;
   }

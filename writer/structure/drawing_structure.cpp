@@ -124,7 +124,7 @@ std::uint64_t entity_owner(Drawing& d, std::string_view type) {
 
 void open_sequence(Drawing& d, OpenSequence sequence, std::int16_t vertex_flags, const char* vertex_subclass) {
   DrawingStructureState& s = d.structure;
-  if (!s.later_release) return;
+  if (!d.release->structured) return;
   s.sequence = sequence;
   s.sequence_owner = s.last_handle;
   s.vertex_flags = vertex_flags;
@@ -168,6 +168,12 @@ void check_block_named(Drawing& d, std::string_view name) {
   }
 }
 
-void write_subclass_in_r2000(Drawing& d, const char* name) {
-  if (d.structure.later_release) write_subclass(d.output, name);
+void write_entity_identity(Drawing& d, std::uint64_t handle, std::uint64_t owner) {
+  write_later_handle<5>(d.output, handle);
+  write_later_handle<330>(d.output, owner);
+  write_subclass(d.output, "AcDbEntity");
+}
+
+void write_subclass_if_structured(Drawing& d, const char* name) {
+  if (name != nullptr && d.release->structured) write_subclass(d.output, name);
 }

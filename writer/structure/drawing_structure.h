@@ -1,9 +1,10 @@
 #pragma once
 // What a drawing of R2000 or later adds to the groups of release 10: every table, record,
 // entity and object has a handle and an owner, blocks have records in the tables, and the
-// sections come in a fixed order. The writers consult one record of the drawing for it, its
-// DrawingStructureState, which is inert in a release-10 drawing: nothing in it is looked at
-// until a later release's header has been written.
+// sections come in a fixed order. Each writer asks the drawing's release row
+// (writer/records/release_table.h) whether the release is structured, and adds these groups
+// itself where it is; what they track is held in one record of the drawing, its
+// DrawingStructureState, which a release-10 drawing never looks at.
 //
 // The structure of a later drawing, as the writer holds a program to it:
 //   HEADER (write_header_section), CLASSES (written with the header), TABLES
@@ -59,5 +60,9 @@ std::uint64_t end_block_definition(Drawing& drawing);
 // The record of a named block for an INSERT (report 43).
 void check_block_named(Drawing& drawing, std::string_view name);
 
-// 100 and `name` in a later drawing; nothing in release 10.
-void write_subclass_in_r2000(Drawing& drawing, const char* name);
+// What an entity of a structured release holds after its 0: 5 its handle, 330 its owner,
+// 100 "AcDbEntity".
+void write_entity_identity(Drawing& drawing, std::uint64_t handle, std::uint64_t owner);
+
+// 100 and `name` where the release is structured; nothing in release 10 or for no name.
+void write_subclass_if_structured(Drawing& drawing, const char* name);

@@ -1,7 +1,7 @@
 #pragma once
 // The blocks that a composing program will define, named before the TABLES section.
 //
-// An R2000 drawing holds a record of each block in its BLOCK_RECORD table, which comes before
+// A drawing of a later release holds a record of each block in its BLOCK_RECORD table, which comes before
 // the BLOCKS section, so a program names its blocks with add_block before it writes the
 // tables, as it registers its layers. A release-10 drawing does not look at the list.
 //

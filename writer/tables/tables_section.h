@@ -8,9 +8,17 @@
 // The writers read the lists as they are when called and do not consume them; everything goes
 // out through write_group, so a failed write ends the process there.
 //
-// In a drawing of R2000 or later each writer writes its table as writer/tables/r2000_tables.h describes, every
-// table is written even when its list is empty, and write_tables_section writes all nine
-// tables of R2000, BLOCK_RECORD with the blocks of writer/tables/block_list.h among them.
+// Each table is written once for every release, through the frame of writer/tables/table_frame.h,
+// which asks the drawing's release row. Where the release is structured (R2000 to R2018) a
+// table and its entries carry handles, owners and subclass markers, every table is written even
+// when its list is empty, a table holds first the entries such a drawing requires of it (LTYPE
+// "ByBlock", "ByLayer", "Continuous"; LAYER "0" with color 7; STYLE "Standard" with font
+// "txt"), every 49 of a linetype is followed by 74 0 (a plain element), every layer gets 370 -3
+// (the default lineweight) and 390 the plot style "Normal", an empty linetype name of a layer is
+// written as "Continuous", "*ACTIVE" has 70 0, and write_tables_section writes VPORT, LTYPE,
+// LAYER, STYLE, VIEW, UCS, APPID, DIMSTYLE and BLOCK_RECORD, the last with *Model_Space,
+// *Paper_Space and the blocks of writer/tables/block_list.h (from R2007 on with their insertion
+// units, explodability and scalability).
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,8 @@
 #pragma once
-// An R2000 drawing read back as groups, by a decoder of the tests' own: every code is 16 bits,
-// and the kind of each value is the later releases' as written out here, not the writer's
-// table. Integers of every width and booleans are held as 64-bit integers.
+// A drawing of a later release (R2000 to R2018) read back as groups, by a decoder of the tests'
+// own: every code is 16 bits, and the kind of each value is the later releases' as written out
+// here, not the writer's table. Integers of every width and booleans are held as 64-bit
+// integers.
 
 #include <gtest/gtest.h>
 
