@@ -47,12 +47,12 @@
 
 /* The batch program dxfconvert and convert_tree (beside the refusal, 41). */
 #define DXF_BATCH_CODES(X)                                                  \
-  X(FOLDER_UNREADABLE, 40, FULL, "Unable to read folder : ")                 \
-  X(SHARED_OUTPUT, 42, FULL, "Output taken by an earlier input : ")          \
-  X(FOLDER_NOT_MADE, 43, FULL, "Unable to create folder : ")                 \
-  X(TEMPORARY_NOT_MADE, 44, FULL, "Unable to create a file beside : ")       \
-  X(NOT_RENAMED, 45, FULL, "Unable to rename a finished file to : ")         \
-  X(NOT_OPENED, 46, FULL, "Unable to open for writing : ")
+  X(FOLDER_UNREADABLE, 60, FULL, "Unable to read folder : ")                 \
+  X(SHARED_OUTPUT, 62, FULL, "Output taken by an earlier input : ")          \
+  X(FOLDER_NOT_MADE, 63, FULL, "Unable to create folder : ")                 \
+  X(TEMPORARY_NOT_MADE, 64, FULL, "Unable to create a file beside : ")       \
+  X(NOT_RENAMED, 65, FULL, "Unable to rename a finished file to : ")         \
+  X(NOT_OPENED, 66, FULL, "Unable to open for writing : ")
 
 /* The drawing writer: its output (full), its records and its drawing's structure (plain). */
 #define DXF_WRITER_CODES(X)                                                                              \
