@@ -14,7 +14,6 @@
 #include "batch/output_target.h"
 #include "batch/temporary_files.h"
 #include "convert/files/same_file.h"
-#include "library/public_report.h"
 
 namespace {
 
@@ -201,7 +200,7 @@ void remove_stale_partial(const std::string& output) {
 FileOutcome convert_file_job(const FileJob& job, const BatchSettings& settings, unsigned threads) {
   if (job.planned_code != 0) return failed(planned_report(job));
   // Refused as the programs and the library refuse it, with the same report.
-  if (same_file(job.input, job.output)) return failed(public_report(same_file_report()));
+  if (same_file(job.input, job.output)) return failed(same_file_report());
   struct stat input {};
   const bool input_known = job.input != "-" && ::stat(job.input.c_str(), &input) == 0;
   if (settings.update && input_known) {

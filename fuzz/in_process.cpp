@@ -91,7 +91,7 @@ void check_outcome(const char* what, const ExpectedConversion& expected, const C
   };
   const int condition = expected.out_of_range ? ERANGE : CONDITION_BEFORE_THE_RUN;
   const std::string wanted = summary(expected.completed, false, expected.message, expected.code, expected.position, condition);
-  const FatalReport& r = outcome.report;
+  const Report& r = outcome.report;
   const std::string got = summary(outcome.completed, r.plain, r.message, r.code, r.position, r.system_error);
   if (wanted != got) report_mismatch(what, wanted, got);
   if (output != expected.output) report_mismatch(what, expected.output, output);

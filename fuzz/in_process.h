@@ -30,7 +30,7 @@ class MemoryFile {
 // How one conversion ended.
 struct ConversionOutcome {
   bool completed = false;
-  FatalReport report{};  // when not completed
+  Report report{};  // when not completed
 };
 
 using ConversionFunction = void (*)(const char* input_name, const char* output_name, FailureRecord& failures);

@@ -24,7 +24,7 @@ namespace {
 
 std::string describe(const ConversionOutcome& outcome) {
   if (outcome.completed) return "completed";
-  const FatalReport& r = outcome.report;
+  const Report& r = outcome.report;
   return std::string(r.plain ? "plain " : "") + "report \"" + r.message + "\" code " + std::to_string(r.code) +
          " position " + std::to_string(r.position) + " condition " + std::to_string(r.system_error);
 }

@@ -20,6 +20,8 @@ function dxfConversions(wasm, createModule, keptMemory = 64 * 1024 * 1024, idleM
     constructor(report, output) {
       super(report.message);
       this.name = 'ConversionError';
+      // A report with no position line and no system error line.
+      this.plain = report.plain;
       this.code = report.code;
       // Positive: the reading position the program reports; negative: minus the writing
       // position; 0: the report has no position.
@@ -153,6 +155,7 @@ function dxfConversions(wasm, createModule, keptMemory = 64 * 1024 * 1024, idleM
     const converted = directionName(wasm._dxf_direction());
     if (!completed) {
       throw new ConversionError({
+        plain: wasm._dxf_report_plain() !== 0,
         message: wasm.UTF8ToString(wasm._dxf_report_message()),
         code: wasm._dxf_report_code(),
         position: wasm._dxf_report_position(),

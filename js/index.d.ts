@@ -28,6 +28,8 @@ export class ConversionError extends Error {
   readonly name: 'ConversionError';
   /** The message the program prints, such as "Unable to read binary dxf.". */
   readonly message: string;
+  /** True for a report with no position line and no system error line. */
+  readonly plain: boolean;
   /** The number the program prints after the message. */
   readonly code: number;
   /** Positive: the reading position the program reports; negative: minus its writing position; 0: none. */

@@ -13,7 +13,6 @@
 #include <string_view>
 
 #include "dxfconvert/conversion.h"
-#include "library/public_report.h"
 #include "dxfconvert/version.h"
 
 namespace {
@@ -43,14 +42,13 @@ void progress(void*, std::size_t read, std::size_t size) {
 // memory holds at most 4 GiB, the input, the output and the conversion's buffers together, so
 // a drawing a program converts may not fit. Nothing of the output is kept: a drawing cut where
 // the memory ran out is no drawing, and handing it back would take as much memory again; the
-// writing position says how many of its bytes were converted.
-constexpr std::int16_t NO_MEMORY_CODE = 51;
+// writing position says how many of its bytes were converted (NO_MEMORY_IN_WEBASSEMBLY).
 
 void fail_for_memory(LastConversion& conversion, const char* message, std::size_t written) {
   conversion.output.clear();
   conversion.output.shrink_to_fit();
   conversion.result.status = dxfconvert::Status::Failed;
-  conversion.result.report = public_report(FatalReport{false, message, NO_MEMORY_CODE, -static_cast<std::int64_t>(written), ENOMEM});
+  conversion.result.report = dxfconvert::full_report(message, dxfconvert::NO_MEMORY_IN_WEBASSEMBLY, -static_cast<std::int64_t>(written), ENOMEM);
   conversion.stdout_text = conversion.result.report.stdout_text();
   conversion.stderr_text = conversion.result.report.stderr_text();
 }
@@ -59,7 +57,7 @@ void fail_for_memory(LastConversion& conversion, const char* message, std::size_
 // code 4 (the buffers at the start, or storage that ran out on the way) and, binary to ASCII,
 // code 1 (a group's value); from memory to memory nothing else gives such a report.
 bool ran_out_of_memory(const dxfconvert::Report& report) {
-  return report.plain && report.message.empty() && (report.code == 4 || report.code == 1);
+  return report.plain && report.message.empty() && (report.code == dxfconvert::NO_STORAGE || report.code == dxfconvert::VALUE_NOT_KEPT);
 }
 
 constexpr const char* NO_MEMORY_FOR_OUTPUT = "Not enough memory for the converted drawing.";

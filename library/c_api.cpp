@@ -10,7 +10,6 @@
 #include "dxfconvert/conversion.h"
 #include "reports/fatal_report.h"
 #include "library/kept_report.h"
-#include "library/public_report.h"
 #include "writer/drawing_writer.h"
 
 struct dxf_handle {
@@ -52,7 +51,7 @@ dxf_status run(dxf_handle* handle, Call call) {
   try {
     return call(*handle);
   } catch (const ReportedFailure& failure) {
-    keep_report(*handle, public_report(failure.report()));
+    keep_report(*handle, failure.report());
     return DXF_FAILED;
   } catch (const std::bad_alloc&) {
     return DXF_NO_MEMORY;

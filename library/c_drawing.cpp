@@ -7,7 +7,6 @@
 #include <string>
 
 #include "library/kept_report.h"
-#include "library/public_report.h"
 #include "writer/drawing_writer.h"
 
 struct dxf_drawing {
@@ -32,7 +31,7 @@ dxf_status run(dxf_drawing* handle, Call call) {
     call(handle->drawing);
     return DXF_OK;
   } catch (const ReportedFailure& failure) {
-    keep_report(*handle, public_report(failure.report()));
+    keep_report(*handle, failure.report());
     return DXF_FAILED;
   } catch (const std::bad_alloc&) {
     return DXF_NO_MEMORY;

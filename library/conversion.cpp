@@ -13,7 +13,6 @@
 #include "convert/release_forms/group_encoding.h"
 #include "convert/release_forms/unnamed_release.h"
 #include "reports/fatal_report.h"
-#include "library/public_report.h"
 
 namespace dxfconvert {
 
@@ -70,7 +69,7 @@ ConversionResult run(const InputSource& source, const OutputEnd& output, const C
   UnnamedRelease release;
   if (!unnamed_release_of(options, release)) {
     result.status = Status::Failed;
-    result.report = public_report(FatalReport{true, "Not a release : " + options.release, NOT_A_RELEASE, 0, 0});
+    result.report = plain_report("Not a release : " + options.release, NOT_A_RELEASE);
     return result;
   }
   try {
@@ -102,12 +101,12 @@ ConversionResult run(const InputSource& source, const OutputEnd& output, const C
     if (release.codes_above_255) result.warning = Warning::UnnamedReleaseCodesAbove255;
   } catch (const ReportedFailure& failure) {
     result.status = Status::Failed;
-    result.report = public_report(failure.report());
+    result.report = failure.report();
   } catch (const std::bad_alloc&) {
     // Storage that ran out where nothing reports it (a String grown past memory) is reported as
     // the conversion's own storage failure.
     result.status = Status::Failed;
-    result.report = public_report(FatalReport{true, "", 4, 0, 0});
+    result.report = storage_report();
   }
   return result;
 }
@@ -118,14 +117,11 @@ ConversionResult refused(const ConversionOptions& options) {
   ConversionResult result;
   result.status = Status::Failed;
   result.direction = options.direction == Direction::BinaryToAscii ? Direction::BinaryToAscii : Direction::AsciiToBinary;
-  result.report = public_report(same_file_report());
+  result.report = same_file_report();
   return result;
 }
 
 }  // namespace
-
-std::string Report::stdout_text() const { return report_stdout_text(internal_report(*this)); }
-std::string Report::stderr_text() const { return report_stderr_text(internal_report(*this)); }
 
 bool is_release(std::string_view text) {
   ReleaseForm form{};

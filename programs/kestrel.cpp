@@ -2,14 +2,13 @@
 
 #include "dxfconvert/conversion.h"
 #include "programs/front_end/front_end.h"
-#include "library/public_report.h"
 
 namespace {
 
-bool convert(const char* input_name, const char* output_name, FatalReport& report) {
+bool convert(const char* input_name, const char* output_name, Report& report) {
   const dxfconvert::ConversionResult result =
       dxfconvert::convert_file(input_name, output_name, {.direction = dxfconvert::Direction::AsciiToBinary});
-  if (!result) report = internal_report(result.report);
+  if (!result) report = result.report;
   return result.completed();
 }
 

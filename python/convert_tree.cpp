@@ -64,7 +64,7 @@ const char* status_name(FileStatus status) {
   return "skipped";
 }
 
-// (status, direction, (message, code, position, system_error, system_text) or None, bytes in,
+// (status, direction, (message, code, position, system_error, system_text, plain) or None, bytes in,
 // bytes out, warning text or None): what a task gives back for a file, as plain values.
 py::tuple outcome_values(const FileOutcome& outcome) {
   py::object direction = py::none();
@@ -72,7 +72,7 @@ py::tuple outcome_values(const FileOutcome& outcome) {
   py::object report = py::none();
   if (outcome.status == FileStatus::Failed) {
     const dxfconvert::Report& r = outcome.report;
-    report = py::make_tuple(path_object(r.message), r.code, r.position, r.system_error, r.system_text);
+    report = py::make_tuple(path_object(r.message), r.code, r.position, r.system_error, r.system_text, r.plain);
   }
   py::object warning = py::none();
   if (outcome.status == FileStatus::Converted && outcome.warning != dxfconvert::Warning::None) {
@@ -269,9 +269,9 @@ py::object named_tuple(py::module_& module, const char* name, const std::vector<
 }  // namespace
 
 void add_convert_tree(py::module_& module) {
-  result_types().report = named_tuple(module, "Report", {"message", "code", "position", "system_error", "system_text"},
+  result_types().report = named_tuple(module, "Report", {"message", "code", "position", "system_error", "system_text", "plain"},
                                       "A failure as the programs report it (position: negative, a writing position; "
-                                      "positive, a reading position; 0, none).");
+                                      "positive, a reading position; 0, none; plain: no position line and no system error line).");
   result_types().file_result = named_tuple(
       module, "FileResult", {"path", "output", "status", "direction", "report", "warning"},
       "One file of convert_tree: its path, its output's, \"converted\", \"failed\" or \"skipped\", the direction "

@@ -28,6 +28,7 @@ PyObject* release_warning = nullptr;
   // A message holds a file's name, which need not be UTF-8: its bytes come back as os.fsdecode
   // gives them, so that os.fsencode of the message is the report's own bytes.
   py::object instance = error(path_object(text));
+  instance.attr("plain") = report.plain;
   instance.attr("code") = report.code;
   instance.attr("message") = path_object(report.message);
   instance.attr("position") = report.position;

@@ -54,7 +54,7 @@ void settle_pending_outputs(FailureRecord& failures) {
 
 namespace {
 
-[[noreturn]] void deliver(FailureRecord& failures, FatalReport report) {
+[[noreturn]] void deliver(FailureRecord& failures, Report report) {
   if (failures.mode == FailureMode::EndProcess) end_process_with_report(report);
   // The report has taken the position; whatever the record is used for next starts without it.
   failures.position = 0;
@@ -63,55 +63,22 @@ namespace {
 
 }  // namespace
 
-std::string report_stdout_text(const FatalReport& report) {
-  std::string text;
-  text.reserve(report.message.size() + 64);
-  if (report.plain) {
-    text += ' ';
-    text += report.message;
-  } else {
-    text += '\n';
-    text += report.message;
-  }
-  text += "  ";
-  text += std::to_string(report.code);
-  text += '\n';
-  if (!report.plain) {
-    if (report.position < 0) {
-      // The magnitude of a negative 64-bit number, computed without overflow.
-      text += "Writing position ";
-      text += std::to_string(0 - static_cast<std::uint64_t>(report.position));
-      text += '\n';
-    } else if (report.position > 0) {
-      text += "Reading position ";
-      text += std::to_string(report.position);
-      text += '\n';
-    }
-  }
-  return text;
-}
+void end_process_with_report(const Report& report) { end_process_with_report(report, STDOUT_FILENO); }
 
-std::string report_stderr_text(const FatalReport& report) {
-  if (report.plain) return {};
-  return "Dos error : " + system_error_text(report.system_error) + "\n";
-}
-
-void end_process_with_report(const FatalReport& report) { end_process_with_report(report, STDOUT_FILENO); }
-
-void end_process_with_report(const FatalReport& report, int out_fd) {
-  console_to(out_fd, report_stdout_text(report));
-  console_err(report_stderr_text(report));
+void end_process_with_report(const Report& report, int out_fd) {
+  console_to(out_fd, report.stdout_text());
+  console_err(report.stderr_text());
   std::_Exit(1);
 }
 
 void fatal_error(FailureRecord& failures, std::string_view message, std::int16_t code) {
   std::string kept(message);  // the caller's text may live in a buffer the flush reuses
   settle_pending_outputs(failures);
-  deliver(failures, FatalReport{false, std::move(kept), code, failures.position, failures.condition});
+  deliver(failures, full_report(std::move(kept), code, failures.position, failures.condition));
 }
 
 void fatal_error_plain(FailureRecord& failures, std::string_view message, std::int16_t code) {
   std::string kept(message);
   settle_pending_outputs(failures);
-  deliver(failures, FatalReport{true, std::move(kept), code, 0, 0});
+  deliver(failures, plain_report(std::move(kept), code));
 }

@@ -13,16 +13,16 @@
 #include <string_view>
 #include <utility>
 
+#include "dxfconvert/report.h"
 #include "reports/failure_record.h"
+#include "reports/report_codes.h"
 
-// One report as it is printed.
-struct FatalReport {
-  bool plain = false;         // fatal_error_plain: no position line and no system error line
-  std::string message;
-  std::int16_t code = 0;
-  std::int64_t position = 0;  // the record's position at the time of the report
-  int system_error = 0;       // the record's last failing condition
-};
+// The one report value (dxfconvert/report.h): fatal_error_plain makes a plain one; fatal_error
+// takes the record's position and last failing condition at the time of the report.
+using dxfconvert::Report;
+using dxfconvert::plain_report;
+using dxfconvert::full_report;
+using dxfconvert::storage_report;
 
 // The one exception that a report in FailureMode::Throw raises. The outputs of its record are
 // written out and closed by then. It is a plain value, not a std::exception: catch it by its
@@ -31,23 +31,19 @@ struct FatalReport {
 // checks of the undefined-behaviour sanitizer need one.)
 class ReportedFailure {
  public:
-  explicit ReportedFailure(FatalReport report) : report_(std::move(report)) {}
-  const FatalReport& report() const noexcept { return report_; }
+  explicit ReportedFailure(Report report) : report_(std::move(report)) {}
+  const Report& report() const noexcept { return report_; }
   // The message, as std::exception::what would give it.
   const char* what() const noexcept { return report_.message.c_str(); }
 
  private:
-  FatalReport report_;
+  Report report_;
 };
 
-// The bytes a report writes to standard output, and to standard error (empty when plain).
-std::string report_stdout_text(const FatalReport& report);
-std::string report_stderr_text(const FatalReport& report);
-
 // Prints the report as the programs do and ends the process with status 1.
-[[noreturn]] void end_process_with_report(const FatalReport& report);
+[[noreturn]] void end_process_with_report(const Report& report);
 // The same with the part for standard output written to `out_fd` instead.
-[[noreturn]] void end_process_with_report(const FatalReport& report, int out_fd);
+[[noreturn]] void end_process_with_report(const Report& report, int out_fd);
 
 // "\n%s  %d\n", the position line when the record's position is not 0, then
 // "Dos error : %s\n" on standard error.

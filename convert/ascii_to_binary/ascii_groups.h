@@ -7,7 +7,7 @@
 #include "convert/files/output_file.h"
 
 // How the binary output's failed writes are reported: code 29 for a code, 30 for a value.
-inline constexpr WriteFailureReport BINARY_WRITE_FAILURE = {"Unable to write dxf.", 29, 30, "", 0};
+inline constexpr WriteFailureReport BINARY_WRITE_FAILURE = {"Unable to write dxf.", BINARY_CODE_NOT_WRITTEN, BINARY_VALUE_NOT_WRITTEN, "", 0};
 
 // Where a run of the loop stops, besides the group that ends the drawing.
 enum class GroupsUntil : std::uint8_t {

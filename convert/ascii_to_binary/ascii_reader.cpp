@@ -29,18 +29,18 @@ namespace {
 // The failure code of a value line that cannot be read: by the release-10 ranges for codes up
 // to 255 in every form, by the value's kind above.
 std::int16_t value_line_failure_code(ReleaseForm form, std::uint16_t code) {
-  if (code <= 9) return 10;
-  if (code <= 59) return 11;
-  if (code < 210) return 12;
-  if (code <= 255) return 13;
+  if (code <= 9) return ASCII_VALUE_0_9_UNREADABLE;
+  if (code <= 59) return ASCII_VALUE_10_59_UNREADABLE;
+  if (code < 210) return ASCII_VALUE_60_209_UNREADABLE;
+  if (code <= 255) return ASCII_VALUE_210_255_UNREADABLE;
   switch (kind_in_form(form, code)) {
     case ValueKind::String:
     case ValueKind::Chunk:
-      return 10;
+      return ASCII_VALUE_0_9_UNREADABLE;
     case ValueKind::Real:
-      return 11;
+      return ASCII_VALUE_10_59_UNREADABLE;
     default:
-      return 12;
+      return ASCII_VALUE_60_209_UNREADABLE;
   }
 }
 
@@ -187,7 +187,7 @@ void read_later_value(GroupRecord& record, AsciiReader& reader, char* line, std:
     case ValueKind::Chunk:
       if (!decode_hex(text, size, reader.chunk)) {
         reader.file.failures().position = reader.line_counter;
-        fatal_error(reader.file.failures(), ASCII_HEX_FAILURE, 14);
+        fatal_error(reader.file.failures(), ASCII_HEX_FAILURE, ASCII_HEX_INVALID);
       }
       record.value = reader.chunk.data();
       record.size = reader.chunk.size();
@@ -218,7 +218,7 @@ void read_long_string_line(GroupRecord& record, AsciiReader& reader, const char*
   if (!take_long_line(reader, first, size, [&](const char* p, std::size_t n) { measure.take(p, n); })) {
     report_missing_line(reader, failure_code);
   }
-  if (measure.spilled() && !measure.spill_whole()) fatal_error_plain(reader.file.failures(), "", 1);
+  if (measure.spilled() && !measure.spill_whole()) fatal_error_plain(reader.file.failures(), "", VALUE_NOT_KEPT);
   if (measure.all_kept()) {
     if (reader.form == ReleaseForm::TwoByteCodes) {
       reader.long_text.resize(decode_caret_text_in_place(reader.long_text.data(), reader.long_text.size()));
@@ -239,10 +239,10 @@ void read_long_chunk_line(GroupRecord& record, AsciiReader& reader, const char* 
   if (!take_long_line(reader, first, size, [&](const char* p, std::size_t n) { measure.take(p, n); })) {
     report_missing_line(reader, failure_code);
   }
-  if (measure.spilled() && !measure.spill_whole()) fatal_error_plain(reader.file.failures(), "", 1);
+  if (measure.spilled() && !measure.spill_whole()) fatal_error_plain(reader.file.failures(), "", VALUE_NOT_KEPT);
   if (!measure.hex_pairs()) {
     reader.file.failures().position = reader.line_counter;
-    fatal_error(reader.file.failures(), ASCII_HEX_FAILURE, 14);
+    fatal_error(reader.file.failures(), ASCII_HEX_FAILURE, ASCII_HEX_INVALID);
   }
   if (measure.all_kept()) {
     decode_hex(reader.long_text.data(), reader.long_text.size(), reader.chunk);
@@ -358,7 +358,7 @@ void look_ahead_in_header(AsciiReader& reader, ReleaseRecognizer& recognizer) {
 bool next_spilled_piece(AsciiReader& reader, const char*& text, std::size_t& size) {
   AsciiReader::StreamedLine& line = reader.streamed;
   if (!line.started) {
-    if (!reader.spill.rewind()) fatal_error_plain(reader.file.failures(), "", 1);
+    if (!reader.spill.rewind()) fatal_error_plain(reader.file.failures(), "", VALUE_NOT_KEPT);
     line.started = true;
     line.left = line.size;
   }
@@ -366,7 +366,7 @@ bool next_spilled_piece(AsciiReader& reader, const char*& text, std::size_t& siz
     line = AsciiReader::StreamedLine{};
     return false;
   }
-  if (!reader.spill.next_piece(text, size)) fatal_error_plain(reader.file.failures(), "", 1);
+  if (!reader.spill.next_piece(text, size)) fatal_error_plain(reader.file.failures(), "", VALUE_NOT_KEPT);
   size = static_cast<std::size_t>(std::min<std::uint64_t>(size, line.left));
   line.left -= size;
   return true;
@@ -378,7 +378,7 @@ bool next_streamed_piece(AsciiReader& reader, const char*& text, std::size_t& si
   AsciiReader::StreamedLine& line = reader.streamed;
   auto cannot_read_again = [&] {
     reader.file.failures().position = reader.line_counter - 1;
-    fatal_error(reader.file.failures(), ASCII_READ_FAILURE, 10);
+    fatal_error(reader.file.failures(), ASCII_READ_FAILURE, ASCII_VALUE_0_9_UNREADABLE);
   };
   if (!line.pending) return false;  // all given already
   if (line.spilled) return next_spilled_piece(reader, text, size);
@@ -473,7 +473,7 @@ void read_ascii_group_in(GroupRecord& record, AsciiReader& reader) {
 
   std::size_t size = 0;
   char* text = read_trimmed_line(reader, size);
-  if (text == nullptr) report_missing_line(reader, 9);
+  if (text == nullptr) report_missing_line(reader, ASCII_CODE_LINE_UNREADABLE);
   ++reader.line_counter;
   record.code = code_in_form_noting<Form>(reader.codes_above_255, parse_code_text(text, size));
   record.kind = kind_in_form(Form, record.code);

@@ -41,7 +41,7 @@ void convert_ascii_to_binary(InputEnd input, const OutputEnd& output, FailureRec
   std::unique_ptr<AsciiReader> reader(new (std::nothrow) AsciiReader(0));
   std::unique_ptr<OutputFile> out(new (std::nothrow) OutputFile(failures, BINARY_WRITE_FAILURE));
   if (!reader || !out || !reader->file.allocated() || !input.file.allocated() || !out->allocated()) {
-    fatal_error_plain(failures, "", 4);
+    fatal_error_plain(failures, "", NO_STORAGE);
   }
   reader->file = std::move(input.file);
   reader->file.report_to(failures);
@@ -49,11 +49,11 @@ void convert_ascii_to_binary(InputEnd input, const OutputEnd& output, FailureRec
   // The input is opened first, so a missing input leaves an existing output untouched.
   if (!input.opened) {
     failures.position = -2;
-    fatal_error(failures, std::string(OPEN_FAILURE) + std::string(input.name), 28);
+    fatal_error(failures, std::string(OPEN_FAILURE) + std::string(input.name), ASCII_INPUT_NOT_OPENED);
   }
   if (!open_output_end(*out, output)) {
     failures.position = -1;
-    fatal_error(failures, std::string(OPEN_FAILURE) + std::string(output_end_name(output)), 27);
+    fatal_error(failures, std::string(OPEN_FAILURE) + std::string(output_end_name(output)), BINARY_OUTPUT_NOT_OPENED);
   }
   emit_binary_sentinel(*out);
   pass_over_byte_order_mark(reader->file);

@@ -37,7 +37,7 @@ template <typename Number>
     std::memcpy(bytes, file.cursor(), sizeof bytes);
     file.advance_to(file.cursor() + sizeof bytes);
   } else if (!take_binary_bytes(file, bytes, sizeof bytes)) {
-    report_binary_read_failure(reader, 8);
+    report_binary_read_failure(reader, BINARY_VALUE_UNREADABLE);
   }
   if constexpr (std::endian::native != std::endian::little) {
     for (std::size_t i = 0; i < sizeof bytes / 2; ++i) std::swap(bytes[i], bytes[sizeof bytes - 1 - i]);

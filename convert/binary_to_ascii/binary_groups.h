@@ -7,7 +7,7 @@
 #include "convert/files/output_file.h"
 
 // How the ASCII output's failed writes are reported: code 16 for a code line, 17 for a value line.
-inline constexpr WriteFailureReport ASCII_WRITE_FAILURE = {"Unable to flush buffer", 16, 17, "", 0};
+inline constexpr WriteFailureReport ASCII_WRITE_FAILURE = {"Unable to flush buffer", ASCII_CODE_LINE_NOT_WRITTEN, ASCII_VALUE_LINE_NOT_WRITTEN, "", 0};
 
 // Converts groups of a drawing of `Form` until the input (or the part of it in the reader's
 // window) is used up; true when the group that ends the drawing (code 0 to 9, "EOF") was

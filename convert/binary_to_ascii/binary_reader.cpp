@@ -65,16 +65,16 @@ const char* read_long_binary_string(BinaryReader& reader, std::size_t& size) {
           size = reader.long_string.size();
           return reader.long_string.c_str();
         }
-        if (!spill_whole) fatal_error_plain(reader.file.failures(), "", 1);
+        if (!spill_whole) fatal_error_plain(reader.file.failures(), "", VALUE_NOT_KEPT);
         reader.streamed = BinaryReader::StreamedString{value_start, length, 0, false, spilling};
         size = 0;
         return nullptr;
       }
       file.advance_to(end);
-      if (!file.refill()) report_binary_read_failure(reader, 7);
+      if (!file.refill()) report_binary_read_failure(reader, BINARY_STRING_UNREADABLE);
     }
   } catch (const std::bad_alloc&) {
-    fatal_error_plain(reader.file.failures(), "", 1);
+    fatal_error_plain(reader.file.failures(), "", VALUE_NOT_KEPT);
   }
 }
 
@@ -83,7 +83,7 @@ bool next_streamed_piece(BinaryReader& reader, const char*& text, std::size_t& s
   BinaryReader::StreamedString& value = reader.streamed;
   if (!value.started) {
     const bool back = value.spilled ? reader.spill.rewind() : file.seek_to(value.offset);
-    if (!back) report_binary_read_failure(reader, 7);
+    if (!back) report_binary_read_failure(reader, BINARY_STRING_UNREADABLE);
     value.started = true;
     value.left = value.size;
   }
@@ -93,14 +93,14 @@ bool next_streamed_piece(BinaryReader& reader, const char*& text, std::size_t& s
       value = BinaryReader::StreamedString{};
       return false;
     }
-    if (!reader.spill.next_piece(text, size)) fatal_error_plain(reader.file.failures(), "", 1);
+    if (!reader.spill.next_piece(text, size)) fatal_error_plain(reader.file.failures(), "", VALUE_NOT_KEPT);
     size = static_cast<std::size_t>(std::min<std::uint64_t>(size, value.left));
     value.left -= size;
     return true;
   }
-  if (file.cursor() == file.limit() && !file.refill()) report_binary_read_failure(reader, 7);
+  if (file.cursor() == file.limit() && !file.refill()) report_binary_read_failure(reader, BINARY_STRING_UNREADABLE);
   if (value.left == 0) {
-    if (*file.cursor() != '\0') report_binary_read_failure(reader, 7);  // the file changed
+    if (*file.cursor() != '\0') report_binary_read_failure(reader, BINARY_STRING_UNREADABLE);  // the file changed
     file.advance_to(file.cursor() + 1);
     value = BinaryReader::StreamedString{};
     return false;
@@ -115,9 +115,9 @@ bool next_streamed_piece(BinaryReader& reader, const char*& text, std::size_t& s
 void read_binary_chunk(BinaryReader& reader) {
   InputFile& file = reader.file;
   char length = 0;
-  if (!take_binary_bytes(file, &length, 1)) report_binary_read_failure(reader, 7);
+  if (!take_binary_bytes(file, &length, 1)) report_binary_read_failure(reader, BINARY_STRING_UNREADABLE);
   reader.chunk.resize(static_cast<unsigned char>(length));
-  if (!take_binary_bytes(file, reader.chunk.data(), reader.chunk.size())) report_binary_read_failure(reader, 7);
+  if (!take_binary_bytes(file, reader.chunk.data(), reader.chunk.size())) report_binary_read_failure(reader, BINARY_STRING_UNREADABLE);
 }
 
 namespace {
@@ -242,15 +242,15 @@ void check_binary_sentinel(BinaryReader& reader) {
     file.advance_to(file.cursor() + part);
     got += part;
   }
-  if (got == 0 || file.failed()) fatal_error(file.failures(), BINARY_READ_FAILURE, 5);
+  if (got == 0 || file.failed()) fatal_error(file.failures(), BINARY_READ_FAILURE, BINARY_INPUT_UNREADABLE);
   if (got < sizeof head || std::memcmp(head, BINARY_SENTINEL, sizeof head) != 0) {
-    fatal_error(file.failures(), "Not a valid binary dxf.", 6);
+    fatal_error(file.failures(), "Not a valid binary dxf.", BINARY_SENTINEL_MISSING);
   }
 }
 
 bool refill_for_binary_group(BinaryReader& reader) {
   InputFile& file = reader.file;
   if (file.refill()) return true;
-  if (file.failed()) report_binary_read_failure(reader, 8);
+  if (file.failed()) report_binary_read_failure(reader, BINARY_VALUE_UNREADABLE);
   return false;
 }

@@ -7,6 +7,7 @@
 #include "convert/release_forms/group_encoding.h"
 #include "convert/files/input_file.h"
 #include "convert/files/spilled_value.h"
+#include "reports/report_codes.h"
 
 inline constexpr const char* BINARY_READ_FAILURE = "Unable to read binary dxf.";
 

@@ -36,19 +36,19 @@ void convert_binary_to_ascii(InputEnd input, const OutputEnd& output, FailureRec
   std::unique_ptr<BinaryReader> reader(new (std::nothrow) BinaryReader(0));
   std::unique_ptr<OutputFile> out(new (std::nothrow) OutputFile(failures, ASCII_WRITE_FAILURE));
   if (!reader || !out || !reader->file.allocated() || !input.file.allocated() || !out->allocated()) {
-    fatal_error_plain(failures, "", 4);
+    fatal_error_plain(failures, "", NO_STORAGE);
   }
   reader->file = std::move(input.file);
   reader->file.report_to(failures);
 
   if (!input.opened) {
     failures.position = -1;
-    fatal_error(failures, std::string(OPEN_FAILURE) + std::string(input.name), 14);
+    fatal_error(failures, std::string(OPEN_FAILURE) + std::string(input.name), BINARY_INPUT_NOT_OPENED);
   }
   if (!open_output_end(*out, output)) {
     failures.position = -2;
     reader->file.close();
-    fatal_error(failures, std::string(OPEN_FAILURE) + std::string(output_end_name(output)), 15);
+    fatal_error(failures, std::string(OPEN_FAILURE) + std::string(output_end_name(output)), ASCII_OUTPUT_NOT_OPENED);
   }
   check_binary_sentinel(*reader);
   recognize_binary_release(*reader);

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "reports/failure_record.h"
+#include "reports/report_codes.h"
 
 enum class OutputItem : std::uint8_t {
   Header = 0,  // the sentinel

@@ -9,7 +9,7 @@ bool same_identity(const struct stat& a, const struct stat& b) { return a.st_dev
 
 }  // namespace
 
-FatalReport same_file_report() { return FatalReport{true, std::string(SAME_FILE_REFUSAL), SAME_FILE_CODE, 0, 0}; }
+Report same_file_report() { return plain_report(std::string(SAME_FILE_REFUSAL), SAME_FILE_REFUSED); }
 
 bool names_same_file(const char* first, const char* second) {
   if (std::strcmp(first, second) == 0) return true;

@@ -8,14 +8,13 @@
 
 #include "reports/fatal_report.h"
 
-// The refusal's message and code. The programs print the message alone, as their own line; the
-// library and the batch give it as a plain report with the code, so that a caller can tell it
-// from a conversion's failures (whose codes end at 30).
+// The refusal's message. The programs print the message alone, as their own line; the library
+// and the batch give it as a plain report with its code (SAME_FILE_REFUSED), so that a caller
+// can tell it from a conversion's failures (whose codes end at 30).
 inline constexpr std::string_view SAME_FILE_REFUSAL = "To Dangerous to attempt change into same filename!";
-inline constexpr std::int16_t SAME_FILE_CODE = 41;
 
 // The refusal as a report: plain, since nothing was opened and nothing failed.
-FatalReport same_file_report();
+Report same_file_report();
 
 // True when the names are the same text, or both name one existing file (same device and
 // inode: a hard link, a symlink, a path spelled another way, /dev/stdout and the file standard

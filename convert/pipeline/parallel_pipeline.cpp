@@ -60,7 +60,7 @@ void convert_once(const PipelineDirection& direction, ConversionJob& job) {
   } catch (const std::bad_alloc&) {
     // No storage for the job's output: reported as the conversion's storage failure.
     job.failed = true;
-    job.failure = FatalReport{true, "", 4, 0, 0};
+    job.failure = storage_report();
   }
   job.condition = failures.condition;
 }
@@ -97,7 +97,7 @@ void convert_after_rest(const PipelineDirection& direction, ConversionJob& job, 
     job.rest.clear();
     job.ends_drawing = false;
     job.failed = true;
-    job.failure = FatalReport{true, "", 4, 0, 0};
+    job.failure = storage_report();
     return;
   }
   std::memcpy(joined.data(), rest.data(), rest.size());
@@ -151,7 +151,7 @@ class Pipeline {
       Pipeline* pipeline;
       ~Release() { pipeline->release_file_size_signal(); }
     } release{this};
-    std::optional<FatalReport> candidate;
+    std::optional<Report> candidate;
     std::optional<PipelineOutcome> hand_back;
     for (std::size_t k = 0;; ++k) {
       ConversionJob& job = jobs_[k % jobs_.size()];
@@ -362,7 +362,7 @@ class Pipeline {
     return lookup->direction->item_at(*lookup->job, offset);
   }
 
-  [[noreturn]] static void report(const FatalReport& failure, FailureRecord& failures) {
+  [[noreturn]] static void report(const Report& failure, FailureRecord& failures) {
     failures.position = failure.position;
     if (failure.plain) fatal_error_plain(failures, failure.message, failure.code);
     fatal_error(failures, failure.message, failure.code);

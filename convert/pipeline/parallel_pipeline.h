@@ -90,7 +90,7 @@ struct ConversionJob {
   std::string output;
   bool ends_drawing = false;    // it holds the group that ends the drawing
   bool failed = false;          // it ends in `failure`, a candidate report
-  FatalReport failure{};
+  Report failure{};
   int condition = 0;            // the last condition its conversion recorded, 0 if none
   bool codes_above_255 = false; // its reader met a release-10 code line above 255 (unnamed_release.h)
   // Set by the writer, where the output is a regular file written at the jobs' offsets.

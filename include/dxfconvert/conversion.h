@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "dxfconvert/report.h"
 #include "dxfconvert/version.h"
 
 namespace dxfconvert {
@@ -38,13 +39,10 @@ struct ConversionOptions {
   // The release ("AC1009", "AC1021": "AC" and four digits, as $ACADVER holds it) to convert a
   // drawing that names none by; empty: such a drawing is converted by the release-10 rules. A
   // drawing whose header names its release is converted by that one whatever is given here.
-  // Any other text fails the conversion before anything is opened (NOT_A_RELEASE).
+  // Any other text fails the conversion before anything is opened (the plain report
+  // "Not a release : TEXT", NOT_A_RELEASE).
   std::string release{};
 };
-
-// The code of the plain report "Not a release : TEXT" of a ConversionOptions::release that is
-// not "AC" and four digits.
-inline constexpr std::int16_t NOT_A_RELEASE = 50;
 
 // Whether `text` may be a ConversionOptions::release.
 bool is_release(std::string_view text);
@@ -62,20 +60,6 @@ enum class Warning : std::uint8_t {
 // converted by the release-10 rules".
 const char* warning_text(Warning warning);
 
-// A failure, as the program prints it.
-struct Report {
-  bool plain = false;         // a report with no position line and no system error line
-  std::string message;        // "Unable to read ascii dxf.", "Unable to open file : in.dxf", ...
-  std::int16_t code = 0;      // the number printed after the message
-  std::int64_t position = 0;  // negative: writing position -position; positive: reading position; 0: none
-  int system_error = 0;       // the errno number of the last failing condition; 0 when none
-  std::string system_text;    // its text as the report shows it ("Error 0" for none)
-
-  // The bytes the program writes to standard output and to standard error for it.
-  std::string stdout_text() const;
-  std::string stderr_text() const;
-};
-
 enum class Status : std::uint8_t {
   Completed,  // the drawing's "EOF" group or the end of the input was written
   Failed,     // `report` says why; the output holds what was written before
@@ -84,7 +68,7 @@ enum class Status : std::uint8_t {
 struct ConversionResult {
   Status status = Status::Completed;
   Direction direction = Direction::AsciiToBinary;  // the direction converted (never Detect)
-  Report report;                                   // when Failed
+  Report report;                                   // when Failed (dxfconvert/report.h)
   Warning warning = Warning::None;                 // when Completed
 
   bool completed() const { return status == Status::Completed; }
@@ -94,7 +78,8 @@ struct ConversionResult {
 // A file to a file, both by name: the input is opened first, then the output is created or
 // emptied (a missing input leaves the output untouched). Two names of one file (the same text,
 // or one existing file: a hard link, a symlink, a path spelled another way) are refused before
-// anything is opened, with the programs' refusal as a plain report of code 41.
+// anything is opened, with the programs' refusal as a plain report of code 41
+// (SAME_FILE_REFUSED).
 ConversionResult convert_file(const char* input_name, const char* output_name, const ConversionOptions& options = {});
 
 // Bytes to bytes; `output` is replaced by what the conversion writes.

@@ -47,6 +47,7 @@ test('a conversion that finds no memory for its input or output fails with code 
       assert.ok(error instanceof conversions.ConversionError, label);
       assert.equal(error.message, message, label);
       assert.equal(error.code, 51, label);
+      assert.equal(error.plain, false, label);
       assert.equal(error.direction, direction, label);
       assert.equal(error.systemText, 'Not enough memory', label);
       assert.notEqual(error.systemError, 0, label);

@@ -46,6 +46,7 @@ function expectAsProgram(direction, input, label) {
   assert.throws(() => convert(input), (error) => {
     assert.ok(error instanceof dxf.ConversionError && error instanceof Error, label);
     assert.equal(error.report, program.report, `${label}: report`);
+    assert.equal(error.plain, program.report.startsWith(' '), `${label}: plain`);
     const position = error.position < 0 ? `Writing position ${-error.position}\n`
       : error.position > 0 ? `Reading position ${error.position}\n` : '';
     assert.equal(program.report, `\n${error.message}  ${error.code}\n${position}Dos error : ${error.systemText}\n`, label);
@@ -63,6 +64,23 @@ function corpus(name) {
 
 const samples = ['floor_plan.dxf', 'bracket_r2000.dxf'].map((name) => [name, read(join(sourceDir, 'samples', name))]);
 const SENTINEL = dxf.toBinary(samples[0][1]).subarray(0, 22);
+
+// The error holds the report's fields, those of the C++ Report and the C dxf_report, by their
+// JavaScript names: a read failure of each direction, with its position.
+test('a failure holds the report field for field', () => {
+  const cases = [
+    ['an ASCII drawing cut after a code line', dxf.toBinary, ascii('  0\nSECTION\n  2\n'),
+      { plain: false, message: 'Unable to read ascii dxf.', code: 10, position: 4, systemError: 0, systemText: 'Error 0' }],
+    ['a binary drawing cut in a string', dxf.toAscii, concat(SENTINEL, ascii('\x00EO')),
+      { plain: false, message: 'Unable to read binary dxf.', code: 7, position: 25, systemError: 0, systemText: 'Error 0' }],
+  ];
+  for (const [label, convert, input, fields] of cases) {
+    assert.throws(() => convert(input), (error) => {
+      assert.deepEqual(Object.fromEntries(Object.keys(fields).map((name) => [name, error[name]])), fields, label);
+      return true;
+    });
+  }
+});
 
 test('samples and drawings of many blocks convert as the programs convert them, both ways', () => {
   const drawings = [...samples, ['many lines', manyLines(40000)], ['many later lines', manyLines(20000, R2000_HEADER)]];

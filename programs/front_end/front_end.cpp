@@ -40,7 +40,7 @@ int run_front_end(int argc, char** argv, const ProgramTexts& texts, Conversion c
   start += START_END;
   start += WAIT;
   console_to(messages, start);
-  FatalReport report;
+  Report report;
   if (!conversion(input_name, output_name, report)) end_process_with_report(report, messages);
   console_to(messages, COMPLETION);
   return 0;

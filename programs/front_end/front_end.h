@@ -5,7 +5,7 @@
 #include "programs/front_end/program_texts.h"
 
 // A conversion gives true when it has completed, false with its failure in `report`.
-using Conversion = bool (*)(const char* input_name, const char* output_name, FatalReport& report);
+using Conversion = bool (*)(const char* input_name, const char* output_name, Report& report);
 
 // Runs one program and gives its exit status: 0 after a completed conversion, 1 after the usage
 // text or the refusal; a failed conversion prints its report and ends the process with status 1.

@@ -126,7 +126,7 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o) {
 
 // A conversion by name as the front end runs it: its report handed back.
 template <void (*Convert)(const char*, const char*, FailureRecord&)>
-bool reported(const char* input_name, const char* output_name, FatalReport& report) {
+bool reported(const char* input_name, const char* output_name, Report& report) {
   FailureRecord failures(FailureMode::Throw);
   try {
     Convert(input_name, output_name, failures);
@@ -513,7 +513,7 @@ TEST(ParallelKestrel, LinesSpanningManyJobsAsSequential) {
 std::string converted_on_one_thread(const TempDir& dir, Conversion conversion, const std::string& input) {
   write_file(dir.file("in"), input);
   pipeline_settings() = sequential();
-  FatalReport report{};
+  Report report{};
   EXPECT_TRUE(conversion(dir.file("in").c_str(), dir.file("out").c_str(), report)) << report.message;
   return read_file(dir.file("out"));
 }

@@ -82,14 +82,14 @@ class NoDescriptorLeft : public testing::Test {
 
   // The report that `action` ends in while no descriptor is left.
   template <typename Action>
-  FatalReport report_of(Action action) {
+  Report report_of(Action action) {
     const int lowest_free = ::dup(0);
     ::close(lowest_free);
     rlimit saved{};
     ::getrlimit(RLIMIT_NOFILE, &saved);
     rlimit none{static_cast<rlim_t>(lowest_free), saved.rlim_max};
     ::setrlimit(RLIMIT_NOFILE, &none);
-    FatalReport report{};
+    Report report{};
     try {
       action();
       ADD_FAILURE() << "no report";
@@ -117,18 +117,18 @@ TEST_F(NoDescriptorLeft, EachProgramReportsItsInputAndTouchesNoOutput) {
     SCOPED_TRACE(c.code);
     write_file(in, c.input);
     FailureRecord failures(FailureMode::Throw);
-    const FatalReport report = report_of([&] { c.convert(in.c_str(), out.c_str(), failures); });
-    EXPECT_EQ(report_stdout_text(report), "\nUnable to open file : " + in + "  " + std::to_string(c.code) + "\n" + c.position_line);
-    EXPECT_EQ(report_stderr_text(report), "Dos error : Too many open files\n");
+    const Report report = report_of([&] { c.convert(in.c_str(), out.c_str(), failures); });
+    EXPECT_EQ(report.stdout_text(), "\nUnable to open file : " + in + "  " + std::to_string(c.code) + "\n" + c.position_line);
+    EXPECT_EQ(report.stderr_text(), "Dos error : Too many open files\n");
     EXPECT_FALSE(file_exists(out));
   }
 }
 
 TEST_F(NoDescriptorLeft, WriterReportsItsOutput) {
   const std::string out = dir_.file("drawing.bin");
-  const FatalReport report = report_of([&] { open_output(out.c_str(), 0); });
-  EXPECT_EQ(report_stdout_text(report), "\nCan't open file for writing : " + out + "  1\n");
-  EXPECT_EQ(report_stderr_text(report), "Dos error : Too many open files\n");
+  const Report report = report_of([&] { open_output(out.c_str(), 0); });
+  EXPECT_EQ(report.stdout_text(), "\nCan't open file for writing : " + out + "  1\n");
+  EXPECT_EQ(report.stderr_text(), "Dos error : Too many open files\n");
   EXPECT_FALSE(file_exists(out));
 }
 

@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     CHECK(symlink(binary_path, link_path) == 0);
     CHECK(dxf_convert_file(handle, binary_path, binary_path, NULL) == DXF_FAILED);
     report = dxf_report_of(handle);
-    CHECK(report != NULL && report->code == 41 && report->plain && report->position == 0 &&
+    CHECK(report != NULL && report->code == 41 && report->code == DXF_CODE_SAME_FILE_REFUSED && report->plain && report->position == 0 &&
           strcmp(report->message, "To Dangerous to attempt change into same filename!") == 0 &&
           strcmp(report->stdout_text, " To Dangerous to attempt change into same filename!  41\n") == 0 &&
           strcmp(report->stderr_text, "") == 0);

@@ -184,7 +184,7 @@ TEST(DxfconvertBatch, TwoInputsOfOneNameDoNotShareAnOutput) {
   fs::copy_file(tree.in + "/parts/plan_binary.Dxf", other + "/floor_plan.dxf");
   const ProgramRun run = run_program(DXFCONVERT_PATH, {tree.in + "/floor_plan.dxf", other + "/floor_plan.dxf", "-o", tree.out});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, other + "/floor_plan.dxf: Output taken by an earlier input : " + tree.out + "/floor_plan.dxf  42; Error 0\n");
+  EXPECT_EQ(run.err, other + "/floor_plan.dxf: Output taken by an earlier input : " + tree.out + "/floor_plan.dxf  62; Error 0\n");
   EXPECT_EQ(tree_files(tree.out), (std::map<std::string, std::string>{{"floor_plan.dxf", tree.expected_outputs()["floor_plan.dxf"]}}));
 }
 

@@ -62,11 +62,11 @@ def test_tree_converted_locally_with_one_result_per_file(tree, tmp_path):
     for name, (direction, _) in expected.items():
         assert (by_name[name].status, by_name[name].direction, by_name[name].report) == ("converted", direction, None)
     assert by_name["parts/deep/cut.dxf"].report == dxfconvert.Report(
-        "Unable to read binary dxf.", 8, 500, 0, "Error 0")
+        "Unable to read binary dxf.", 8, 500, 0, "Error 0", False)
     gone = by_name["gone.dxf"]
     assert gone.status == "failed"
     assert gone.report == dxfconvert.Report(f"Unable to open file : {source / 'gone.dxf'}", 28, -2, 2,
-                                            "No such file or directory")
+                                            "No such file or directory", False)
     # The drawings that converted and nothing else: no output for a failure, no temporary left.
     assert outputs_below(target) == {name: data for name, (_, data) in expected.items()}
 

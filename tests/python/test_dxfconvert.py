@@ -74,6 +74,31 @@ def test_failures_carry_the_programs_report(convert, data, code, message, positi
     assert error.report == f"\n{message}  {code}\n{position_line}Dos error : {system_text}\n".encode()
 
 
+# The fields of the C++ report and the C dxf_report, by the same names on ConversionError and on
+# convert_tree's Report.
+REPORT_FIELDS = ("plain", "message", "code", "position", "system_error", "system_text")
+
+
+@pytest.mark.parametrize(
+    "name, data, same_file, fields",
+    [
+        ("cut.dxf", b"0\nSECTION\n2\n", False, (False, "Unable to read ascii dxf.", 10, 4, 0, "Error 0")),
+        ("cut_binary.dxf", SENTINEL + b"\x00EO", False, (False, "Unable to read binary dxf.", 7, 25, 0, "Error 0")),
+        ("plan.dxf", b"0\nEOF\n", True, (True, "To Dangerous to attempt change into same filename!", 41, 0, 0, "Error 0")),
+    ],
+)
+def test_the_error_and_the_batch_report_hold_the_reports_fields(tmp_path, name, data, same_file, fields):
+    source = tmp_path / "in"
+    source.mkdir()
+    (source / name).write_bytes(data)
+    with pytest.raises(dxfconvert.ConversionError) as raised:
+        dxfconvert.convert_file(source / name, source / name if same_file else tmp_path / "out")
+    assert tuple(getattr(raised.value, field) for field in REPORT_FIELDS) == fields
+    [result] = dxfconvert.convert_tree(source, source if same_file else tmp_path / "tree")
+    assert result.report._fields == REPORT_FIELDS[1:] + REPORT_FIELDS[:1]
+    assert result.report._asdict() == dict(zip(REPORT_FIELDS, fields))
+
+
 def test_file_failures(tmp_path):
     with pytest.raises(dxfconvert.ConversionError) as raised:
         dxfconvert.convert_file(tmp_path / "missing.dxf", tmp_path / "out.dxb")

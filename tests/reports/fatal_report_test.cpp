@@ -19,19 +19,19 @@ TEST(FatalReportText, PositionLineChosenBySign) {
                         Case{1, "Reading position 1\n"}, Case{-345, "Writing position 345\n"},
                         Case{5000000000LL, "Reading position 5000000000\n"},
                         Case{INT64_MIN, "Writing position 9223372036854775808\n"}}) {
-    FatalReport report{false, "Unable to write dxf.", 29, c.position, 0};
-    EXPECT_EQ(report_stdout_text(report), std::string("\nUnable to write dxf.  29\n") + c.position_line);
-    EXPECT_EQ(report_stderr_text(report), "Dos error : Error 0\n");
+    const Report report = full_report("Unable to write dxf.", 29, c.position, 0);
+    EXPECT_EQ(report.stdout_text(), std::string("\nUnable to write dxf.  29\n") + c.position_line);
+    EXPECT_EQ(report.stderr_text(), "Dos error : Error 0\n");
   }
 }
 
 TEST(FatalReportText, PlainReportHasOnlyItsLine) {
-  FatalReport report{true, "", 4, -7, ENOENT};
-  EXPECT_EQ(report_stdout_text(report), "   4\n");
-  EXPECT_EQ(report_stderr_text(report), "");
+  Report report{true, "", 4, -7, ENOENT, ""};
+  EXPECT_EQ(report.stdout_text(), "   4\n");
+  EXPECT_EQ(report.stderr_text(), "");
   report.message = "Can't make layer node";
   report.code = 1;
-  EXPECT_EQ(report_stdout_text(report), " Can't make layer node  1\n");
+  EXPECT_EQ(report.stdout_text(), " Can't make layer node  1\n");
 }
 
 TEST(SystemErrorText, LinuxConditionsMapToTheirTexts) {
@@ -71,7 +71,7 @@ TEST(FatalRoutines, ReadPositionAndRecordedConditionAtTheMomentOfTheReport) {
     ADD_FAILURE() << "no report";
   } catch (const ReportedFailure& r) {
     EXPECT_TRUE(r.report().plain);
-    EXPECT_EQ(report_stdout_text(r.report()), "   4\n");
+    EXPECT_EQ(r.report().stdout_text(), "   4\n");
   }
 }
 

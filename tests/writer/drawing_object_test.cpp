@@ -191,7 +191,7 @@ TEST(DrawingObject, GroupOfAnotherKindIsRefused) {
     write_header_section(d);
     write_tables_section(d);
     std::int64_t written = static_cast<std::int64_t>(read_file(path).size());
-    const FatalReport report = report_of([&] {
+    const Report report = report_of([&] {
       written = drawing_end_position(d.output);
       c.write(d);
     });

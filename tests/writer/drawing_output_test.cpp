@@ -116,7 +116,7 @@ TEST_F(DrawingOutput, OpenFailureNamesTheWholeFile) {
       {dir_.path(), 0},              // a directory
   };
   for (const Case& c : cases) {
-    FatalReport report = report_of([&] { open_output(c.name.c_str(), c.append); });
+    Report report = report_of([&] { open_output(c.name.c_str(), c.append); });
     EXPECT_EQ(report.code, 1) << c.name;
     EXPECT_FALSE(report.plain);
     EXPECT_EQ(report.message, OPEN_FAILURE + c.name);
@@ -149,7 +149,7 @@ TEST_F(DrawingOutput, WritingWithNoOutputOpenFailsAtOnce) {
     }
     EXPECT_NO_THROW(close_output());  // nothing open: nothing to do
     for (const Case& c : cases) {
-      FatalReport report = report_of(c.write);
+      Report report = report_of(c.write);
       EXPECT_EQ(report.code, c.code) << c.what;
       EXPECT_EQ(report.message, c.message) << c.what;
       EXPECT_EQ(report.system_error, EBADF) << c.what;
@@ -163,7 +163,7 @@ TEST_F(DrawingOutput, FullDeviceReportsTheFirstItemThatFails) {
   open_output("/dev/full", 0);
   write_sentinel();
   write_group(0, "EOF");
-  FatalReport sentinel = report_of(close_output);
+  Report sentinel = report_of(close_output);
   EXPECT_EQ(sentinel.code, 2);
   EXPECT_EQ(sentinel.message, HEADER_FAILURE);
   EXPECT_EQ(sentinel.system_error, ENOSPC);
@@ -174,7 +174,7 @@ TEST_F(DrawingOutput, FullDeviceReportsTheFirstItemThatFails) {
 
   open_output("/dev/full", 1);
   write_group(0, "EOF");
-  FatalReport code = report_of(close_output);
+  Report code = report_of(close_output);
   EXPECT_EQ(code.code, 3);
   EXPECT_EQ(code.message, WRITE_FAILURE);
   EXPECT_EQ(code.system_error, ENOSPC);
@@ -198,7 +198,7 @@ TEST_F(DrawingOutput, AnyFatalReportWritesPendingGroupsFirst) {
   open_output(path.c_str(), 0);
   write_sentinel();
   write_group(0, "SECTION");
-  FatalReport report = report_of([] { fatal_error_plain(writer_failures(), "elsewhere", 99); });
+  Report report = report_of([] { fatal_error_plain(writer_failures(), "elsewhere", 99); });
   EXPECT_EQ(report.code, 99);
   EXPECT_EQ(read_file(path), SENTINEL_BYTES + string_group(0, "SECTION"));
 }

@@ -18,13 +18,13 @@ namespace {
 using WriterFailureMode = WriterTest;
 
 // Groups until the drawing's file reaches `limit` bytes, under a file-size limit.
-FatalReport report_under_limit(const std::string& path, rlim_t limit) {
+Report report_under_limit(const std::string& path, rlim_t limit) {
   rlimit saved{};
   ::getrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, SIG_IGN);
   const rlimit limited{limit, saved.rlim_max};
   ::setrlimit(RLIMIT_FSIZE, &limited);
-  const FatalReport report = report_of([&] {
+  const Report report = report_of([&] {
     open_output(path.c_str(), 0);
     write_sentinel();
     for (int i = 0; i < 100000; ++i) write_group(8, "LAYER");
@@ -36,11 +36,11 @@ FatalReport report_under_limit(const std::string& path, rlim_t limit) {
 
 TEST_F(WriterFailureMode, ThrownReportLeavesTheOutputClosedAndANewDrawingPossible) {
   const std::string failed = dir_.file("failed.bin");
-  const FatalReport report = report_under_limit(failed, 1000);
+  const Report report = report_under_limit(failed, 1000);
   EXPECT_EQ(report.message, "Error writing binary dxf file.");
   EXPECT_EQ(report.code, 4);  // 22 + 7 * 139 = 995: the 140th group's value is cut at 1000
   EXPECT_EQ(report.position, -1000);
-  EXPECT_EQ(report_stderr_text(report), "Dos error : File too large\n");
+  EXPECT_EQ(report.stderr_text(), "Dos error : File too large\n");
   EXPECT_EQ(read_file(failed).size(), 1000u);
 
   // The failed drawing is closed: writing to it is writing with no output.
@@ -53,7 +53,7 @@ TEST_F(WriterFailureMode, ThrownReportLeavesTheOutputClosedAndANewDrawingPossibl
   write_group(0, "EOF");
   close_output();
   EXPECT_EQ(read_file(next), SENTINEL_BYTES + string_group(0, "EOF"));
-  const FatalReport after = report_of([] { write_group(0, "EOF"); });
+  const Report after = report_of([] { write_group(0, "EOF"); });
   EXPECT_EQ(after.position, 0);
 }
 

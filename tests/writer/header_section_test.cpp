@@ -133,7 +133,7 @@ TEST_F(HeaderSection, HeaderVariablesAreNotTheEntityProperties) {
 
 TEST_F(HeaderSection, SettingByAnUnknownNameIsRefused) {
   for (const std::string name : {"$NOSUCH", "CLAYER", "$clayer", "", "$CLAYER "}) {
-    FatalReport report = report_of([&] { set_header_string(name, "X"); });
+    Report report = report_of([&] { set_header_string(name, "X"); });
     EXPECT_TRUE(report.plain) << name;
     EXPECT_EQ(report.code, 40) << name;
     EXPECT_EQ(report.message, "Unknown header variable : " + name);
@@ -156,7 +156,7 @@ TEST_F(HeaderSection, SettingAVariableOfAnotherKindIsRefused) {
       {[] { set_header_point("$LTSCALE", 1.0, 2.0); }, "Header variable $LTSCALE holds a real, not a 2D point"},
   };
   for (const Case& c : cases) {
-    FatalReport report = report_of(c.set);
+    Report report = report_of(c.set);
     EXPECT_TRUE(report.plain);
     EXPECT_EQ(report.code, 41);
     EXPECT_EQ(report.message, c.message);

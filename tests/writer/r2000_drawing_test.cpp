@@ -452,7 +452,7 @@ TEST_F(R2000Drawing, MisuseEndsInItsOwnReport) {
        47, "Group code 90 has another kind of value in an R2000 drawing"},
   };
   for (const Case& c : cases) {
-    const FatalReport report = report_of([&] { bytes_written_by(c.compose); });
+    const Report report = report_of([&] { bytes_written_by(c.compose); });
     SCOPED_TRACE(c.message);
     EXPECT_TRUE(report.plain);
     EXPECT_EQ(report.code, c.code);
@@ -464,7 +464,7 @@ TEST_F(R2000Drawing, MisuseEndsInItsOwnReport) {
 // The block named but never defined is found when the BLOCKS section ends.
 TEST_F(R2000Drawing, BlockNamedButNeverDefinedIsReportedAtTheEndOfBlocks) {
   add_block("NEVER");
-  const FatalReport report = report_of([this] {
+  const Report report = report_of([this] {
     bytes_written_by([] {
       write_sentinel();
       write_header_section();
@@ -484,7 +484,7 @@ TEST_F(R2000Drawing, ReleaseIsChosenByTheHeader) {
   const std::string path = dir_.file("refused.dxf");
   for (const char* release : {"AC1012", "AC1014", "AC1033"}) {
     HeaderVariables.acadver = release;
-    const FatalReport report = report_of([&] {
+    const Report report = report_of([&] {
       open_output(path.c_str(), 0);
       write_sentinel();
       write_header_section();

@@ -15,7 +15,7 @@
 #include "writer/drawing_writer.h"
 
 // The report that `action` ends in; a failure when it ends in none.
-inline FatalReport report_of(const std::function<void()>& action) {
+inline Report report_of(const std::function<void()>& action) {
   try {
     action();
   } catch (const ReportedFailure& thrown) {

@@ -13,8 +13,6 @@ using namespace writer;
 
 namespace {
 
-constexpr std::int16_t GROUP_OF_ANOTHER_KIND = 47;
-
 // The kind a group of `code` holds in the drawing; a release-10 drawing's codes end at 255.
 ValueKind kind_held(Drawing& d, std::uint16_t code) {
   if (d.output.form == ReleaseForm::Release10 && code > 255) {

@@ -139,10 +139,6 @@ const HeaderVariableTable HEADER_VARIABLE_TABLE = header_variable_rows(HeaderVar
 
 namespace {
 
-constexpr std::int16_t UNKNOWN_HEADER_VARIABLE = 40;
-constexpr std::int16_t WRONG_HEADER_VARIABLE_KIND = 41;
-constexpr std::int16_t RELEASE_NOT_COMPOSED = 42;
-
 // The variables of release 10 that the later releases no longer define.
 constexpr std::string_view DROPPED_IN_LATER_RELEASES[] = {"$ATTDIA", "$ATTREQ",   "$AXISMODE", "$AXISUNIT", "$BLIPMODE",
                                                  "$COORDS", "$DRAGMODE", "$HANDLING", "$OSMODE"};

@@ -14,9 +14,9 @@
 namespace {
 
 constexpr WriteFailureReport BINARY_WRITE_FAILURE = {
-    "Error writing binary dxf file.", 3, 4, "Unable to write header to file", 2};
+    "Error writing binary dxf file.", WRITER_CODE_NOT_WRITTEN, WRITER_VALUE_NOT_WRITTEN, "Unable to write header to file", WRITER_HEADER_NOT_WRITTEN};
 constexpr WriteFailureReport ASCII_DRAWING_WRITE_FAILURE = {
-    "Error writing ascii dxf file.", 3, 4, "Unable to write header to file", 2};
+    "Error writing ascii dxf file.", WRITER_CODE_NOT_WRITTEN, WRITER_VALUE_NOT_WRITTEN, "Unable to write header to file", WRITER_HEADER_NOT_WRITTEN};
 constexpr const char* OPEN_FAILURE = "Can't open file for writing : ";
 
 const WriteFailureReport& write_failure(DrawingEncoding encoding) {
@@ -120,12 +120,12 @@ void open_drawing_output(DrawingOutput& out, const char* name, int append, Failu
   if (!file || !file->allocated() || !exit_flush_in_place(out)) {
     // Without its buffers, or without the flush at exit, the output could not keep its bytes.
     record_system_error(failures, ENOMEM);
-    end_drawing_then(out, [&] { fatal_error(failures, std::string(OPEN_FAILURE) + shown, 1); });
+    end_drawing_then(out, [&] { fatal_error(failures, std::string(OPEN_FAILURE) + shown, WRITER_NOT_OPENED); });
   }
   const bool opened = append != 0 ? file->open_append(shown) : file->open_truncate(shown);
   if (!opened) {
     file.reset();
-    end_drawing_then(out, [&] { fatal_error(failures, std::string(OPEN_FAILURE) + shown, 1); });
+    end_drawing_then(out, [&] { fatal_error(failures, std::string(OPEN_FAILURE) + shown, WRITER_NOT_OPENED); });
   }
   out.file = std::move(file);
   out.encoding = encoding;

@@ -12,8 +12,6 @@ using namespace writer;
 
 namespace {
 
-constexpr std::int16_t SECTIONS_OUT_OF_ORDER = 46;
-
 // The handle seed in the width its room in the header was written with.
 std::string padded_handle(std::uint64_t handle, std::size_t width) {
   std::string text = handle_text(handle);

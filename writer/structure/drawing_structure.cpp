@@ -9,11 +9,6 @@
 
 namespace {
 
-constexpr std::int16_t BLOCK_NOT_NAMED = 43;
-constexpr std::int16_t ENTITY_OUTSIDE_SECTION = 44;
-constexpr std::int16_t SEQUENCE_OUT_OF_ORDER = 45;
-constexpr std::int16_t SECTIONS_OUT_OF_ORDER = 46;
-
 [[noreturn]] void report_sequence(Drawing& d, const std::string& message) {
   fatal_error_plain(d.output.failures, message, SEQUENCE_OUT_OF_ORDER);
 }

@@ -34,7 +34,7 @@ void writer::add_block(Drawing& d, std::string_view name) {
   try {
     d.tables.blocks.push_back(BlockEntry{std::string(name), 0, false});
   } catch (const std::bad_alloc&) {
-    fatal_error_plain(d.output.failures, "Can't make block node", 7);
+    fatal_error_plain(d.output.failures, "Can't make block node", NO_BLOCK_NODE);
   }
 }
 

@@ -36,18 +36,18 @@ void writer::add_layer(Drawing& d, std::string_view name, std::int16_t flags, st
   try {
     d.tables.layers.push_back(LayerEntry{std::string(name), flags, color, std::string(linetype)});
   } catch (const std::bad_alloc&) {
-    fatal_error_plain(d.output.failures, "Can't make layer node", 1);
+    fatal_error_plain(d.output.failures, "Can't make layer node", NO_LAYER_NODE);
   }
 }
 
 void writer::add_linetype(Drawing& d, const LinetypeDefinition& definition) {
   if (definition.count > MAX_DASH_ELEMENTS) {
-    fatal_error_plain(d.output.failures, "Too many dash elements in linetype : " + definition.name, 5);
+    fatal_error_plain(d.output.failures, "Too many dash elements in linetype : " + definition.name, TOO_MANY_DASHES);
   }
   try {
     d.tables.linetypes.push_back(LinetypeEntry{definition});
   } catch (const std::bad_alloc&) {
-    fatal_error_plain(d.output.failures, "Can't make linetype node", 2);
+    fatal_error_plain(d.output.failures, "Can't make linetype node", NO_LINETYPE_NODE);
   }
 }
 
@@ -55,7 +55,7 @@ void writer::add_style(Drawing& d, const StyleDefinition& definition) {
   try {
     d.tables.styles.push_back(StyleEntry{definition});
   } catch (const std::bad_alloc&) {
-    fatal_error_plain(d.output.failures, "Can't make style node", 3);
+    fatal_error_plain(d.output.failures, "Can't make style node", NO_STYLE_NODE);
   }
 }
 

@@ -23,7 +23,7 @@ void writer::add_view(Drawing& d, const ViewEntry& view) {
   try {
     d.tables.views.push_back(view);
   } catch (const std::bad_alloc&) {
-    fatal_error_plain(d.output.failures, "Can't make view node", 6);
+    fatal_error_plain(d.output.failures, "Can't make view node", NO_VIEW_NODE);
   }
 }
 
