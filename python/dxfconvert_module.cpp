@@ -129,7 +129,7 @@ PYBIND11_MODULE(dxfconvert, m) {
       py::arg("src"), py::arg("dst"), py::arg("threads") = 0, py::kw_only(), py::arg("release") = py::none(),
       "Converts the file src into dst (each a str, bytes or os.PathLike), binary to ASCII when src begins "
       "with the binary sentinel and ASCII to binary otherwise; gives \"to_ascii\" or \"to_binary\", the "
-      "direction taken. Two names of one file are refused (code 41) before anything is opened. release "
+      "direction taken. Two names of one file are refused (code 61) before anything is opened. release "
       "(\"AC1021\") is the release to convert a drawing that names none by.");
 
   add_convert_tree(m);

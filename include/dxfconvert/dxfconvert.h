@@ -65,7 +65,7 @@ const dxf_report* dxf_report_of(const dxf_handle* handle);
 
 /* Conversions; `options` may be NULL for the defaults (detect, all cores). Two names of one
  * file, or two descriptors of one regular file, are refused before anything is opened:
- * DXF_FAILED with a plain report of code 41 (DXF_CODE_SAME_FILE_REFUSED), "To Dangerous to attempt change into same filename!". */
+ * DXF_FAILED with a plain report of code 61 (DXF_CODE_SAME_FILE_REFUSED), "To Dangerous to attempt change into same filename!". */
 dxf_status dxf_convert_file(dxf_handle* handle, const char* input_name, const char* output_name,
                             const dxf_options* options);
 dxf_status dxf_convert_memory(dxf_handle* handle, const void* input, size_t size, const dxf_options* options);

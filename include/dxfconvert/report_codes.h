@@ -41,7 +41,7 @@
 
 /* The library's conversions (C++, C, Python, the batch) and the npm package. */
 #define DXF_LIBRARY_CODES(X)                                                           \
-  X(SAME_FILE_REFUSED, 41, PLAIN, "To Dangerous to attempt change into same filename!") \
+  X(SAME_FILE_REFUSED, 61, PLAIN, "To Dangerous to attempt change into same filename!") \
   X(NOT_A_RELEASE, 50, PLAIN, "Not a release : ")                                        \
   X(NO_MEMORY_IN_WEBASSEMBLY, 51, FULL, "Not enough memory for the drawing.") /* or "... the converted drawing." */
 

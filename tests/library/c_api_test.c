@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
   CHECK(report != NULL && report->code == 28 && report->position == -2 &&
         strcmp(report->system_text, "No such file or directory") == 0);
 
-  /* One file on both sides, by its name and by a symlink: the programs' refusal, code 41, and
+  /* One file on both sides, by its name and by a symlink: the programs' refusal, code 61, and
    * the drawing as it was. */
   {
     char link_path[4096];
@@ -139,13 +139,13 @@ int main(int argc, char** argv) {
     CHECK(symlink(binary_path, link_path) == 0);
     CHECK(dxf_convert_file(handle, binary_path, binary_path, NULL) == DXF_FAILED);
     report = dxf_report_of(handle);
-    CHECK(report != NULL && report->code == 41 && report->code == DXF_CODE_SAME_FILE_REFUSED && report->plain && report->position == 0 &&
+    CHECK(report != NULL && report->code == 61 && report->code == DXF_CODE_SAME_FILE_REFUSED && report->plain && report->position == 0 &&
           strcmp(report->message, "To Dangerous to attempt change into same filename!") == 0 &&
-          strcmp(report->stdout_text, " To Dangerous to attempt change into same filename!  41\n") == 0 &&
+          strcmp(report->stdout_text, " To Dangerous to attempt change into same filename!  61\n") == 0 &&
           strcmp(report->stderr_text, "") == 0);
     CHECK(dxf_convert_file(handle, link_path, binary_path, &to_ascii) == DXF_FAILED);
     report = dxf_report_of(handle);
-    CHECK(report != NULL && report->code == 41);
+    CHECK(report != NULL && report->code == 61);
     after = read_all(binary_path, &size);
     CHECK(after != NULL && size == binary_size && memcmp(after, binary, size) == 0);
     free(after);

@@ -421,15 +421,15 @@ std::size_t open_descriptors() {
   return count;
 }
 
-// The refusal the programs print, as the library gives it: plain, code 41, nothing else.
+// The refusal the programs print, as the library gives it: plain, code 61, nothing else.
 void expect_refused(const ConversionResult& result, const std::string& what) {
   EXPECT_FALSE(result.completed()) << what;
   EXPECT_TRUE(result.report.plain) << what;
-  EXPECT_EQ(result.report.code, 41) << what;
+  EXPECT_EQ(result.report.code, 61) << what;
   EXPECT_EQ(result.report.message, "To Dangerous to attempt change into same filename!") << what;
   EXPECT_EQ(result.report.position, 0) << what;
   EXPECT_EQ(result.report.system_error, 0) << what;
-  EXPECT_EQ(result.report.stdout_text(), " To Dangerous to attempt change into same filename!  41\n") << what;
+  EXPECT_EQ(result.report.stdout_text(), " To Dangerous to attempt change into same filename!  61\n") << what;
   EXPECT_EQ(result.report.stderr_text(), "") << what;
 }
 

@@ -168,7 +168,7 @@ TEST(DxfconvertBatch, AnOutputThatIsItsOwnInputIsRefused) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out.substr(0, run.out.find(';')), "6 files: 0 converted, 6 failed, 0 skipped");
   // The refusal of the one-file programs and of the library, with its code.
-  EXPECT_NE(run.err.find(tree.in + "/floor_plan.dxf: To Dangerous to attempt change into same filename!  41\n"),
+  EXPECT_NE(run.err.find(tree.in + "/floor_plan.dxf: To Dangerous to attempt change into same filename!  61\n"),
             std::string::npos);
   EXPECT_EQ(tree_files(tree.in), before);
 

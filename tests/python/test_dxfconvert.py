@@ -84,7 +84,7 @@ REPORT_FIELDS = ("plain", "message", "code", "position", "system_error", "system
     [
         ("cut.dxf", b"0\nSECTION\n2\n", False, (False, "Unable to read ascii dxf.", 10, 4, 0, "Error 0")),
         ("cut_binary.dxf", SENTINEL + b"\x00EO", False, (False, "Unable to read binary dxf.", 7, 25, 0, "Error 0")),
-        ("plan.dxf", b"0\nEOF\n", True, (True, "To Dangerous to attempt change into same filename!", 41, 0, 0, "Error 0")),
+        ("plan.dxf", b"0\nEOF\n", True, (True, "To Dangerous to attempt change into same filename!", 61, 0, 0, "Error 0")),
     ],
 )
 def test_the_error_and_the_batch_report_hold_the_reports_fields(tmp_path, name, data, same_file, fields):
@@ -174,9 +174,9 @@ def test_one_file_on_both_sides_is_refused(sample, tmp_path):
             dxfconvert.convert_file(source, target)
         error = raised.value
         assert (error.code, error.message, error.position, error.system_error) == (
-            41, "To Dangerous to attempt change into same filename!", 0, 0), (source, target)
-        assert str(error) == "To Dangerous to attempt change into same filename!  41"
-        assert error.report == b" To Dangerous to attempt change into same filename!  41\n"
+            61, "To Dangerous to attempt change into same filename!", 0, 0), (source, target)
+        assert str(error) == "To Dangerous to attempt change into same filename!  61"
+        assert error.report == b" To Dangerous to attempt change into same filename!  61\n"
     assert plan.read_bytes() == sample
     assert not (tmp_path / "missing.dxf").exists()
 
