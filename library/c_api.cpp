@@ -1,8 +1,9 @@
-// The C interface: each handle keeps its last report and its last memory output; every C++
-// failure is caught here and becomes a status.
+// The C interface: each handle keeps its last report, its last memory output and the drawing
+// its writer calls compose; every C++ failure is caught here and becomes a status.
 
 #include "dxfconvert/dxfconvert.h"
 
+#include <memory>
 #include <new>
 #include <string>
 
@@ -22,6 +23,10 @@ struct dxf_handle {
   std::string output;
   dxf_direction direction = DXF_ASCII_TO_BINARY;
   dxfconvert::Warning warning = dxfconvert::Warning::None;
+  // The drawing the dxf_writer_ calls compose, the handle's alone (its failures are thrown and
+  // kept here, whatever any other drawing's mode); made by the first of them, so that a handle
+  // that only converts holds none.
+  std::unique_ptr<Drawing> drawing;
 };
 
 namespace {
@@ -67,12 +72,12 @@ dxf_status conversion_status(dxf_handle& handle, const dxfconvert::ConversionRes
   return DXF_FAILED;
 }
 
-// A writer call that reports instead of ending the process.
+// A writer call on the handle's drawing, which reports instead of ending the process.
 template <typename Write>
 dxf_status write(dxf_handle* handle, Write write_call) {
-  return run(handle, [&](dxf_handle&) {
-    set_writer_failure_mode(FailureMode::Throw);
-    write_call();
+  return run(handle, [&](dxf_handle& h) {
+    if (!h.drawing) h.drawing = std::make_unique<Drawing>(FailureMode::Throw);
+    write_call(*h.drawing);
     return DXF_OK;
   });
 }
@@ -80,7 +85,7 @@ dxf_status write(dxf_handle* handle, Write write_call) {
 template <ValueKind Kind, typename Value>
 dxf_status write_value(dxf_handle* handle, std::uint8_t code, const Value* value) {
   if (kind_of_code(code) != Kind || value == nullptr) return DXF_INVALID_ARGUMENT;
-  return write(handle, [&] { write_group(code, value); });
+  return write(handle, [&](Drawing& drawing) { writer::write_group(drawing, code, value); });
 }
 
 }  // namespace
@@ -139,12 +144,18 @@ dxf_direction dxf_detect_direction(const void* first_bytes, size_t size) {
 
 dxf_status dxf_writer_open(dxf_handle* handle, const char* name, int append) {
   if (name == nullptr) return DXF_INVALID_ARGUMENT;
-  return write(handle, [&] { open_output(name, append, FailureMode::Throw); });
+  return write(handle, [&](Drawing& drawing) { writer::open_output(drawing, name, append, FailureMode::Throw); });
 }
 
-dxf_status dxf_writer_sentinel(dxf_handle* handle) { return write(handle, [] { write_sentinel(); }); }
-dxf_status dxf_writer_header_section(dxf_handle* handle) { return write(handle, [] { write_header_section(); }); }
-dxf_status dxf_writer_tables_section(dxf_handle* handle) { return write(handle, [] { write_tables_section(); }); }
+dxf_status dxf_writer_sentinel(dxf_handle* handle) {
+  return write(handle, [](Drawing& drawing) { writer::write_sentinel(drawing); });
+}
+dxf_status dxf_writer_header_section(dxf_handle* handle) {
+  return write(handle, [](Drawing& drawing) { writer::write_header_section(drawing); });
+}
+dxf_status dxf_writer_tables_section(dxf_handle* handle) {
+  return write(handle, [](Drawing& drawing) { writer::write_tables_section(drawing); });
+}
 
 dxf_status dxf_writer_string(dxf_handle* handle, uint8_t code, const char* value) {
   return write_value<ValueKind::String>(handle, code, value);
@@ -158,6 +169,8 @@ dxf_status dxf_writer_integer(dxf_handle* handle, uint8_t code, int16_t value) {
   return write_value<ValueKind::Integer>(handle, code, &value);
 }
 
-dxf_status dxf_writer_close(dxf_handle* handle) { return write(handle, [] { close_output(); }); }
+dxf_status dxf_writer_close(dxf_handle* handle) {
+  return write(handle, [](Drawing& drawing) { writer::close_output(drawing); });
+}
 
 }  // extern "C"
