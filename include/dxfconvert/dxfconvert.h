@@ -78,9 +78,9 @@ const char* dxf_warning_of(const dxf_handle* handle);
 dxf_direction dxf_direction_of(const dxf_handle* handle);
 dxf_direction dxf_detect_direction(const void* first_bytes, size_t size);
 
-/* The drawing writer on the handle's own drawing, reporting through `handle`: open (append 0 creates or empties), the
- * sentinel, the HEADER and TABLES sections from the writer's records, groups by value form
- * (codes 0-9 strings, 10-59 and 210-255 reals, 60-209 integers), and close. A failure closes
+/* The drawing writer on the handle's own drawing, reporting through `handle`: open (append 0
+ * creates or empties), the sentinel, the HEADER and TABLES sections from the writer's records,
+ * groups by value form (codes 0-9 strings, 10-59 and 210-255 reals, 60-209 integers), and close. A failure closes
  * the drawing with every byte before it written; a new drawing may be opened afterwards. */
 dxf_status dxf_writer_open(dxf_handle* handle, const char* name, int append);
 dxf_status dxf_writer_sentinel(dxf_handle* handle);
