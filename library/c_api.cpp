@@ -10,24 +10,10 @@
 #include "convert/release_forms/group_encoding.h"
 #include "dxfconvert/conversion.h"
 #include "reports/fatal_report.h"
+#include "library/conversion_handle.h"
 #include "library/kept_report.h"
 #include "library/public_report.h"
 #include "writer/drawing_writer.h"
-
-struct dxf_handle {
-  bool failed = false;
-  dxfconvert::Report report;
-  std::string stdout_text;
-  std::string stderr_text;
-  dxf_report view{};
-  std::string output;
-  dxf_direction direction = DXF_ASCII_TO_BINARY;
-  dxfconvert::Warning warning = dxfconvert::Warning::None;
-  // The drawing the dxf_writer_ calls compose, the handle's alone (its failures are thrown and
-  // kept here, whatever any other drawing's mode); made by the first of them, so that a handle
-  // that only converts holds none.
-  std::unique_ptr<Drawing> drawing;
-};
 
 namespace {
 
@@ -76,7 +62,7 @@ dxf_status conversion_status(dxf_handle& handle, const dxfconvert::ConversionRes
 template <typename Write>
 dxf_status write(dxf_handle* handle, Write write_call) {
   return run(handle, [&](dxf_handle& h) {
-    if (!h.drawing) h.drawing = std::make_unique<Drawing>(FailureMode::Throw);
+    if (!h.drawing) h.drawing = {new Drawing(FailureMode::Throw), [](Drawing* drawing) { delete drawing; }};
     write_call(*h.drawing);
     return DXF_OK;
   });
@@ -91,10 +77,6 @@ dxf_status write_value(dxf_handle* handle, std::uint8_t code, const Value* value
 }  // namespace
 
 extern "C" {
-
-dxf_handle* dxf_new(void) { return new (std::nothrow) dxf_handle; }
-
-void dxf_free(dxf_handle* handle) { delete handle; }
 
 const dxf_report* dxf_report_of(const dxf_handle* handle) {
   return handle != nullptr && handle->failed ? &handle->view : nullptr;
