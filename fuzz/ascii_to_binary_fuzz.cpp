@@ -53,9 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   input.assign(bytes);
   // Every other input with the least held, so that its values longer than that are read through
   // and read again piece by piece.
-  long_value_settings().held_bytes = size % 2 == 0 ? LONG_VALUE_HELD_MIN : LongValueSettings{}.held_bytes;
+  ConversionSettings settings;
+  if (size % 2 == 0) settings.values.held_bytes = LONG_VALUE_HELD_MIN;
   output.assign("");
-  const ConversionOutcome outcome = run_conversion(convert_ascii_to_binary, input, output);
+  const ConversionOutcome outcome = run_conversion(convert_ascii_to_binary, input, output, settings);
   check_outcome("ascii to binary", expected_ascii_to_binary(bytes), outcome, output.contents());
   return 0;
 }

@@ -56,11 +56,12 @@ std::string MemoryFile::contents() const {
   }
 }
 
-ConversionOutcome run_conversion(ConversionFunction conversion, const MemoryFile& input, const MemoryFile& output) {
-  FailureRecord failures(FailureMode::Throw);
+ConversionOutcome run_conversion(ConversionFunction conversion, const MemoryFile& input, const MemoryFile& output,
+                                 const ConversionSettings& settings) {
+  ConversionRecord record(settings);
   ConversionOutcome outcome;
   try {
-    conversion(input.name(), output.name(), failures);
+    conversion(input.name(), output.name(), record);
     outcome.completed = true;
   } catch (const ReportedFailure& reported) {
     outcome.report = reported.report();

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "convert/conversion/conversion_record.h"
 #include "reports/fatal_report.h"
 #include "tests/support/reference_conversion.h"
 
@@ -33,14 +34,15 @@ struct ConversionOutcome {
   Report report{};  // when not completed
 };
 
-using ConversionFunction = void (*)(const char* input_name, const char* output_name, FailureRecord& failures);
+using ConversionFunction = void (*)(const char* input_name, const char* output_name, ConversionRecord& conversion);
 
 // The condition a run starts with: none, as every conversion has a failure record of its own,
 // so that no condition of an earlier run can be named in its report.
 inline constexpr int CONDITION_BEFORE_THE_RUN = 0;
 
-// Runs one conversion on a new failure record that throws, reports caught.
-ConversionOutcome run_conversion(ConversionFunction conversion, const MemoryFile& input, const MemoryFile& output);
+// Runs one conversion on a new record of `settings` whose failure record throws, reports caught.
+ConversionOutcome run_conversion(ConversionFunction conversion, const MemoryFile& input, const MemoryFile& output,
+                                 const ConversionSettings& settings = {});
 
 // Writes what was expected and what happened to standard error and aborts, so that the fuzzer
 // keeps the input.

@@ -44,9 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   PipelineSettings settings;
   settings.min_input = INT64_MAX;
-  pipeline_settings() = settings;
   sequential_output.assign("");
-  const ConversionOutcome sequential = run_conversion(conversion, input, sequential_output);
+  const ConversionOutcome sequential = run_conversion(conversion, input, sequential_output, {.pipeline = settings});
 
   settings.min_input = 0;
   settings.workers = 2;
@@ -57,9 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.longest_split_value = longest[data[0] >> 2 & 3];
   const std::size_t misguesses[] = {9, 2, 1, 0};
   settings.misguesses_to_hand_back = misguesses[data[0] >> 4 & 3];
-  pipeline_settings() = settings;
   parallel_output.assign("");
-  const ConversionOutcome parallel = run_conversion(conversion, input, parallel_output);
+  const ConversionOutcome parallel = run_conversion(conversion, input, parallel_output, {.pipeline = settings});
 
   if (describe(parallel) != describe(sequential)) report_mismatch("the outcome", describe(sequential), describe(parallel));
   const std::string expected = sequential_output.contents();

@@ -15,6 +15,12 @@ function dxfConversions(wasm, createModule, keptMemory = 64 * 1024 * 1024, idleM
   // A memory of 4 GiB less 64 KiB at most, the input, the output and the buffers together.
   const LARGEST_MEMORY = 4294901760;
 
+  // The conversion handle of the instance in use, which keeps one conversion's results until
+  // they are read out; a fresh instance comes with a handle of its own, and the old one goes
+  // with its instance.
+  let handle = wasm._dxf_new() >>> 0;
+  if (handle === 0) throw new RangeError('dxfconvert: no memory for the conversions');
+
   /** A conversion that failed: the report the program prints, field by field. */
   class ConversionError extends Error {
     constructor(report, output) {
@@ -62,15 +68,15 @@ function dxfConversions(wasm, createModule, keptMemory = 64 * 1024 * 1024, idleM
   // The last conversion's output, copied out of the module's memory and freed there; null, and
   // left in place, when there is no memory for the copy.
   function takeOutput() {
-    const start = wasm._dxf_output() >>> 0;
+    const start = wasm._dxf_output_bytes(handle) >>> 0;
     let output;
     try {
-      output = wasm.HEAPU8.slice(start, start + (wasm._dxf_output_size() >>> 0));
+      output = wasm.HEAPU8.slice(start, start + (wasm._dxf_output_size(handle) >>> 0));
     } catch (error) {
       if (error instanceof RangeError) return null;
       throw error;
     }
-    wasm._dxf_release_output();
+    wasm._dxf_release_output(handle);
     return output;
   }
 
@@ -91,8 +97,14 @@ function dxfConversions(wasm, createModule, keptMemory = 64 * 1024 * 1024, idleM
         afterIdle(replaceWhenIdle);
         return;
       }
-      // Should no instance be made (no memory for one), the old one goes on serving.
-      Promise.resolve().then(createModule).then((fresh) => { wasm = fresh; }, () => {})
+      // Should no instance be made (no memory for one, or for its handle), the old one goes on
+      // serving.
+      Promise.resolve().then(createModule).then((fresh) => {
+        const freshHandle = fresh._dxf_new() >>> 0;
+        if (freshHandle === 0) return;
+        wasm = fresh;
+        handle = freshHandle;
+      }, () => {})
         .finally(() => { replacing = false; });
     };
     afterIdle(replaceWhenIdle);
@@ -138,34 +150,34 @@ function dxfConversions(wasm, createModule, keptMemory = 64 * 1024 * 1024, idleM
     let completed;
     try {
       completed = withInput(bytes, (pointer) =>
-        wasm._dxf_convert(pointer, bytes.length, DIRECTIONS[direction], onProgress ? 1 : 0, release));
+        wasm._dxf_convert(handle, pointer, bytes.length, DIRECTIONS[direction], onProgress ? 1 : 0, release));
     } finally {
       wasm.onConversionProgress = null;
     }
     if (completed === null) {
-      wasm._dxf_fail_for_memory(DIRECTIONS[direction === 'detect' ? detectDirection(bytes) : direction], 1);
+      wasm._dxf_fail_for_memory(handle, DIRECTIONS[direction === 'detect' ? detectDirection(bytes) : direction], 1);
     }
     let output = takeOutput();
     if (output === null) {
-      wasm._dxf_fail_for_memory(wasm._dxf_direction(), 2);
+      wasm._dxf_fail_for_memory(handle, wasm._dxf_converted_direction(handle), 2);
       completed = 0;
       output = takeOutput();
     }
     returnMemory();
-    const converted = directionName(wasm._dxf_direction());
+    const converted = directionName(wasm._dxf_converted_direction(handle));
     if (!completed) {
       throw new ConversionError({
-        plain: wasm._dxf_report_plain() !== 0,
-        message: wasm.UTF8ToString(wasm._dxf_report_message()),
-        code: wasm._dxf_report_code(),
-        position: wasm._dxf_report_position(),
-        systemError: wasm._dxf_report_system_error(),
-        systemText: wasm.UTF8ToString(wasm._dxf_report_system_text()),
-        report: wasm.UTF8ToString(wasm._dxf_report_stdout()) + wasm.UTF8ToString(wasm._dxf_report_stderr()),
+        plain: wasm._dxf_report_plain(handle) !== 0,
+        message: wasm.UTF8ToString(wasm._dxf_report_message(handle)),
+        code: wasm._dxf_report_code(handle),
+        position: wasm._dxf_report_position(handle),
+        systemError: wasm._dxf_report_system_error(handle),
+        systemText: wasm.UTF8ToString(wasm._dxf_report_system_text(handle)),
+        report: wasm.UTF8ToString(wasm._dxf_report_stdout(handle)) + wasm.UTF8ToString(wasm._dxf_report_stderr(handle)),
         direction: converted,
       }, output);
     }
-    const warningText = wasm._dxf_warning();
+    const warningText = wasm._dxf_warning(handle);
     if (warningText === 0) return { direction: converted, output };
     const warning = wasm.UTF8ToString(warningText);
     tellWarning(warning, onWarning);

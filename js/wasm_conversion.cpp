@@ -1,7 +1,8 @@
 // The conversions as the WebAssembly module exports them to its JavaScript wrapper (index.mjs):
-// plain C functions over one conversion's result at a time, which the wrapper reads out and
-// copies into JavaScript values before it converts again. A WebAssembly instance runs one call
-// at a time, so one result record serves it.
+// plain C functions on a conversion handle (library/conversion_handle.h, made by dxf_new), which
+// keeps one conversion's result until the wrapper has read it out, copied it into JavaScript
+// values and converts on the handle again. The wrapper keeps one handle for each instance, which
+// goes with its instance.
 
 #include <emscripten.h>
 
@@ -13,21 +14,18 @@
 #include <string_view>
 
 #include "dxfconvert/conversion.h"
+#include "library/conversion_handle.h"
+#include "library/kept_report.h"
 #include "dxfconvert/version.h"
 
 namespace {
 
-struct LastConversion {
-  std::string output;
-  dxfconvert::ConversionResult result;
-  std::string stdout_text;
-  std::string stderr_text;
-};
-
-LastConversion& last() {
-  static LastConversion conversion;
-  return conversion;
+dxf_direction direction_of(dxfconvert::Direction direction) {
+  return direction == dxfconvert::Direction::BinaryToAscii ? DXF_BINARY_TO_ASCII : DXF_ASCII_TO_BINARY;
 }
+
+// The 1 (ASCII to binary) or 2 (binary to ASCII) the wrapper tells directions by.
+int direction_number(dxf_direction direction) { return direction == DXF_BINARY_TO_ASCII ? 2 : 1; }
 
 // The wrapper's progress function for this conversion (Module.onConversionProgress), if any.
 EM_JS(void, report_progress, (double read, double size), {
@@ -44,13 +42,11 @@ void progress(void*, std::size_t read, std::size_t size) {
 // the memory ran out is no drawing, and handing it back would take as much memory again; the
 // writing position says how many of its bytes were converted (NO_MEMORY_IN_WEBASSEMBLY).
 
-void fail_for_memory(LastConversion& conversion, const char* message, std::size_t written) {
-  conversion.output.clear();
-  conversion.output.shrink_to_fit();
-  conversion.result.status = dxfconvert::Status::Failed;
-  conversion.result.report = dxfconvert::full_report(message, dxfconvert::NO_MEMORY_IN_WEBASSEMBLY, -static_cast<std::int64_t>(written), ENOMEM);
-  conversion.stdout_text = conversion.result.report.stdout_text();
-  conversion.stderr_text = conversion.result.report.stderr_text();
+void fail_for_memory(dxf_handle& handle, const char* message, std::size_t written) {
+  handle.output.clear();
+  handle.output.shrink_to_fit();
+  handle.warning = dxfconvert::Warning::None;
+  keep_report(handle, dxfconvert::full_report(message, dxfconvert::NO_MEMORY_IN_WEBASSEMBLY, -static_cast<std::int64_t>(written), ENOMEM));
 }
 
 // The conversions report memory that ran out as the programs do, plainly and with no message:
@@ -70,14 +66,15 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* dxf_version() { return DXFCONVERT_VERSION; }
 
 // Converts the `size` bytes at `input` in `direction` (0 detect, 1 ASCII to binary, 2 binary to
-// ASCII); 1 when it completed, 0 when it failed. `with_progress` asks for progress calls;
-// `release`, 0 to 9999, is the release ("AC" and its four digits) to convert a drawing that
-// names none by, and -1 none.
-EMSCRIPTEN_KEEPALIVE int dxf_convert(const char* input, std::size_t size, int direction, int with_progress,
-                                     int release) {
-  LastConversion& conversion = last();
-  conversion.output.clear();
-  conversion.output.shrink_to_fit();
+// ASCII) on `handle`, whose last result it replaces; 1 when it completed, 0 when it failed.
+// `with_progress` asks for progress calls; `release`, 0 to 9999, is the release ("AC" and its
+// four digits) to convert a drawing that names none by, and -1 none.
+EMSCRIPTEN_KEEPALIVE int dxf_convert(dxf_handle* handle, const char* input, std::size_t size, int direction,
+                                     int with_progress, int release) {
+  dxf_handle& h = *handle;
+  h.output.clear();
+  h.output.shrink_to_fit();
+  h.failed = false;
   dxfconvert::ConversionOptions options;
   options.direction = direction == 1   ? dxfconvert::Direction::AsciiToBinary
                       : direction == 2 ? dxfconvert::Direction::BinaryToAscii
@@ -89,23 +86,23 @@ EMSCRIPTEN_KEEPALIVE int dxf_convert(const char* input, std::size_t size, int di
     std::snprintf(text, sizeof text, "AC%04d", release);
     options.release = text;
   }
-  conversion.result = dxfconvert::convert_memory(std::string_view(input, size), conversion.output, options);
-  if (!conversion.result && ran_out_of_memory(conversion.result.report)) {
-    fail_for_memory(conversion, NO_MEMORY_FOR_OUTPUT, conversion.output.size());
+  const dxfconvert::ConversionResult result = dxfconvert::convert_memory(std::string_view(input, size), h.output, options);
+  h.direction = direction_of(result.direction);
+  h.warning = result.warning;
+  if (!result && ran_out_of_memory(result.report)) {
+    fail_for_memory(h, NO_MEMORY_FOR_OUTPUT, h.output.size());
     return 0;
   }
-  conversion.stdout_text = conversion.result ? "" : conversion.result.report.stdout_text();
-  conversion.stderr_text = conversion.result ? "" : conversion.result.report.stderr_text();
-  return conversion.result ? 1 : 0;
+  if (!result) keep_report(h, result.report);
+  return result ? 1 : 0;
 }
 
-// Records that a conversion in `direction` (1, 2) found no memory for its input (1) or for the
-// copy of its output the wrapper takes (2); the report is read as any other.
-EMSCRIPTEN_KEEPALIVE void dxf_fail_for_memory(int direction, int what) {
-  LastConversion& conversion = last();
-  conversion.result.direction = direction == 2 ? dxfconvert::Direction::BinaryToAscii : dxfconvert::Direction::AsciiToBinary;
-  const std::size_t written = what == 2 ? conversion.output.size() : 0;
-  fail_for_memory(conversion, what == 2 ? NO_MEMORY_FOR_OUTPUT : "Not enough memory for the drawing.", written);
+// Records on `handle` that a conversion in `direction` (1, 2) found no memory for its input (1)
+// or for the copy of its output the wrapper takes (2); the report is read as any other.
+EMSCRIPTEN_KEEPALIVE void dxf_fail_for_memory(dxf_handle* handle, int direction, int what) {
+  handle->direction = direction == 2 ? DXF_BINARY_TO_ASCII : DXF_ASCII_TO_BINARY;
+  const std::size_t written = what == 2 ? handle->output.size() : 0;
+  fail_for_memory(*handle, what == 2 ? NO_MEMORY_FOR_OUTPUT : "Not enough memory for the drawing.", written);
 }
 
 // The direction a detecting conversion takes for a drawing that begins with the `size` bytes at
@@ -114,32 +111,33 @@ EMSCRIPTEN_KEEPALIVE int dxf_detect(const char* first, std::size_t size) {
   return dxfconvert::detect_direction(std::string_view(first, size)) == dxfconvert::Direction::BinaryToAscii ? 2 : 1;
 }
 
-// The last conversion's direction (1 ASCII to binary, 2 binary to ASCII) and output.
-EMSCRIPTEN_KEEPALIVE int dxf_direction() {
-  return last().result.direction == dxfconvert::Direction::BinaryToAscii ? 2 : 1;
+// The handle's last conversion: its direction (1 ASCII to binary, 2 binary to ASCII), its
+// warning (0 when it has none) and its output.
+EMSCRIPTEN_KEEPALIVE int dxf_converted_direction(const dxf_handle* handle) { return direction_number(handle->direction); }
+EMSCRIPTEN_KEEPALIVE const char* dxf_warning(const dxf_handle* handle) {
+  return handle->warning == dxfconvert::Warning::None ? nullptr : dxfconvert::warning_text(handle->warning);
 }
-// The last conversion's warning, 0 when it has none.
-EMSCRIPTEN_KEEPALIVE const char* dxf_warning() {
-  const dxfconvert::Warning warning = last().result.warning;
-  return warning == dxfconvert::Warning::None ? nullptr : dxfconvert::warning_text(warning);
-}
-EMSCRIPTEN_KEEPALIVE const char* dxf_output() { return last().output.data(); }
-EMSCRIPTEN_KEEPALIVE std::size_t dxf_output_size() { return last().output.size(); }
+EMSCRIPTEN_KEEPALIVE const char* dxf_output_bytes(const dxf_handle* handle) { return handle->output.data(); }
+EMSCRIPTEN_KEEPALIVE std::size_t dxf_output_size(const dxf_handle* handle) { return handle->output.size(); }
 // Frees the output once the wrapper has copied it.
-EMSCRIPTEN_KEEPALIVE void dxf_release_output() {
-  last().output.clear();
-  last().output.shrink_to_fit();
+EMSCRIPTEN_KEEPALIVE void dxf_release_output(dxf_handle* handle) {
+  handle->output.clear();
+  handle->output.shrink_to_fit();
 }
 
-// The last failure's report, field by field; texts end in NUL and hold none.
-EMSCRIPTEN_KEEPALIVE const char* dxf_report_message() { return last().result.report.message.c_str(); }
-EMSCRIPTEN_KEEPALIVE int dxf_report_code() { return last().result.report.code; }
-EMSCRIPTEN_KEEPALIVE int dxf_report_plain() { return last().result.report.plain ? 1 : 0; }
+// The handle's last failure's report, field by field; texts end in NUL and hold none.
+EMSCRIPTEN_KEEPALIVE const char* dxf_report_message(const dxf_handle* handle) { return handle->report.message.c_str(); }
+EMSCRIPTEN_KEEPALIVE int dxf_report_code(const dxf_handle* handle) { return handle->report.code; }
+EMSCRIPTEN_KEEPALIVE int dxf_report_plain(const dxf_handle* handle) { return handle->report.plain ? 1 : 0; }
 // A double holds every position a 32-bit memory can reach exactly.
-EMSCRIPTEN_KEEPALIVE double dxf_report_position() { return static_cast<double>(last().result.report.position); }
-EMSCRIPTEN_KEEPALIVE int dxf_report_system_error() { return last().result.report.system_error; }
-EMSCRIPTEN_KEEPALIVE const char* dxf_report_system_text() { return last().result.report.system_text.c_str(); }
-EMSCRIPTEN_KEEPALIVE const char* dxf_report_stdout() { return last().stdout_text.c_str(); }
-EMSCRIPTEN_KEEPALIVE const char* dxf_report_stderr() { return last().stderr_text.c_str(); }
+EMSCRIPTEN_KEEPALIVE double dxf_report_position(const dxf_handle* handle) {
+  return static_cast<double>(handle->report.position);
+}
+EMSCRIPTEN_KEEPALIVE int dxf_report_system_error(const dxf_handle* handle) { return handle->report.system_error; }
+EMSCRIPTEN_KEEPALIVE const char* dxf_report_system_text(const dxf_handle* handle) {
+  return handle->report.system_text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* dxf_report_stdout(const dxf_handle* handle) { return handle->stdout_text.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* dxf_report_stderr(const dxf_handle* handle) { return handle->stderr_text.c_str(); }
 
 }  // extern "C"

@@ -1,27 +1,18 @@
-// The C interface: each handle keeps its last report and its last memory output; every C++
-// failure is caught here and becomes a status.
+// The C interface: each handle keeps its last report, its last memory output and the drawing
+// its writer calls compose; every C++ failure is caught here and becomes a status.
 
 #include "dxfconvert/dxfconvert.h"
 
+#include <memory>
 #include <new>
 #include <string>
 
 #include "convert/release_forms/group_encoding.h"
 #include "dxfconvert/conversion.h"
 #include "reports/fatal_report.h"
+#include "library/conversion_handle.h"
 #include "library/kept_report.h"
 #include "writer/drawing_writer.h"
-
-struct dxf_handle {
-  bool failed = false;
-  dxfconvert::Report report;
-  std::string stdout_text;
-  std::string stderr_text;
-  dxf_report view{};
-  std::string output;
-  dxf_direction direction = DXF_ASCII_TO_BINARY;
-  dxfconvert::Warning warning = dxfconvert::Warning::None;
-};
 
 namespace {
 
@@ -66,12 +57,12 @@ dxf_status conversion_status(dxf_handle& handle, const dxfconvert::ConversionRes
   return DXF_FAILED;
 }
 
-// A writer call that reports instead of ending the process.
+// A writer call on the handle's drawing, which reports instead of ending the process.
 template <typename Write>
 dxf_status write(dxf_handle* handle, Write write_call) {
-  return run(handle, [&](dxf_handle&) {
-    set_writer_failure_mode(FailureMode::Throw);
-    write_call();
+  return run(handle, [&](dxf_handle& h) {
+    if (!h.drawing) h.drawing = {new Drawing(FailureMode::Throw), [](Drawing* drawing) { delete drawing; }};
+    write_call(*h.drawing);
     return DXF_OK;
   });
 }
@@ -79,16 +70,12 @@ dxf_status write(dxf_handle* handle, Write write_call) {
 template <ValueKind Kind, typename Value>
 dxf_status write_value(dxf_handle* handle, std::uint8_t code, const Value* value) {
   if (kind_of_code(code) != Kind || value == nullptr) return DXF_INVALID_ARGUMENT;
-  return write(handle, [&] { write_group(code, value); });
+  return write(handle, [&](Drawing& drawing) { writer::write_group(drawing, code, value); });
 }
 
 }  // namespace
 
 extern "C" {
-
-dxf_handle* dxf_new(void) { return new (std::nothrow) dxf_handle; }
-
-void dxf_free(dxf_handle* handle) { delete handle; }
 
 const dxf_report* dxf_report_of(const dxf_handle* handle) {
   return handle != nullptr && handle->failed ? &handle->view : nullptr;
@@ -138,12 +125,18 @@ dxf_direction dxf_detect_direction(const void* first_bytes, size_t size) {
 
 dxf_status dxf_writer_open(dxf_handle* handle, const char* name, int append) {
   if (name == nullptr) return DXF_INVALID_ARGUMENT;
-  return write(handle, [&] { open_output(name, append, FailureMode::Throw); });
+  return write(handle, [&](Drawing& drawing) { writer::open_output(drawing, name, append, FailureMode::Throw); });
 }
 
-dxf_status dxf_writer_sentinel(dxf_handle* handle) { return write(handle, [] { write_sentinel(); }); }
-dxf_status dxf_writer_header_section(dxf_handle* handle) { return write(handle, [] { write_header_section(); }); }
-dxf_status dxf_writer_tables_section(dxf_handle* handle) { return write(handle, [] { write_tables_section(); }); }
+dxf_status dxf_writer_sentinel(dxf_handle* handle) {
+  return write(handle, [](Drawing& drawing) { writer::write_sentinel(drawing); });
+}
+dxf_status dxf_writer_header_section(dxf_handle* handle) {
+  return write(handle, [](Drawing& drawing) { writer::write_header_section(drawing); });
+}
+dxf_status dxf_writer_tables_section(dxf_handle* handle) {
+  return write(handle, [](Drawing& drawing) { writer::write_tables_section(drawing); });
+}
 
 dxf_status dxf_writer_string(dxf_handle* handle, uint8_t code, const char* value) {
   return write_value<ValueKind::String>(handle, code, value);
@@ -157,6 +150,8 @@ dxf_status dxf_writer_integer(dxf_handle* handle, uint8_t code, int16_t value) {
   return write_value<ValueKind::Integer>(handle, code, &value);
 }
 
-dxf_status dxf_writer_close(dxf_handle* handle) { return write(handle, [] { close_output(); }); }
+dxf_status dxf_writer_close(dxf_handle* handle) {
+  return write(handle, [](Drawing& drawing) { writer::close_output(drawing); });
+}
 
 }  // extern "C"

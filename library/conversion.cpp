@@ -8,22 +8,24 @@
 
 #include "convert/ascii_to_binary/ascii_to_binary.h"
 #include "convert/binary_to_ascii/binary_to_ascii.h"
+#include "convert/conversion/conversion_record.h"
 #include "convert/files/conversion_ends.h"
 #include "convert/files/same_file.h"
 #include "convert/release_forms/group_encoding.h"
 #include "convert/release_forms/unnamed_release.h"
 #include "reports/fatal_report.h"
+#include "library/settings_conversion.h"
 
 namespace dxfconvert {
 
 namespace {
 
-PipelineSettings settings_for(const ConversionOptions& options) {
-  PipelineSettings settings = pipeline_settings();
+// The caller's threads over the settings the conversion starts from.
+ConversionSettings settings_for(const ConversionOptions& options, ConversionSettings settings) {
   if (options.threads == 1) {
-    settings.min_input = INT64_MAX;
+    settings.pipeline.min_input = INT64_MAX;
   } else if (options.threads > 1) {
-    settings.workers = options.threads;
+    settings.pipeline.workers = options.threads;
   }
   return settings;
 }
@@ -62,8 +64,8 @@ bool unnamed_release_of(const ConversionOptions& options, UnnamedRelease& releas
   return release_text_form(options.release, release.form);
 }
 
-ConversionResult run(const InputSource& source, const OutputEnd& output, const ConversionOptions& options) {
-  FailureRecord failures(FailureMode::Throw);
+ConversionResult run(const InputSource& source, const OutputEnd& output, const ConversionOptions& options,
+                     const ConversionSettings& settings) {
   ConversionResult result;
   result.direction = options.direction == Direction::BinaryToAscii ? Direction::BinaryToAscii : Direction::AsciiToBinary;
   UnnamedRelease release;
@@ -73,32 +75,31 @@ ConversionResult run(const InputSource& source, const OutputEnd& output, const C
     return result;
   }
   try {
-    InputFile input;
-    input.report_to(failures);
-    bool opened = false;
-    std::string_view shown;
+    ConversionRecord conversion(settings_for(options, settings));
+    conversion.release = release;
+    conversion.output = output;
+    InputFile& input = conversion.input;
     if (source.bytes != nullptr) {
       input.use_memory(source.bytes->data(), source.bytes->size(), options.progress, options.progress_context);
-      opened = true;
+      conversion.input_opened = true;
     } else if (source.fd >= 0) {
       input.use_descriptor(source.fd);
-      opened = true;
+      conversion.input_opened = true;
     } else {
-      shown = source.name != nullptr ? source.name : "";
-      opened = input.allocated() && input.open(source.name != nullptr ? source.name : "");
+      conversion.open_input(source.name != nullptr ? source.name : "");
     }
-    if (options.direction == Direction::Detect && opened && input.allocated()) result.direction = detect_in(input);
+    if (options.direction == Direction::Detect && conversion.input_opened && input.allocated()) {
+      result.direction = detect_in(input);
+    }
     if (source.bytes != nullptr && output.bytes != nullptr) {
       reserve_output(*output.bytes, source.bytes->size(), result.direction);
     }
-    const PipelineSettings settings = settings_for(options);
-    const InputEnd end{input, opened, shown};
     if (result.direction == Direction::BinaryToAscii) {
-      convert_binary_to_ascii(end, output, failures, settings, release);
+      convert_binary_to_ascii(conversion);
     } else {
-      convert_ascii_to_binary(end, output, failures, settings, release);
+      convert_ascii_to_binary(conversion);
     }
-    if (release.codes_above_255) result.warning = Warning::UnnamedReleaseCodesAbove255;
+    if (conversion.release.codes_above_255) result.warning = Warning::UnnamedReleaseCodesAbove255;
   } catch (const ReportedFailure& failure) {
     result.status = Status::Failed;
     result.report = failure.report();
@@ -144,26 +145,41 @@ Direction detect_direction(std::string_view first_bytes) {
   return binary ? Direction::BinaryToAscii : Direction::AsciiToBinary;
 }
 
-ConversionResult convert_file(const char* input_name, const char* output_name, const ConversionOptions& options) {
+ConversionResult convert_file(const char* input_name, const char* output_name, const ConversionOptions& options,
+                              const ConversionSettings& settings) {
   if (input_name != nullptr && output_name != nullptr && names_same_file(input_name, output_name)) return refused(options);
   InputSource source;
   source.name = input_name;
-  return run(source, OutputEnd{.name = output_name != nullptr ? output_name : ""}, options);
+  return run(source, OutputEnd{.name = output_name != nullptr ? output_name : ""}, options, settings);
 }
 
-ConversionResult convert_memory(std::string_view input, std::string& output, const ConversionOptions& options) {
+ConversionResult convert_memory(std::string_view input, std::string& output, const ConversionOptions& options,
+                                const ConversionSettings& settings) {
   InputSource source;
   source.bytes = &input;
-  return run(source, OutputEnd{.bytes = &output}, options);
+  return run(source, OutputEnd{.bytes = &output}, options, settings);
 }
 
-ConversionResult convert_descriptor(int input_fd, int output_fd, const ConversionOptions& options) {
+ConversionResult convert_descriptor(int input_fd, int output_fd, const ConversionOptions& options,
+                                    const ConversionSettings& settings) {
   if (input_fd >= 0 && output_fd >= 0 && descriptors_share_regular_file(input_fd, output_fd)) return refused(options);
   InputSource source;
   source.fd = input_fd;
   if (input_fd < 0) source.name = "";  // no input: reported as an input that cannot be opened
-  if (output_fd < 0) return run(source, OutputEnd{.name = ""}, options);
-  return run(source, OutputEnd{.fd = output_fd}, options);
+  if (output_fd < 0) return run(source, OutputEnd{.name = ""}, options, settings);
+  return run(source, OutputEnd{.fd = output_fd}, options, settings);
+}
+
+ConversionResult convert_file(const char* input_name, const char* output_name, const ConversionOptions& options) {
+  return convert_file(input_name, output_name, options, ConversionSettings{});
+}
+
+ConversionResult convert_memory(std::string_view input, std::string& output, const ConversionOptions& options) {
+  return convert_memory(input, output, options, ConversionSettings{});
+}
+
+ConversionResult convert_descriptor(int input_fd, int output_fd, const ConversionOptions& options) {
+  return convert_descriptor(input_fd, output_fd, options, ConversionSettings{});
 }
 
 }  // namespace dxfconvert

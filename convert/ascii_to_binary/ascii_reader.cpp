@@ -214,7 +214,8 @@ void read_again_later(GroupRecord& record, AsciiReader& reader, const LongString
 void read_long_string_line(GroupRecord& record, AsciiReader& reader, const char* first, std::size_t size,
                            bool trimmed, std::int16_t failure_code) {
   const std::int64_t line_start = reader.input.line_start();
-  LongStringMeasure measure(reader.long_text, reader.file.rereadable() ? nullptr : &reader.spill, trimmed);
+  LongStringMeasure measure(reader.long_text, reader.file.rereadable() ? nullptr : &reader.spill,
+                            reader.file.held_value_bytes(), trimmed);
   if (!take_long_line(reader, first, size, [&](const char* p, std::size_t n) { measure.take(p, n); })) {
     report_missing_line(reader, failure_code);
   }
@@ -235,7 +236,8 @@ void read_long_string_line(GroupRecord& record, AsciiReader& reader, const char*
 void read_long_chunk_line(GroupRecord& record, AsciiReader& reader, const char* first, std::size_t size,
                           std::int16_t failure_code) {
   const std::int64_t line_start = reader.input.line_start();
-  LongStringMeasure measure(reader.long_text, reader.file.rereadable() ? nullptr : &reader.spill, true, true);
+  LongStringMeasure measure(reader.long_text, reader.file.rereadable() ? nullptr : &reader.spill,
+                            reader.file.held_value_bytes(), true, true);
   if (!take_long_line(reader, first, size, [&](const char* p, std::size_t n) { measure.take(p, n); })) {
     report_missing_line(reader, failure_code);
   }

@@ -28,28 +28,25 @@ void convert_groups(AsciiReader& reader, OutputFile& out, const PipelineSettings
 
 }  // namespace
 
-void convert_ascii_to_binary(InputEnd input, const OutputEnd& output, FailureRecord& failures,
-                             const PipelineSettings& settings) {
-  UnnamedRelease release;
-  convert_ascii_to_binary(std::move(input), output, failures, settings, release);
-}
-
-void convert_ascii_to_binary(InputEnd input, const OutputEnd& output, FailureRecord& failures,
-                             const PipelineSettings& settings, UnnamedRelease& release) {
+void convert_ascii_to_binary(ConversionRecord& conversion) {
+  FailureRecord& failures = conversion.failures;
+  const PipelineSettings& settings = conversion.settings.pipeline;
+  const OutputEnd& output = conversion.output;
+  UnnamedRelease& release = conversion.release;
   // The reader and the output hold the conversion's only storage: their buffers (the reader's
   // are the input's).
   std::unique_ptr<AsciiReader> reader(new (std::nothrow) AsciiReader(0));
   std::unique_ptr<OutputFile> out(new (std::nothrow) OutputFile(failures, BINARY_WRITE_FAILURE));
-  if (!reader || !out || !reader->file.allocated() || !input.file.allocated() || !out->allocated()) {
+  if (!reader || !out || !reader->file.allocated() || !conversion.input.allocated() || !out->allocated()) {
     fatal_error_plain(failures, "", NO_STORAGE);
   }
-  reader->file = std::move(input.file);
+  reader->file = std::move(conversion.input);
   reader->file.report_to(failures);
 
   // The input is opened first, so a missing input leaves an existing output untouched.
-  if (!input.opened) {
+  if (!conversion.input_opened) {
     failures.position = -2;
-    fatal_error(failures, std::string(OPEN_FAILURE) + std::string(input.name), ASCII_INPUT_NOT_OPENED);
+    fatal_error(failures, std::string(OPEN_FAILURE) + std::string(conversion.input_name), ASCII_INPUT_NOT_OPENED);
   }
   if (!open_output_end(*out, output)) {
     failures.position = -1;
@@ -69,9 +66,8 @@ void convert_ascii_to_binary(InputEnd input, const OutputEnd& output, FailureRec
   out->close();
 }
 
-void convert_ascii_to_binary(const char* input_name, const char* output_name, FailureRecord& failures) {
-  InputFile input;
-  input.report_to(failures);
-  const bool opened = input.allocated() && input.open(input_name);
-  convert_ascii_to_binary(InputEnd{input, opened, input_name}, OutputEnd{.name = output_name}, failures, pipeline_settings());
+void convert_ascii_to_binary(const char* input_name, const char* output_name, ConversionRecord& conversion) {
+  conversion.open_input(input_name);
+  conversion.output = OutputEnd{.name = output_name};
+  convert_ascii_to_binary(conversion);
 }

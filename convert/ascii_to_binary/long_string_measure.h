@@ -18,9 +18,9 @@
 class LongStringMeasure {
  public:
   // `spill`: where the value goes once it outgrows the held limit, on an input that cannot be
-  // read again (nullptr for one that can).
-  LongStringMeasure(std::string& kept, SpilledValue* spill, bool trimmed, bool hex = false)
-      : kept_(kept), spill_(spill), held_(held_value_bytes()), trimmed_(trimmed), checking_hex_(hex) {
+  // read again (nullptr for one that can); `held`: the input's held limit.
+  LongStringMeasure(std::string& kept, SpilledValue* spill, std::size_t held, bool trimmed, bool hex = false)
+      : kept_(kept), spill_(spill), held_(held), trimmed_(trimmed), checking_hex_(hex) {
     kept_.clear();
   }
 

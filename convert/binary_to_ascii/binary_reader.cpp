@@ -33,7 +33,7 @@ const char* read_long_binary_string(BinaryReader& reader, std::size_t& size) {
   InputFile& file = reader.file;
   const std::int64_t value_start = file.consumed();
   const bool rereadable = file.rereadable();
-  std::size_t held = held_value_bytes();
+  std::size_t held = file.held_value_bytes();
   std::uint64_t length = 0;
   bool holding = true;
   bool spilling = false;

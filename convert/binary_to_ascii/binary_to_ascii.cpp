@@ -23,27 +23,24 @@ void convert_groups(BinaryReader& reader, OutputFile& out, const PipelineSetting
 
 }  // namespace
 
-void convert_binary_to_ascii(InputEnd input, const OutputEnd& output, FailureRecord& failures,
-                             const PipelineSettings& settings) {
-  UnnamedRelease release;
-  convert_binary_to_ascii(input, output, failures, settings, release);
-}
-
-void convert_binary_to_ascii(InputEnd input, const OutputEnd& output, FailureRecord& failures,
-                             const PipelineSettings& settings, UnnamedRelease& release) {
+void convert_binary_to_ascii(ConversionRecord& conversion) {
+  FailureRecord& failures = conversion.failures;
+  const PipelineSettings& settings = conversion.settings.pipeline;
+  const OutputEnd& output = conversion.output;
+  UnnamedRelease& release = conversion.release;
   // The reader and the output hold the conversion's only storage: their buffers (the reader's
   // are the input's).
   std::unique_ptr<BinaryReader> reader(new (std::nothrow) BinaryReader(0));
   std::unique_ptr<OutputFile> out(new (std::nothrow) OutputFile(failures, ASCII_WRITE_FAILURE));
-  if (!reader || !out || !reader->file.allocated() || !input.file.allocated() || !out->allocated()) {
+  if (!reader || !out || !reader->file.allocated() || !conversion.input.allocated() || !out->allocated()) {
     fatal_error_plain(failures, "", NO_STORAGE);
   }
-  reader->file = std::move(input.file);
+  reader->file = std::move(conversion.input);
   reader->file.report_to(failures);
 
-  if (!input.opened) {
+  if (!conversion.input_opened) {
     failures.position = -1;
-    fatal_error(failures, std::string(OPEN_FAILURE) + std::string(input.name), BINARY_INPUT_NOT_OPENED);
+    fatal_error(failures, std::string(OPEN_FAILURE) + std::string(conversion.input_name), BINARY_INPUT_NOT_OPENED);
   }
   if (!open_output_end(*out, output)) {
     failures.position = -2;
@@ -58,9 +55,8 @@ void convert_binary_to_ascii(InputEnd input, const OutputEnd& output, FailureRec
   reader->file.close();
 }
 
-void convert_binary_to_ascii(const char* input_name, const char* output_name, FailureRecord& failures) {
-  InputFile input;
-  input.report_to(failures);
-  const bool opened = input.allocated() && input.open(input_name);
-  convert_binary_to_ascii(InputEnd{input, opened, input_name}, OutputEnd{.name = output_name}, failures, pipeline_settings());
+void convert_binary_to_ascii(const char* input_name, const char* output_name, ConversionRecord& conversion) {
+  conversion.open_input(input_name);
+  conversion.output = OutputEnd{.name = output_name};
+  convert_binary_to_ascii(conversion);
 }

@@ -1,22 +1,16 @@
 #pragma once
 // The work of ospreys: a binary drawing in, the ASCII drawing out.
 
-#include "convert/files/conversion_ends.h"
-#include "convert/pipeline/parallel_pipeline.h"
-#include "convert/release_forms/unnamed_release.h"
-#include "reports/failure_record.h"
+#include "convert/conversion/conversion_record.h"
 
-// Converts until a String group "EOF" or the end of the input has been written, with large
-// regular files on the cores `settings` allows; every failure is reported on `failures`, as its
-// mode says. The output is opened after the input, and not at all when the input failed to open.
-void convert_binary_to_ascii(InputEnd input, const OutputEnd& output, FailureRecord& failures,
-                             const PipelineSettings& settings);
+// Converts the record's input into its output until a String group "EOF" or the end of the
+// input has been written, with large regular files on the cores its settings allow; every
+// failure is reported on its failure record, as its mode says. The output is opened after the
+// input, and not at all when the input failed to open. A drawing that names no release is read
+// in the form the record's release chooses, and the record's release tells whether one read by
+// the release-10 rules held codes above 255 (never so for a binary drawing: a code byte cannot
+// be above 255).
+void convert_binary_to_ascii(ConversionRecord& conversion);
 
-// The same, reading a drawing that names no release in the form `release` chooses. A code byte
-// cannot be above 255, so a binary drawing read by the release-10 rules never sets
-// release.codes_above_255.
-void convert_binary_to_ascii(InputEnd input, const OutputEnd& output, FailureRecord& failures,
-                             const PipelineSettings& settings, UnnamedRelease& release);
-
-// The same from a file to a file by name, with the settings of pipeline_settings().
-void convert_binary_to_ascii(const char* input_name, const char* output_name, FailureRecord& failures);
+// The same from a file to a file by name, on the record's settings and failure record.
+void convert_binary_to_ascii(const char* input_name, const char* output_name, ConversionRecord& conversion);

@@ -1,18 +1,12 @@
 #pragma once
-// The two ends of a conversion as its caller gives them: an input the caller has opened (or
-// failed to open), and an output the conversion opens itself, after it has looked at its input.
+// The output end of a conversion as its caller gives it, which the conversion opens itself,
+// after it has looked at its input (the input is the conversion record's).
 
 #include <string>
 #include <string_view>
 
 #include "convert/files/input_file.h"
 #include "convert/files/output_file.h"
-
-struct InputEnd {
-  InputFile& file;        // the conversion takes over its file, buffer and bytes read so far
-  bool opened;            // false: it could not be opened, the condition on the file's record
-  std::string_view name;  // as a report of that failure shows it
-};
 
 // One of: a file by name, created or emptied; a descriptor that stays the caller's; bytes
 // collected in memory.

@@ -1,7 +1,5 @@
 #include "convert/files/input_file.h"
 
-#include "convert/files/long_values.h"
-
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -17,7 +15,9 @@ InputFile::InputFile(std::size_t capacity)
   base_ = cursor_ = limit_ = buffer_.get();
 }
 
-InputFile::InputFile() : InputFile(long_value_settings().input_bytes) {}
+InputFile::InputFile(const LongValueSettings& settings) : InputFile(settings.input_bytes) {
+  held_bytes_ = ::held_value_bytes(settings);
+}
 
 InputFile::~InputFile() { close(); }
 
@@ -63,6 +63,7 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
   std::swap(owns_fd_, other.owns_fd_);
   std::swap(buffer_, other.buffer_);
   std::swap(capacity_, other.capacity_);
+  std::swap(held_bytes_, other.held_bytes_);
   std::swap(base_, other.base_);
   std::swap(cursor_, other.cursor_);
   std::swap(limit_, other.limit_);

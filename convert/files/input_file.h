@@ -19,14 +19,16 @@
 #include <memory>
 
 #include "convert/files/input_source.h"
+#include "convert/files/long_values.h"
 #include "reports/failure_record.h"
 
 class InputFile {
  public:
   static constexpr std::size_t DEFAULT_CAPACITY = 256 * 1024;
   static constexpr std::size_t WINDOW_PADDING = 16;
-  // Without a capacity, the one the settings give (convert/files/long_values.h).
-  InputFile();
+  // Of the capacity and the held limit `settings` give; without them, the defaults'.
+  InputFile() : InputFile(LongValueSettings{}) {}
+  explicit InputFile(const LongValueSettings& settings);
   explicit InputFile(std::size_t capacity);
   ~InputFile();
   InputFile(const InputFile&) = delete;
@@ -38,6 +40,11 @@ class InputFile {
   // The record that the input's failures are recorded on; set before the input is used.
   void report_to(FailureRecord& failures) { failures_ = &failures; }
   FailureRecord& failures() const { return *failures_; }
+
+  // The longest value the readers of this input hold whole (convert/files/long_values.h). It
+  // goes with the input when another takes it over, so a reader built before it knows it.
+  std::size_t held_value_bytes() const { return held_bytes_; }
+  void hold_values_up_to(std::size_t bytes) { held_bytes_ = bytes; }
 
   // False when there was no memory for the buffer.
   bool allocated() const { return buffer_ != nullptr; }
@@ -106,6 +113,7 @@ class InputFile {
   bool owns_fd_ = true;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_;
+  std::size_t held_bytes_ = ::held_value_bytes(LongValueSettings{});
   char* base_ = nullptr;  // where window_start_ lies: the buffer, or a view's first byte
   char* cursor_ = nullptr;
   char* limit_ = nullptr;

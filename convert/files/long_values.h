@@ -7,7 +7,8 @@
 // from the input, or from a temporary file it was copied to on the way where the input cannot
 // be read again (convert/files/spilled_value.h). So memory does not grow with a value, however
 // long a line a file holds, and nothing of a group is written before its value has been read
-// whole, as with a short one. Tests make the limit and the input's buffer tiny.
+// whole, as with a short one. The settings are a conversion's own (its record's); tests make
+// the limit and the input's buffer tiny there.
 
 #include <algorithm>
 #include <cstddef>
@@ -17,11 +18,10 @@ struct LongValueSettings {
   std::size_t input_bytes = 256 * 1024;  // an input's buffer, where no capacity is asked for
 };
 
-// The settings the readers start from; tests change them.
-LongValueSettings& long_value_settings();
-
 // The fewest bytes held: enough for every value that the opening of a drawing is judged by
 // ("$ACADVER", a version), so a longer one can only be a value of no opening.
 inline constexpr std::size_t LONG_VALUE_HELD_MIN = 64;
 
-inline std::size_t held_value_bytes() { return std::max(long_value_settings().held_bytes, LONG_VALUE_HELD_MIN); }
+inline std::size_t held_value_bytes(const LongValueSettings& settings) {
+  return std::max(settings.held_bytes, LONG_VALUE_HELD_MIN);
+}

@@ -74,7 +74,7 @@ bool TextInput::read_line_slowly(char*& text, std::size_t& size) {
     scan = find_control_byte(scan);
     while (!STOPS[static_cast<unsigned char>(*scan)]) scan = find_control_byte(scan + 1);
     if (scan > start) took_any = true;
-    if (carry_.size() + static_cast<std::size_t>(scan - start) > held_max_) {
+    if (carry_.size() + static_cast<std::size_t>(scan - start) > file_.held_value_bytes()) {
       // More than is held. A text cut by a NUL is known already, and the rest of its line is
       // only taken; any other is given as far as it goes, the rest to come piece by piece.
       if (nul_at == NO_NUL) {

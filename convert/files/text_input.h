@@ -16,7 +16,7 @@
 
 class TextInput {
  public:
-  explicit TextInput(InputFile& file) : file_(file), held_max_(held_value_bytes()) {}
+  explicit TextInput(InputFile& file) : file_(file) {}
 
   // Reads one line. On success `text` and `size` give its characters before the line feed, cut
   // at the first NUL (where its text ends); text[size] is writable and stays so until the next
@@ -195,7 +195,6 @@ class TextInput {
   std::uint64_t pending_ = 0;
   char* next_line_ = nullptr;
   std::string carry_;  // a line that spans blocks or holds a carriage return inside it
-  std::size_t held_max_;
   std::int64_t line_start_ = 0;
   bool ended_ = false;
   bool in_line_ = false;  // the line read last runs on: next_piece has more of it to give

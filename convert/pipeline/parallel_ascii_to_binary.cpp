@@ -64,6 +64,7 @@ class AsciiToBinaryJobs : public PipelineDirection {
  public:
   AsciiToBinaryJobs(const AsciiReader& reader, const PipelineSettings& settings)
       : form_(reader.form),
+        held_bytes_(reader.file.held_value_bytes()),
         reading_(reader.file, settings),
         next_line_(reader.line_counter) {}
 
@@ -134,6 +135,7 @@ class AsciiToBinaryJobs : public PipelineDirection {
   bool convert(ConversionJob& job, FailureRecord& failures) const override {
     AsciiReader reader(0);
     reader.form = form_;
+    reader.file.hold_values_up_to(held_bytes_);
     reader.line_counter = job.first_line;
     reader.file.report_to(failures);
     reader.file.view(job.input.data(), job.input_size, job.offset, job.end, job.read_failure);
@@ -174,6 +176,7 @@ class AsciiToBinaryJobs : public PipelineDirection {
 
  private:
   ReleaseForm form_;
+  std::size_t held_bytes_;  // the conversion's held limit, which the workers' readers keep too
   ParallelReading reading_;
   std::int64_t next_line_;
 };

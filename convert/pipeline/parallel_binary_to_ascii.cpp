@@ -76,7 +76,10 @@ constexpr double ASCII_PER_BINARY_BYTE = 2.25;
 class BinaryToAsciiJobs : public PipelineDirection {
  public:
   BinaryToAsciiJobs(const BinaryReader& reader, const PipelineSettings& settings)
-      : form_(reader.form), reading_(reader.file, settings), guess_window_(settings.guess_window) {}
+      : form_(reader.form),
+        held_bytes_(reader.file.held_value_bytes()),
+        reading_(reader.file, settings),
+        guess_window_(settings.guess_window) {}
 
   // The job ends after the first group from the guess that ends at or past its aimed size, at
   // its limit when none does by then, or at the end of the file or a failed read. A group that ends the drawing on that walk ends
@@ -95,6 +98,7 @@ class BinaryToAsciiJobs : public PipelineDirection {
   bool convert(ConversionJob& job, FailureRecord& failures) const override {
     BinaryReader reader(0);
     reader.form = form_;
+    reader.file.hold_values_up_to(held_bytes_);
     reader.file.report_to(failures);
     reader.file.view(job.input.data(), job.input_size, job.offset, job.end, job.read_failure);
     OutputFile out(failures, ASCII_WRITE_FAILURE, JOB_OUTPUT_BUFFER);
@@ -170,6 +174,7 @@ class BinaryToAsciiJobs : public PipelineDirection {
   }
 
   ReleaseForm form_;
+  std::size_t held_bytes_;  // the conversion's held limit, which the workers' readers keep too
   ParallelReading reading_;
   std::size_t guess_window_;
   bool first_job_ = true;

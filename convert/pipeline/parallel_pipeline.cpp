@@ -26,11 +26,6 @@ void JobBytes::reserve_keeping(std::size_t kept, std::size_t size) {
   capacity_ = grown;
 }
 
-PipelineSettings& pipeline_settings() {
-  static PipelineSettings settings;
-  return settings;
-}
-
 namespace {
 
 constexpr std::size_t NO_JOB = static_cast<std::size_t>(-1);

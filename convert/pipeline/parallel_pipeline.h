@@ -39,7 +39,8 @@
 #include "convert/platform/cores.h"
 #include "reports/fatal_report.h"
 
-// How the conversions use the pipeline; tests make jobs tiny to put boundaries everywhere.
+// How a conversion uses the pipeline, part of its record's settings; tests make jobs tiny there
+// to put boundaries everywhere.
 struct PipelineSettings {
   std::size_t workers = 0;                    // 0: one per core the process may run on, at most 8
   std::size_t job_bytes = 512 << 10;          // input bytes a job aims at
@@ -49,9 +50,6 @@ struct PipelineSettings {
   std::size_t longest_split_value = 64 << 10;  // a value running on further past a job is left to one thread
   std::size_t misguesses_to_hand_back = 2;      // of the last 8 binary jobs' guessed starts (above 8: never)
 };
-
-// The settings a conversion starts from unless its caller gives its own (tests change them).
-PipelineSettings& pipeline_settings();
 
 
 // The bytes of a job. They grow without being set first (the file's bytes are read over them),

@@ -3,8 +3,9 @@
  * failure's report (the code, message, position and system text the programs print) is kept in
  * the handle that the call was given, until its next call or dxf_free. Handles are opaque; no
  * C++ type crosses this interface. One handle is used by one thread at a time; conversions on
- * different handles may run at once. The dxf_writer_ calls below compose the process's default
- * drawing; dxfconvert/dxfdrawing.h composes drawings of their own, on drawing handles. */
+ * different handles may run at once. The dxf_writer_ calls below compose a drawing the handle
+ * holds of its own (as dxfconvert/dxfdrawing.h's drawing handles do, with the whole writer):
+ * two handles never share a drawing or its failures, and neither is the process's default. */
 #ifndef DXFCONVERT_DXFCONVERT_H
 #define DXFCONVERT_DXFCONVERT_H
 
@@ -80,9 +81,9 @@ const char* dxf_warning_of(const dxf_handle* handle);
 dxf_direction dxf_direction_of(const dxf_handle* handle);
 dxf_direction dxf_detect_direction(const void* first_bytes, size_t size);
 
-/* The drawing writer, reporting through `handle`: open (append 0 creates or empties), the
- * sentinel, the HEADER and TABLES sections from the writer's records, groups by value form
- * (codes 0-9 strings, 10-59 and 210-255 reals, 60-209 integers), and close. A failure closes
+/* The drawing writer on the handle's own drawing, reporting through `handle`: open (append 0
+ * creates or empties), the sentinel, the HEADER and TABLES sections from the writer's records,
+ * groups by value form (codes 0-9 strings, 10-59 and 210-255 reals, 60-209 integers), and close. A failure closes
  * the drawing with every byte before it written; a new drawing may be opened afterwards. */
 dxf_status dxf_writer_open(dxf_handle* handle, const char* name, int append);
 dxf_status dxf_writer_sentinel(dxf_handle* handle);

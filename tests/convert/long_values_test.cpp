@@ -19,6 +19,7 @@
 
 #include "convert/files/long_values.h"
 #include "dxfconvert/conversion.h"
+#include "library/settings_conversion.h"
 #include "tests/support/binary_groups.h"
 #include "tests/support/conversion_as_reference.h"
 #include "tests/support/reference_conversion.h"
@@ -59,14 +60,12 @@ using dxfconvert::Direction;
 constexpr std::size_t HELD_MIN = LONG_VALUE_HELD_MIN;
 
 // The held limit, and an input buffer small enough that values cross it.
-struct HeldLimit {
-  explicit HeldLimit(std::size_t bytes) : saved(long_value_settings()) {
-    long_value_settings().held_bytes = bytes;
-    long_value_settings().input_bytes = 512;
-  }
-  ~HeldLimit() { long_value_settings() = saved; }
-  LongValueSettings saved;
-};
+ConversionSettings held_limit(std::size_t bytes) {
+  ConversionSettings settings;
+  settings.values.held_bytes = bytes;
+  settings.values.input_bytes = 512;
+  return settings;
+}
 
 ConversionOptions one_thread(Direction direction) {
   ConversionOptions options;
@@ -76,7 +75,8 @@ ConversionOptions one_thread(Direction direction) {
 }
 
 // The input through a pipe, fed by a thread, into a file.
-ConversionResult convert_from_pipe(const std::string& input, const std::string& out_name, Direction direction) {
+ConversionResult convert_from_pipe(const std::string& input, const std::string& out_name, Direction direction,
+                                   const ConversionSettings& settings) {
   int fds[2];
   EXPECT_EQ(::pipe(fds), 0);
   std::thread feeder([&] {
@@ -89,7 +89,7 @@ ConversionResult convert_from_pipe(const std::string& input, const std::string& 
     ::close(fds[1]);
   });
   const int out = ::open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const ConversionResult result = dxfconvert::convert_descriptor(fds[0], out, one_thread(direction));
+  const ConversionResult result = dxfconvert::convert_descriptor(fds[0], out, one_thread(direction), settings);
   ::close(out);
   feeder.join();
   ::close(fds[0]);
@@ -108,16 +108,16 @@ void expect_every_way_as_reference(const Case& c, Direction direction) {
   write_file(dir.file("in"), c.input);
   for (std::size_t held : {HELD_MIN, std::size_t{100}, std::size_t{1} << 20}) {
     SCOPED_TRACE("held " + std::to_string(held));
-    HeldLimit limit(held);
+    const ConversionSettings limit = held_limit(held);
     {
       SCOPED_TRACE("file");
       const ConversionResult result =
-          dxfconvert::convert_file(dir.file("in").c_str(), dir.file("out").c_str(), one_thread(direction));
+          dxfconvert::convert_file(dir.file("in").c_str(), dir.file("out").c_str(), one_thread(direction), limit);
       expect_as_reference(expected, result, read_file(dir.file("out")));
     }
     {
       SCOPED_TRACE("pipe");
-      const ConversionResult result = convert_from_pipe(c.input, dir.file("out"), direction);
+      const ConversionResult result = convert_from_pipe(c.input, dir.file("out"), direction, limit);
       expect_as_reference(expected, result, read_file(dir.file("out")));
     }
   }
@@ -231,9 +231,7 @@ std::string converted_under_limit(const std::string& in, const std::string& out,
     ::signal(SIGXFSZ, SIG_IGN);
     const rlimit fsize{limit, limit};
     ::setrlimit(RLIMIT_FSIZE, &fsize);
-    long_value_settings().held_bytes = held;
-    long_value_settings().input_bytes = 512;
-    const ConversionResult result = dxfconvert::convert_file(in.c_str(), out.c_str(), one_thread(direction));
+    const ConversionResult result = dxfconvert::convert_file(in.c_str(), out.c_str(), one_thread(direction), held_limit(held));
     const std::string text = result.completed() ? "completed" : result.report.stdout_text() + result.report.stderr_text();
     if (::write(fds[1], text.data(), text.size()) < 0) ::_exit(2);
     ::_exit(0);
@@ -274,11 +272,11 @@ TEST(LongValuesWithAFailedRead, ReportedAsWhenHeldWhole) {
   write_file(dir.file("in.dxf"), ascii);
   write_file(dir.file("in.bin"), binary);
   auto outcome = [&](const std::string& in, Direction direction, std::size_t held, std::size_t at) {
-    HeldLimit limit(held);
     struct stat st {};
     ::stat(in.c_str(), &st);
     read_failure = ReadFailure{true, st.st_ino, at, 0};
-    const ConversionResult result = dxfconvert::convert_file(in.c_str(), dir.file("out").c_str(), one_thread(direction));
+    const ConversionResult result =
+        dxfconvert::convert_file(in.c_str(), dir.file("out").c_str(), one_thread(direction), held_limit(held));
     read_failure.armed = false;
     return (result.completed() ? std::string("completed") : result.report.stdout_text() + result.report.stderr_text()) +
            "\n--- output ---\n" + read_file(dir.file("out"));

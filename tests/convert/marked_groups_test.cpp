@@ -16,6 +16,7 @@
 #include "convert/files/long_values.h"
 #include "convert/release_forms/group_encoding.h"
 #include "dxfconvert/conversion.h"
+#include "library/settings_conversion.h"
 #include "tests/support/conversion_as_reference.h"
 #include "tests/support/reference_conversion.h"
 #include "tests/support/temp_dir.h"
@@ -25,12 +26,6 @@ namespace {
 using dxfconvert::ConversionOptions;
 using dxfconvert::ConversionResult;
 using dxfconvert::Direction;
-
-struct InputBuffer {
-  explicit InputBuffer(std::size_t bytes) : saved(long_value_settings()) { long_value_settings().input_bytes = bytes; }
-  ~InputBuffer() { long_value_settings() = saved; }
-  LongValueSettings saved;
-};
 
 // Makes a drawing of `groups` random groups in `form`, each line ending in LF, CR LF or either.
 class DrawingMaker {
@@ -119,9 +114,10 @@ ConversionOptions one_thread() {
   return options;
 }
 
-void expect_converted_as_reference(const std::string& input, const TempDir& dir) {
+void expect_converted_as_reference(const std::string& input, const TempDir& dir, const ConversionSettings& settings = {}) {
   write_file(dir.file("in"), input);
-  const ConversionResult result = dxfconvert::convert_file(dir.file("in").c_str(), dir.file("out").c_str(), one_thread());
+  const ConversionResult result =
+      dxfconvert::convert_file(dir.file("in").c_str(), dir.file("out").c_str(), one_thread(), settings);
   expect_as_reference(expected_ascii_to_binary(input), result, read_file(dir.file("out")));
 }
 
@@ -138,8 +134,9 @@ TEST_P(MarkedGroups, ConvertAsThePlainReadingInEveryBuffer) {
   TempDir dir;
   for (std::size_t bytes : {std::size_t{512}, std::size_t{4096 + 13}, std::size_t{9000}, std::size_t{0}}) {
     SCOPED_TRACE("input buffer " + std::to_string(bytes));
-    InputBuffer buffer(bytes == 0 ? long_value_settings().input_bytes : bytes);
-    expect_converted_as_reference(input, dir);
+    ConversionSettings settings;
+    if (bytes != 0) settings.values.input_bytes = bytes;
+    expect_converted_as_reference(input, dir, settings);
   }
 }
 
@@ -152,12 +149,13 @@ TEST_P(MarkedGroups, ConvertAsThePlainReadingAcrossOutputBuffers) {
 TEST_P(MarkedGroups, CutAnywhereReportAsThePlainReading) {
   const std::string input = DrawingMaker(GetParam().form, GetParam().ends, 3).make(1500);
   TempDir dir;
-  InputBuffer buffer(1000);
+  ConversionSettings settings;
+  settings.values.input_bytes = 1000;
   std::mt19937_64 random(4);
   for (int n = 0; n < 40; ++n) {
     const std::size_t cut = random() % input.size();
     SCOPED_TRACE("cut at " + std::to_string(cut));
-    expect_converted_as_reference(input.substr(0, cut), dir);
+    expect_converted_as_reference(input.substr(0, cut), dir, settings);
   }
 }
 

@@ -124,12 +124,17 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o) {
             << o.output.size() << " output bytes";
 }
 
-// A conversion by name as the front end runs it: its report handed back.
-template <void (*Convert)(const char*, const char*, FailureRecord&)>
+// The settings the conversions below run by. The front end calls a plain function, so they
+// reach its conversion's record from here; a child takes the parent's at its fork.
+ConversionSettings run_settings;
+
+// A conversion by name as the front end runs it, on a record of run_settings: its report handed
+// back.
+template <void (*Convert)(const char*, const char*, ConversionRecord&)>
 bool reported(const char* input_name, const char* output_name, Report& report) {
-  FailureRecord failures(FailureMode::Throw);
+  ConversionRecord conversion(run_settings);
   try {
-    Convert(input_name, output_name, failures);
+    Convert(input_name, output_name, conversion);
     return true;
   } catch (const ReportedFailure& failure) {
     report = failure.report();
@@ -164,7 +169,7 @@ Outcome run_in_child(const TempDir& dir, Conversion conversion, const ProgramTex
       if (::stat(input.c_str(), &st) != 0) ::_exit(99);
       read_failure = {true, st.st_dev, st.st_ino, static_cast<off_t>(read_failure_at)};
     }
-    pipeline_settings() = settings;
+    run_settings.pipeline = settings;
     write_fault.armed = write_fault.in_order || write_fault.positional;
     std::string in_arg = input;
     std::string out_arg = out_name;
@@ -292,12 +297,12 @@ std::vector<std::string> variants(const std::string& drawing, std::size_t step) 
 std::string binary_of(const TempDir& dir, const std::string& ascii) {
   const std::string in = dir.file("ascii"), out = dir.file("binary");
   write_file(in, ascii);
-  pipeline_settings() = sequential();
+  run_settings.pipeline = sequential();
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(STDOUT_FILENO);
-    FailureRecord failures(FailureMode::EndProcess);
-    convert_ascii_to_binary(in.c_str(), out.c_str(), failures);
+    ConversionRecord conversion(run_settings, FailureMode::EndProcess);
+    convert_ascii_to_binary(in.c_str(), out.c_str(), conversion);
     ::_exit(0);
   }
   int status = 0;
@@ -321,9 +326,9 @@ TEST(ParallelKestrel, HeaderReadAheadInATinyBufferAsSequential) {
   TempDir dir;
   const std::string drawing = later_drawing("AC1021", true);
   const std::size_t header_end = drawing.find("ENTITIES");
-  const LongValueSettings saved = long_value_settings();
+  const LongValueSettings saved = run_settings.values;
   for (const std::size_t input_bytes : {std::size_t{7}, std::size_t{64}}) {
-    long_value_settings().input_bytes = input_bytes;  // the children's too
+    run_settings.values.input_bytes = input_bytes;  // the children's too
     // The form is the version's: after the header, the same bytes as with $ACADVER first.
     const std::string late = binary_of(dir, drawing);
     const std::string first = binary_of(dir, later_drawing("AC1021"));
@@ -341,7 +346,7 @@ TEST(ParallelKestrel, HeaderReadAheadInATinyBufferAsSequential) {
       expect_same(dir, TO_BINARY, KESTREL_TEXTS, drawing, {9}, -1, static_cast<long>(at));
     }
   }
-  long_value_settings() = saved;
+  run_settings.values = saved;
 }
 
 // Jobs of thousands of bytes over lines of one or two characters: the splitter counts many line
@@ -512,7 +517,7 @@ TEST(ParallelKestrel, LinesSpanningManyJobsAsSequential) {
 // The one-thread conversion in this process, by name, as the programs run it.
 std::string converted_on_one_thread(const TempDir& dir, Conversion conversion, const std::string& input) {
   write_file(dir.file("in"), input);
-  pipeline_settings() = sequential();
+  run_settings.pipeline = sequential();
   Report report{};
   EXPECT_TRUE(conversion(dir.file("in").c_str(), dir.file("out").c_str(), report)) << report.message;
   return read_file(dir.file("out"));

@@ -105,7 +105,7 @@ class NoDescriptorLeft : public testing::Test {
 
 TEST_F(NoDescriptorLeft, EachProgramReportsItsInputAndTouchesNoOutput) {
   struct Conversion {
-    void (*convert)(const char*, const char*, FailureRecord&);
+    void (*convert)(const char*, const char*, ConversionRecord&);
     std::string input;
     int code;
     const char* position_line;
@@ -116,8 +116,8 @@ TEST_F(NoDescriptorLeft, EachProgramReportsItsInputAndTouchesNoOutput) {
                               Conversion{convert_binary_to_ascii, BINARY_DRAWING, 14, "Writing position 1\n"}}) {
     SCOPED_TRACE(c.code);
     write_file(in, c.input);
-    FailureRecord failures(FailureMode::Throw);
-    const Report report = report_of([&] { c.convert(in.c_str(), out.c_str(), failures); });
+    ConversionRecord conversion;
+    const Report report = report_of([&] { c.convert(in.c_str(), out.c_str(), conversion); });
     EXPECT_EQ(report.stdout_text(), "\nUnable to open file : " + in + "  " + std::to_string(c.code) + "\n" + c.position_line);
     EXPECT_EQ(report.stderr_text(), "Dos error : Too many open files\n");
     EXPECT_FALSE(file_exists(out));

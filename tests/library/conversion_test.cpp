@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "convert/pipeline/parallel_pipeline.h"
 #include "dxfconvert/conversion.h"
+#include "library/settings_conversion.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -27,6 +27,15 @@ namespace {
 using dxfconvert::ConversionOptions;
 using dxfconvert::ConversionResult;
 using dxfconvert::Direction;
+
+// Every input large enough for the pipeline, cut into jobs of `job_bytes`: the settings of the
+// one conversion they are given to.
+ConversionSettings small_jobs(std::size_t job_bytes) {
+  ConversionSettings settings;
+  settings.pipeline.min_input = 0;
+  settings.pipeline.job_bytes = job_bytes;
+  return settings;
+}
 
 const std::string SAMPLE_ASCII = read_file(std::string(SAMPLES_DIR) + "/floor_plan.dxf");
 const std::string LATER_ASCII = read_file(std::string(SAMPLES_DIR) + "/bracket_r2000.dxf");
@@ -195,16 +204,12 @@ TEST(LibraryEnds, MemoryToMemoryGivesTheProgramsBytes) {
     }
   }
   // Through the pipeline too (every input large enough, in small jobs), memory gets the same.
-  const PipelineSettings saved = pipeline_settings();
-  pipeline_settings().min_input = 0;
-  pipeline_settings().job_bytes = 500;
   for (const Pair& p : {Pair{&SAMPLE_ASCII, &SAMPLE_BINARY, Direction::AsciiToBinary},
                         Pair{&LATER_BINARY, &later_ascii, Direction::BinaryToAscii}}) {
     std::string output;
-    EXPECT_TRUE(dxfconvert::convert_memory(*p.input, output, {.direction = p.direction, .threads = 3}));
+    EXPECT_TRUE(dxfconvert::convert_memory(*p.input, output, {.direction = p.direction, .threads = 3}, small_jobs(500)));
     EXPECT_EQ(output, *p.expected);
   }
-  pipeline_settings() = saved;
 
   // A failure keeps what was written before it.
   std::string output;
@@ -253,21 +258,16 @@ TEST(LibraryEnds, CaretRuleThroughEveryEnd) {
   using namespace std::string_literals;
   const std::string binary = "AutoCAD Binary DXF\r\n\x1a\0"s + "\0\0SECTION\0\2\0HEADER\0\x09\0$ACADVER\0\1\0AC1032\0"s +
                              "\1\0this is a Mtext\nwith multiple lines in it\0"s + "\xe8\3^end^\0\xe8\3\r\t\x1a\0\0\0EOF\0"s;
-  const PipelineSettings saved = pipeline_settings();
   for (std::size_t job_bytes : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{7}}) {
     SCOPED_TRACE(job_bytes == 0 ? "one thread" : "jobs of " + std::to_string(job_bytes) + " bytes");
-    if (job_bytes != 0) {
-      pipeline_settings().min_input = 0;
-      pipeline_settings().job_bytes = job_bytes;
-    }
+    const ConversionSettings settings = job_bytes == 0 ? ConversionSettings{} : small_jobs(job_bytes);
     const unsigned threads = job_bytes == 0 ? 1 : 3;
     std::string output;
-    EXPECT_TRUE(dxfconvert::convert_memory(ascii, output, {.threads = threads}));
+    EXPECT_TRUE(dxfconvert::convert_memory(ascii, output, {.threads = threads}, settings));
     EXPECT_EQ(output, binary);
     output.clear();
-    EXPECT_TRUE(dxfconvert::convert_memory(binary, output, {.threads = threads}));
+    EXPECT_TRUE(dxfconvert::convert_memory(binary, output, {.threads = threads}, settings));
     EXPECT_EQ(output, ascii);
-    pipeline_settings() = saved;
   }
   std::string output;
   EXPECT_TRUE(through_pipes(ascii, output, {}));
@@ -317,9 +317,7 @@ TEST(LibraryDetection, SentinelDecides) {
 // Eight threads convert different drawings at once, each through the pipeline, and each gives
 // what it gives on one thread alone.
 TEST(LibraryThreads, EightConversionsAtOnceAsEachAlone) {
-  PipelineSettings saved = pipeline_settings();
-  pipeline_settings().min_input = 0;  // every file through the pipeline, in small jobs
-  pipeline_settings().job_bytes = 700;
+  const ConversionSettings settings = small_jobs(700);  // every file through the pipeline, in small jobs
   std::vector<std::string> inputs = {SAMPLE_ASCII, SAMPLE_BINARY, LATER_ASCII, LATER_BINARY,
                                      ASCII_VALUE_MISSING, SAMPLE_BINARY.substr(0, 501),
                                      LATER_ASCII + "999\nafter\n", ASCII_RANGE_THEN_MISSING};
@@ -332,7 +330,7 @@ TEST(LibraryThreads, EightConversionsAtOnceAsEachAlone) {
     const std::string in = dir.file("in" + std::to_string(i));
     const std::string out = dir.file(std::string(tag) + std::to_string(i));
     Outcome o;
-    o.result = dxfconvert::convert_file(in.c_str(), out.c_str(), {.threads = threads});
+    o.result = dxfconvert::convert_file(in.c_str(), out.c_str(), {.threads = threads}, settings);
     o.output = read_file(out);
     return o;
   };
@@ -356,7 +354,6 @@ TEST(LibraryThreads, EightConversionsAtOnceAsEachAlone) {
       EXPECT_EQ(together[i].output, alone[i].output);
     }
   }
-  pipeline_settings() = saved;
   // Some of them fail, with their own conditions, and those are not seen by the others.
   EXPECT_FALSE(alone[4].result);
   EXPECT_EQ(alone[7].result.report.system_text, "Result too large");
@@ -389,20 +386,17 @@ TEST(LibraryEnds, MemoryReportsAsTheFileConversion) {
   inputs.push_back({long_value.substr(0, long_value.size() - 20000), Direction::AsciiToBinary});
   inputs.push_back({long_binary, Direction::BinaryToAscii});
   inputs.push_back({long_binary.substr(0, long_binary.size() - 20000), Direction::BinaryToAscii});
-  const PipelineSettings saved = pipeline_settings();
   for (const bool pipeline : {false, true}) {
-    if (pipeline) {
-      pipeline_settings().min_input = 0;
-      pipeline_settings().job_bytes = 300;
-    }
+    const ConversionSettings settings = pipeline ? small_jobs(300) : ConversionSettings{};
     for (const Input& input : inputs) {
       SCOPED_TRACE(testing::Message() << "pipeline " << pipeline << ", input of " << input.bytes.size() << " bytes");
       TempDir dir;
       write_file(dir.file("in"), input.bytes);
       const ConversionOptions options{.direction = input.direction, .threads = pipeline ? 3u : 1u};
-      const ConversionResult by_file = dxfconvert::convert_file(dir.file("in").c_str(), dir.file("out").c_str(), options);
+      const ConversionResult by_file =
+          dxfconvert::convert_file(dir.file("in").c_str(), dir.file("out").c_str(), options, settings);
       std::string output = "left over";
-      const ConversionResult by_memory = dxfconvert::convert_memory(input.bytes, output, options);
+      const ConversionResult by_memory = dxfconvert::convert_memory(input.bytes, output, options, settings);
       EXPECT_EQ(by_memory.completed(), by_file.completed());
       EXPECT_EQ(by_memory.report.stdout_text(), by_file.report.stdout_text());
       EXPECT_EQ(by_memory.report.stderr_text(), by_file.report.stderr_text());
@@ -410,7 +404,6 @@ TEST(LibraryEnds, MemoryReportsAsTheFileConversion) {
       EXPECT_EQ(output, read_file(dir.file("out")));
     }
   }
-  pipeline_settings() = saved;
 }
 
 std::size_t open_descriptors() {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "convert/pipeline/parallel_pipeline.h"
 #include "convert/release_forms/group_encoding.h"
 #include "dxfconvert/conversion.h"
 #include "dxfconvert/dxfconvert.h"
+#include "library/settings_conversion.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -68,24 +68,23 @@ struct Outcome {
 };
 
 // The parallel pipeline on every input, with jobs of a few hundred bytes.
-struct TinyJobs {
-  TinyJobs() : saved(pipeline_settings()) {
-    pipeline_settings().min_input = 0;
-    pipeline_settings().job_bytes = 300;
-    pipeline_settings().workers = 4;
-  }
-  ~TinyJobs() { pipeline_settings() = saved; }
-  PipelineSettings saved;
-};
+ConversionSettings tiny_jobs() {
+  ConversionSettings settings;
+  settings.pipeline.min_input = 0;
+  settings.pipeline.job_bytes = 300;
+  settings.pipeline.workers = 4;
+  return settings;
+}
 
 Outcome from_result(const dxfconvert::ConversionResult& result, std::string output) {
   return {result.completed(), std::move(output), dxfconvert::warning_text(result.warning), result.report.message};
 }
 
-Outcome library_memory(const std::string& input, const std::string& release, unsigned threads) {
+Outcome library_memory(const std::string& input, const std::string& release, unsigned threads,
+                       const ConversionSettings& settings = {}) {
   std::string output;
   const dxfconvert::ConversionResult result =
-      dxfconvert::convert_memory(input, output, {.threads = threads, .release = release});
+      dxfconvert::convert_memory(input, output, {.threads = threads, .release = release}, settings);
   return from_result(result, output);
 }
 
@@ -143,10 +142,7 @@ const std::vector<Layer> LAYERS = {
     {"library, memory, one thread", [](const std::string& in, const std::string& r) { return library_memory(in, r, 1); }},
     {"library, file, one thread", library_file},
     {"library, memory, tiny parallel jobs",
-     [](const std::string& in, const std::string& r) {
-       const TinyJobs tiny;
-       return library_memory(in, r, 0);
-     }},
+     [](const std::string& in, const std::string& r) { return library_memory(in, r, 0, tiny_jobs()); }},
     {"C interface", c_memory},
     {"dxfconvert", program},
 };
