@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "reports/failure_record.h"
 #include "reports/fatal_report.h"
 #include "tests/support/reference_conversion.h"
 

@@ -13,7 +13,9 @@
 #include <string_view>
 #include <utility>
 
-#include "reports/failure_record.h"
+#include "reports/failure_mode.h"
+
+struct FailureRecord;  // reports/failure_record.h
 
 // One report as it is printed.
 struct FatalReport {

@@ -11,7 +11,7 @@
 // entry named as a required one (in any case) takes that one's place, and a name a table holds
 // already is not written again.
 
-#include "writer/records/drawing.h"
+#include "writer/records/drawing_internals.h"
 
 // VPORT, LTYPE, LAYER, STYLE, VIEW, UCS, APPID, DIMSTYLE and BLOCK_RECORD, in that order.
 void write_r2000_tables_section(Drawing& drawing);
