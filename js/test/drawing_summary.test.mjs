@@ -1,6 +1,7 @@
 // What the page shows of a drawing (web/drawing_summary.js, a plain script of the page's
-// worker, run here after the shape kinds of web/shape_kinds.js in a context of their own): the release and form its opening names, and the
-// model space's shapes of every kind the preview draws, in their colours.
+// worker, run here after the shape kinds of web/shape_kinds.js in a context of their own): the
+// release and form its opening names, and the model space's shapes of every kind the preview
+// draws, in their colours.
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
