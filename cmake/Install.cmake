@@ -14,7 +14,7 @@ include(CMakePackageConfigHelpers)
 
 set(DXF_PACKAGE_NAME ${PROJECT_NAME})
 # Headers keep their paths below one root of their own ("writer/drawing_writer.h",
-# "convert/release_forms/group_encoding.h"), so that a system include folder gets a single new entry.
+# "dxfconvert/conversion.h"), so that a system include folder gets a single new entry.
 set(DXF_INSTALL_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}/${DXF_PACKAGE_NAME}")
 set(DXF_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/${DXF_PACKAGE_NAME}")
 set(DXF_INSTALL_PKGCONFIGDIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
@@ -59,7 +59,9 @@ install(TARGETS dxfconvert_program RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # ---- Headers --------------------------------------------------------------------------------
 # The public header and every project header it reaches through #include "...", followed file by
 # file; each is installed under its path relative to the source tree. A new include in any of
-# them is picked up at the next configure, which a change to one of these headers triggers.
+# them is picked up at the next configure, which a change to one of these headers triggers. What
+# is reached must be public interface only (the test install.installed_headers holds the list):
+# the writer's drawing keeps its output and structure behind writer/records/drawing_internals.h.
 function(dxf_header_closure out_var)
   set(pending ${ARGN})
   set(found "")

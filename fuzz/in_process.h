@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "convert/conversion/conversion_record.h"
+#include "reports/failure_record.h"
 #include "reports/fatal_report.h"
 #include "tests/support/reference_conversion.h"
 

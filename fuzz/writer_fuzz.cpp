@@ -22,6 +22,8 @@
 #include "convert/release_forms/release_form.h"
 #include "fuzz/in_process.h"
 #include "writer/drawing_writer.h"
+#include "writer/output/text_encoding.h"
+#include "writer/records/release_table.h"
 
 namespace {
 

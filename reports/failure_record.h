@@ -5,18 +5,14 @@
 
 #include <cstdint>
 
+#include "reports/failure_mode.h"
+
 struct FailureRecord;
 class PendingOutput;
 
 // Writes out every output linked to `failures` and unlinks them; when the record throws, also
 // closes them. A write that fails reports (and ends) from within (reports/fatal_report.cpp).
 void settle_pending_outputs(FailureRecord& failures);
-
-// How a report ends once it is made.
-enum class FailureMode : std::uint8_t {
-  EndProcess,  // printed on the console, and the process ends with status 1
-  Throw,       // thrown to the caller as a ReportedFailure (reports/fatal_report.h)
-};
 
 // An open output whose pending bytes are written out before any report on its record, and
 // which a thrown report leaves closed. The output layer's files are the ones there are. Its two

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "reports/console.h"
+#include "reports/failure_record.h"
 #include "reports/system_error.h"
 
 FailureRecord::~FailureRecord() {

@@ -14,8 +14,9 @@
 #include <utility>
 
 #include "dxfconvert/report.h"
-#include "reports/failure_record.h"
-#include "reports/report_codes.h"
+#include "reports/failure_mode.h"
+
+struct FailureRecord;  // reports/failure_record.h
 
 // The one report value (dxfconvert/report.h): fatal_error_plain makes a plain one; fatal_error
 // takes the record's position and last failing condition at the time of the report.

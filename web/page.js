@@ -74,35 +74,97 @@ function positionText(position) {
   return 'no position';
 }
 
-function drawPreview(canvas, preview) {
-  const shapes = preview.shapes;
-  let minX = Infinity; let minY = Infinity; let maxX = -Infinity; let maxY = -Infinity;
-  const extend = (x, y, r = 0) => {
-    minX = Math.min(minX, x - r); maxX = Math.max(maxX, x + r);
-    minY = Math.min(minY, y - r); maxY = Math.max(maxY, y + r);
-  };
-  const walk = (visit) => {
-    for (let i = 0; i < shapes.length;) {
-      const kind = shapes[i]; const colour = shapes[i + 1];
-      const at = i + 2;
-      let length;
-      switch (kind) {
-        case 1: length = 4; break;
-        case 2: length = 3; break;
-        case 3: length = 5; break;
-        case 4: length = 2 + 2 * shapes[at]; break;
-        default: length = 2; break;
-      }
-      visit(kind, colour, at);
-      i = at + length;
+// How each kind of shape of the preview's list (web/shape_kinds.js) is laid out and drawn: `size`
+// is how many numbers follow its kind and colour, `extend` widens the extents by where it lies,
+// and `draw` adds it to the canvas's path (a point is filled at once) through the view's `x`
+// and `y`, which turn a drawing's coordinates into the canvas's, and its `scale`.
+const extendByFirstPoint = (shapes, at, extend) => extend(shapes[at], shapes[at + 1]);
+const extendByCircle = (shapes, at, extend) => extend(shapes[at], shapes[at + 1], Math.abs(shapes[at + 2]));
+// A circle or an arc from `start` to `end` (radians on the canvas, whose y grows downwards),
+// begun where it starts, so that it joins nothing drawn before it in the path.
+function drawArc(context, shapes, at, view, start, end, anticlockwise) {
+  const x = view.x(shapes[at]); const y = view.y(shapes[at + 1]); const r = Math.abs(shapes[at + 2]) * view.scale;
+  context.moveTo(x + r * Math.cos(start), y + r * Math.sin(start));
+  context.arc(x, y, r, start, end, anticlockwise);
+}
+const lineShape = {
+  size: () => 4,
+  extend: (shapes, at, extend) => { extend(shapes[at], shapes[at + 1]); extend(shapes[at + 2], shapes[at + 3]); },
+  draw: (context, shapes, at, view) => {
+    context.moveTo(view.x(shapes[at]), view.y(shapes[at + 1]));
+    context.lineTo(view.x(shapes[at + 2]), view.y(shapes[at + 3]));
+  },
+};
+const circleShape = {
+  size: () => 3,
+  extend: extendByCircle,
+  draw: (context, shapes, at, view) => drawArc(context, shapes, at, view, 0, 2 * Math.PI, false),
+};
+// An arc's angles are counter-clockwise in the drawing, so clockwise on the canvas.
+const arcShape = {
+  size: () => 5,
+  extend: extendByCircle,
+  draw: (context, shapes, at, view) => drawArc(context, shapes, at, view,
+    -shapes[at + 3] * Math.PI / 180, -shapes[at + 4] * Math.PI / 180, true),
+};
+const polylineShape = {
+  size: (shapes, at) => 2 + 2 * shapes[at],
+  extend: (shapes, at, extend) => {
+    for (let k = 0; k < shapes[at]; ++k) extend(shapes[at + 2 + 2 * k], shapes[at + 3 + 2 * k]);
+  },
+  draw: (context, shapes, at, view) => {
+    const count = shapes[at];
+    for (let k = 0; k < count; ++k) {
+      const x = view.x(shapes[at + 2 + 2 * k]); const y = view.y(shapes[at + 3 + 2 * k]);
+      if (k === 0) context.moveTo(x, y); else context.lineTo(x, y);
     }
+    if (shapes[at + 1]) context.closePath();
+  },
+};
+const pointShape = {
+  size: () => 2,
+  extend: extendByFirstPoint,
+  draw: (context, shapes, at, view) => context.fillRect(view.x(shapes[at]) - 1.5, view.y(shapes[at + 1]) - 1.5, 3, 3),
+};
+// A text is a small ring where it stands.
+const textShape = {
+  size: () => 2,
+  extend: extendByFirstPoint,
+  draw: (context, shapes, at, view) => {
+    const x = view.x(shapes[at]); const y = view.y(shapes[at + 1]);
+    context.moveTo(x + 2.5, y);
+    context.arc(x, y, 2.5, 0, 2 * Math.PI);
+  },
+};
+const SHAPE_DRAWINGS = new Map([
+  [SHAPE.line, lineShape], [SHAPE.circle, circleShape], [SHAPE.arc, arcShape],
+  [SHAPE.polyline, polylineShape], [SHAPE.point, pointShape], [SHAPE.text, textShape],
+]);
+
+// Calls visit(drawing, colour, at) for each shape of the list, `at` where its numbers begin; a
+// kind the page does not know is taken for a text.
+function eachShape(shapes, visit) {
+  for (let i = 0; i < shapes.length;) {
+    const drawing = SHAPE_DRAWINGS.get(shapes[i]) ?? textShape;
+    const at = i + 2;
+    visit(drawing, shapes[i + 1], at);
+    i = at + drawing.size(shapes, at);
+  }
+}
+
+// The smallest box that holds every shape; empty (min above max) when there is none.
+function extentsOf(shapes) {
+  const box = { minX: Infinity, minY: Infinity, maxX: -Infinity, maxY: -Infinity };
+  const extend = (x, y, r = 0) => {
+    box.minX = Math.min(box.minX, x - r); box.maxX = Math.max(box.maxX, x + r);
+    box.minY = Math.min(box.minY, y - r); box.maxY = Math.max(box.maxY, y + r);
   };
-  walk((kind, colour, at) => {
-    if (kind === 1) { extend(shapes[at], shapes[at + 1]); extend(shapes[at + 2], shapes[at + 3]); }
-    else if (kind === 2 || kind === 3) extend(shapes[at], shapes[at + 1], Math.abs(shapes[at + 2]));
-    else if (kind === 4) for (let k = 0; k < shapes[at]; ++k) extend(shapes[at + 2 + 2 * k], shapes[at + 3 + 2 * k]);
-    else extend(shapes[at], shapes[at + 1]);
-  });
+  eachShape(shapes, (drawing, colour, at) => drawing.extend(shapes, at, extend));
+  return box;
+}
+
+// The canvas sized to its place on the screen in device pixels, and painted white.
+function blankCanvas(canvas) {
   const context = canvas.getContext('2d');
   const ratio = window.devicePixelRatio || 1;
   const width = canvas.clientWidth || 600;
@@ -112,51 +174,42 @@ function drawPreview(canvas, preview) {
   context.scale(ratio, ratio);
   context.fillStyle = '#ffffff';
   context.fillRect(0, 0, width, height);
-  if (!(maxX >= minX)) return false;
+  return { context, width, height };
+}
+
+// The view that fits the box, centred, into a canvas of `width` by `height` inside a margin.
+function viewOf(box, width, height) {
   const margin = 12;
-  const spanX = Math.max(maxX - minX, 1e-9);
-  const spanY = Math.max(maxY - minY, 1e-9);
+  const spanX = Math.max(box.maxX - box.minX, 1e-9);
+  const spanY = Math.max(box.maxY - box.minY, 1e-9);
   const scale = Math.min((width - 2 * margin) / spanX, (height - 2 * margin) / spanY);
   const offsetX = margin + (width - 2 * margin - spanX * scale) / 2;
   const offsetY = margin + (height - 2 * margin - spanY * scale) / 2;
-  const px = (x) => offsetX + (x - minX) * scale;
-  const py = (y) => height - (offsetY + (y - minY) * scale);  // y grows upwards in a drawing
+  return {
+    scale,
+    x: (x) => offsetX + (x - box.minX) * scale,
+    y: (y) => height - (offsetY + (y - box.minY) * scale),  // y grows upwards in a drawing
+  };
+}
+
+function drawPreview(canvas, preview) {
+  const { shapes } = preview;
+  const box = extentsOf(shapes);
+  const { context, width, height } = blankCanvas(canvas);
+  if (!(box.maxX >= box.minX)) return false;
+  const view = viewOf(box, width, height);
   context.lineWidth = 1;
   // One path for each run of shapes in one colour: a stroke per shape is slow on large drawings.
   let current = -1;
-  const useColour = (colour) => {
-    if (colour === current) return;
-    context.stroke();
-    context.beginPath();
-    context.strokeStyle = context.fillStyle = aciColour(colour);
-    current = colour;
-  };
   context.beginPath();
-  walk((kind, colour, at) => {
-    useColour(colour);
-    if (kind === 1) {
-      context.moveTo(px(shapes[at]), py(shapes[at + 1]));
-      context.lineTo(px(shapes[at + 2]), py(shapes[at + 3]));
-    } else if (kind === 2 || kind === 3) {
-      const start = kind === 3 ? -shapes[at + 3] * Math.PI / 180 : 0;
-      const end = kind === 3 ? -shapes[at + 4] * Math.PI / 180 : 2 * Math.PI;
-      const x = px(shapes[at]); const y = py(shapes[at + 1]); const r = Math.abs(shapes[at + 2]) * scale;
-      context.moveTo(x + r * Math.cos(start), y + r * Math.sin(start));
-      context.arc(x, y, r, start, end, kind === 3);
-    } else if (kind === 4) {
-      const count = shapes[at];
-      for (let k = 0; k < count; ++k) {
-        const x = px(shapes[at + 2 + 2 * k]); const y = py(shapes[at + 3 + 2 * k]);
-        if (k === 0) context.moveTo(x, y); else context.lineTo(x, y);
-      }
-      if (shapes[at + 1]) context.closePath();
-    } else if (kind === 5) {
-      context.fillRect(px(shapes[at]) - 1.5, py(shapes[at + 1]) - 1.5, 3, 3);
-    } else {
-      const x = px(shapes[at]); const y = py(shapes[at + 1]);
-      context.moveTo(x + 2.5, y);
-      context.arc(x, y, 2.5, 0, 2 * Math.PI);
+  eachShape(shapes, (drawing, colour, at) => {
+    if (colour !== current) {
+      context.stroke();
+      context.beginPath();
+      context.strokeStyle = context.fillStyle = aciColour(colour);
+      current = colour;
     }
+    drawing.draw(context, shapes, at, view);
   });
   context.stroke();
   return true;

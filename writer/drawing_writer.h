@@ -51,7 +51,7 @@
 #include "writer/entities/text_defaults.h"
 #include "writer/entities/text_entities.h"
 #include "writer/header/header_variables.h"
-#include "writer/output/drawing_output.h"
+#include "writer/output/drawing_encoding.h"
 #include "writer/records/drawing.h"
 #include "writer/structure/drawing_end.h"
 #include "writer/tables/block_list.h"

@@ -23,6 +23,7 @@
 #include "convert/release_forms/release_form.h"
 #include "reports/fatal_report.h"
 #include "reports/system_error.h"
+#include "reports/report_codes.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "convert/files/same_file.h"
+#include "reports/report_codes.h"
 
 #include <cstring>
 #include <sys/stat.h>

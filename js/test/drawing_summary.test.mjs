@@ -1,6 +1,7 @@
 // What the page shows of a drawing (web/drawing_summary.js, a plain script of the page's
-// worker, run here in a context of its own): the release and form its opening names, and the
-// model space's shapes of every kind the preview draws, in their colours.
+// worker, run here after the shape kinds of web/shape_kinds.js in a context of their own): the
+// release and form its opening names, and the model space's shapes of every kind the preview
+// draws, in their colours.
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -9,7 +10,9 @@ import { join } from 'node:path';
 import vm from 'node:vm';
 
 const context = vm.createContext({});
-vm.runInContext(readFileSync(join(process.env.DXF_SOURCE_DIR, 'web', 'drawing_summary.js'), 'utf8'), context);
+for (const script of ['shape_kinds.js', 'drawing_summary.js']) {
+  vm.runInContext(readFileSync(join(process.env.DXF_SOURCE_DIR, 'web', script), 'utf8'), context);
+}
 const { releaseOf, previewOf } = context;
 const bytes = (text) => new Uint8Array(Buffer.from(text, 'latin1'));
 const groups = (...pairs) => pairs.map(([code, value]) => `${String(code).padStart(3)}\r\n${value}\r\n`).join('');

@@ -12,6 +12,7 @@
 
 #include "dxfconvert/dxfconvert.h"
 #include "dxfconvert/dxfdrawing.h"
+#include "reports/failure_record.h"
 #include "writer/drawing/drawing_files.h"
 #include "tests/support/temp_dir.h"
 

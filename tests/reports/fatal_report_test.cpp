@@ -5,6 +5,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+#include "reports/failure_record.h"
 #include "reports/fatal_report.h"
 #include "reports/system_error.h"
 

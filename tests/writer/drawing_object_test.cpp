@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "writer/output/text_encoding.h"
+#include "writer/records/drawing_internals.h"
 #include "tests/support/program_run.h"
 #include "tests/writer/later_groups.h"
 #include "tests/writer/writer_fixture.h"

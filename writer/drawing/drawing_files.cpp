@@ -1,5 +1,6 @@
 #include "writer/drawing/drawing_files.h"
 
+#include "writer/records/drawing_internals.h"
 #include "writer/structure/drawing_structure.h"
 
 using namespace writer;

@@ -15,16 +15,16 @@
 // output holds every byte written before the failure and is closed, and a new drawing may be
 // opened afterwards.
 
-#include "reports/failure_record.h"
+#include "reports/failure_mode.h"
 #include "reports/fatal_report.h"  // ReportedFailure
-#include "writer/output/drawing_output.h"
+#include "writer/output/drawing_encoding.h"
 #include "writer/records/drawing.h"
 
 // How failures end for every drawing opened from here on, and for the operations outside an
 // open drawing: FailureMode::EndProcess (the default) or FailureMode::Throw.
 void set_writer_failure_mode(FailureMode mode);
 
-// The record the default drawing's operations report on.
+// The record the default drawing's operations report on (reports/failure_record.h).
 FailureRecord& writer_failures();
 
 // Opens the drawing in `encoding`, binary or ASCII (an ASCII drawing holds the same groups, as

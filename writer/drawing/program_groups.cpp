@@ -7,6 +7,7 @@
 #include "reports/fatal_report.h"
 #include "writer/entities/blocks.h"
 #include "writer/output/drawing_output.h"
+#include "writer/records/drawing_internals.h"
 #include "writer/structure/drawing_structure.h"
 
 using namespace writer;

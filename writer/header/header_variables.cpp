@@ -9,6 +9,7 @@
 #include "writer/header/classes_section.h"
 #include "writer/output/drawing_output.h"
 #include "writer/output/group_values.h"
+#include "writer/records/drawing_internals.h"
 
 using namespace writer;
 

@@ -24,11 +24,8 @@
 #include "convert/files/output_file.h"
 #include "convert/release_forms/group_encoding.h"
 #include "reports/failure_record.h"
+#include "writer/output/drawing_encoding.h"
 #include "writer/output/text_encoding.h"
-
-// The encoding of a drawing's file: binary (the sentinel and binary groups) or ASCII (code and
-// value lines, as the binary-to-ASCII conversion writes them, and no sentinel).
-enum class DrawingEncoding : std::uint8_t { Binary = 0, Ascii = 1 };
 
 struct DrawingOutput {
   explicit DrawingOutput(FailureMode mode) : failures(mode), standing_mode(mode) {}

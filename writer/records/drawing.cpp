@@ -1,6 +1,19 @@
 #include "writer/records/drawing.h"
 
 #include "reports/fatal_report.h"
+#include "writer/records/drawing_internals.h"
+
+struct Drawing::Internals {
+  explicit Internals(FailureMode mode) : output(mode) {}
+  DrawingOutput output;
+  DrawingStructureState structure;
+};
+
+Drawing::Drawing(FailureMode mode)
+    : internals_(std::make_unique<Internals>(mode)),
+      output(internals_->output),
+      structure(internals_->structure),
+      release(&RELEASE_10) {}
 
 Drawing::~Drawing() {
   try {

@@ -9,18 +9,23 @@
 // EntityProperties, layer_list, ...); every writer operation has the same form that takes a
 // drawing first.
 
-#include "reports/failure_record.h"
-#include "writer/output/drawing_output.h"
+#include <memory>
+
+#include "reports/failure_mode.h"
 #include "writer/records/entity_records.h"
 #include "writer/records/header_variables_record.h"
-#include "writer/records/release_table.h"
-#include "writer/records/structure_record.h"
 #include "writer/records/table_lists.h"
+
+// The writer's own parts of a drawing, whose types a program never needs: they are declared
+// here and defined by writer/records/drawing_internals.h, which the writer's code includes.
+struct DrawingOutput;
+struct DrawingStructureState;
+struct ReleaseRow;
 
 struct Drawing {
   // Failures end as `mode` says: the process ends with the report (the default), or the
   // report is thrown as a ReportedFailure (reports/fatal_report.h).
-  explicit Drawing(FailureMode mode = FailureMode::EndProcess) : output(mode) {}
+  explicit Drawing(FailureMode mode = FailureMode::EndProcess);
   // Writes out and closes a drawing that is still open; a failure then ends the process in
   // FailureMode::EndProcess and is dropped in FailureMode::Throw (nothing may be thrown here),
   // so a program that wants to see it calls close_output first.
@@ -28,15 +33,22 @@ struct Drawing {
   Drawing(const Drawing&) = delete;
   Drawing& operator=(const Drawing&) = delete;
 
-  DrawingOutput output;
+ private:
+  // The output and the structure live apart, first made and last gone as before; the writer
+  // reaches them through the references below, so its code reads d.output and d.structure.
+  struct Internals;
+  std::unique_ptr<Internals> internals_;
+
+ public:
+  DrawingOutput& output;
   HeaderVariablesState header;
   TableLists tables;
   ActiveViewportSettingsState viewport;
   EntityPropertiesState entity;
   TextDefaultsState text;
   AttributeDefaultsState attributes;
-  DrawingStructureState structure;
-  const ReleaseRow* release = &RELEASE_10;  // the release of the header written
+  DrawingStructureState& structure;
+  const ReleaseRow* release;  // the release of the header written (RELEASE_10 before)
 };
 
 // The process's default drawing, on which the free functions work. Its output is written out

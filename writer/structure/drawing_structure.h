@@ -28,7 +28,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "writer/records/drawing.h"
+#include "writer/records/drawing_internals.h"
 #include "writer/records/structure_record.h"
 
 // A new drawing: release 10, nothing written. Opening the drawing calls it; the block list

@@ -2,7 +2,7 @@
 // The OBJECTS section of a drawing of R2000 or later, before the end of the drawing, which
 // end_drawing writes; a release-10 drawing has none.
 
-#include "writer/records/drawing.h"
+#include "writer/records/drawing_internals.h"
 
 // OBJECTS: the root dictionary naming ACAD_GROUP (empty), ACAD_LAYOUT (the layouts "Model" and
 // "Layout1", bound to the *Model_Space and *Paper_Space records), ACAD_MLINESTYLE (the

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "reports/fatal_report.h"
+#include "writer/records/drawing_internals.h"
 
 using namespace writer;
 

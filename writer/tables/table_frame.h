@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "writer/records/drawing.h"
+#include "writer/records/drawing_internals.h"
 #include "writer/tables/block_list.h"
 
 // What the frame needs to know of a table.

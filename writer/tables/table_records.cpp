@@ -4,6 +4,7 @@
 #include <string>
 
 #include "reports/fatal_report.h"
+#include "writer/records/drawing_internals.h"
 
 using namespace writer;
 

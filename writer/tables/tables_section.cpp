@@ -9,6 +9,7 @@
 
 #include "reports/fatal_report.h"
 #include "writer/output/group_values.h"
+#include "writer/records/drawing_internals.h"
 #include "writer/tables/record_groups.h"
 #include "writer/tables/table_frame.h"
 #include "writer/tables/table_records.h"
