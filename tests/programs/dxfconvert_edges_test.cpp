@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "tests/programs/one_file_conversion.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,14 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string PLAN = SAMPLES_DIR "/floor_plan.dxf";
-
-std::string converted_by(const std::string& program, const std::string& input, const TempDir& dir) {
-  const std::string output = dir.file("one_file_output");
-  run_program(program, {input, output});
-  std::string bytes = read_file(output);
-  fs::remove(output);
-  return bytes;
-}
 
 // The summary up to its time, which varies.
 std::string summary_without_time(const std::string& out) { return out.substr(0, out.rfind(';')); }

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "tests/programs/one_file_conversion.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -26,14 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string PLAN = SAMPLES_DIR "/floor_plan.dxf";
-
-std::string converted_by(const std::string& program, const std::string& input, const TempDir& dir) {
-  const std::string output = dir.file("one_file_output");
-  run_program(program, {input, output});
-  std::string bytes = read_file(output);
-  fs::remove(output);
-  return bytes;
-}
 
 std::string summary_of_one(std::int64_t in, std::int64_t out) {
   return "1 file: 1 converted, 0 failed, 0 skipped; " + std::to_string(in) + " bytes in, " + std::to_string(out) +
