@@ -9,7 +9,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "convert/ascii_to_binary/ascii_groups.h"
+#include "convert/loops/ascii_groups.h"
 #include "convert/pipeline/parallel_pipeline.h"
 #include "convert/pipeline/parallel_reading.h"
 

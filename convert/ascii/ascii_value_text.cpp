@@ -1,4 +1,4 @@
-#include "convert/ascii_to_binary/ascii_value_text.h"
+#include "convert/ascii/ascii_value_text.h"
 
 #include <cerrno>
 

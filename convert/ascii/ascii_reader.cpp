@@ -1,4 +1,4 @@
-#include "convert/ascii_to_binary/ascii_reader.h"
+#include "convert/ascii/ascii_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "convert/ascii_to_binary/ascii_value_text.h"
-#include "convert/ascii_to_binary/header_walk.h"
-#include "convert/ascii_to_binary/hex_digits.h"
-#include "convert/ascii_to_binary/long_string_measure.h"
+#include "convert/ascii/ascii_value_text.h"
+#include "convert/ascii/header_walk.h"
+#include "convert/ascii/hex_digits.h"
+#include "convert/ascii/long_string_measure.h"
 #include "convert/files/long_values.h"
 #include "convert/files/spilled_value.h"
 #include "convert/numbers/integer_rule.h"
@@ -19,7 +19,7 @@
 #include "convert/numbers/real_rule_scan.h"
 #include "convert/numbers/short_integer_text.h"
 #include "convert/numbers/six_decimal_real.h"
-#include "convert/release_forms/caret_rule.h"
+#include "convert/ascii/caret_rule.h"
 #include "convert/release_forms/release_form.h"
 #include "reports/fatal_report.h"
 #include "reports/system_error.h"

@@ -1,12 +1,12 @@
-#include "convert/binary_to_ascii/binary_to_ascii.h"
+#include "convert/conversion/binary_to_ascii.h"
 
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 
-#include "convert/binary_to_ascii/binary_groups.h"
-#include "convert/binary_to_ascii/binary_reader.h"
+#include "convert/loops/binary_groups.h"
+#include "convert/binary/binary_reader.h"
 #include "convert/pipeline/parallel_binary_to_ascii.h"
 #include "reports/fatal_report.h"
 

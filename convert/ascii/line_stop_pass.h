@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "convert/files/line_stops.h"
+#include "convert/ascii/line_stops.h"
 
 namespace {
 

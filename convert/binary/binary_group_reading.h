@@ -14,7 +14,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "convert/binary_to_ascii/binary_reader.h"
+#include "convert/binary/binary_reader.h"
 #include "convert/release_forms/release_form.h"
 
 // Reports a failed or cut read with `code` at the bytes taken so far.

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "convert/ascii_to_binary/hex_digits.h"
+#include "convert/ascii/hex_digits.h"
 #include "convert/files/long_values.h"
 #include "convert/files/spilled_value.h"
 

@@ -1,11 +1,11 @@
-#include "convert/ascii_to_binary/ascii_groups.h"
+#include "convert/loops/ascii_groups.h"
 
 #include <cstring>
 #include <string>
 
-#include "convert/ascii_to_binary/binary_emitter.h"
-#include "convert/ascii_to_binary/marked_groups.h"
-#include "convert/release_forms/caret_rule.h"
+#include "convert/binary/binary_emitter.h"
+#include "convert/loops/marked_groups.h"
+#include "convert/ascii/caret_rule.h"
 #include "convert/release_forms/release_form.h"
 
 namespace {

@@ -1,13 +1,13 @@
-#include "convert/ascii_to_binary/marked_groups.h"
+#include "convert/loops/marked_groups.h"
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#include "convert/ascii_to_binary/ascii_value_text.h"
+#include "convert/ascii/ascii_value_text.h"
 #include "convert/numbers/aligned_digits.h"
 #include "convert/numbers/integer_rule.h"
-#include "convert/release_forms/caret_rule.h"
+#include "convert/ascii/caret_rule.h"
 #include "convert/release_forms/release_form.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // it, chosen once.
 #include <emmintrin.h>
 
-#include "convert/files/line_stop_pass.h"
-#include "convert/files/line_stops.h"
+#include "convert/ascii/line_stop_pass.h"
+#include "convert/ascii/line_stops.h"
 
 // In a file of its own, built for AVX2.
 void avx2_line_stops(const char* data, std::size_t size, std::uint64_t* marks);

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "convert/files/input_file.h"
-#include "convert/files/line_stops.h"
+#include "convert/ascii/line_stops.h"
 #include "convert/files/long_values.h"
 
 class TextInput {

@@ -2,7 +2,7 @@
 // The loop of the binary-to-ASCII conversion: one group read, one group written, until the
 // drawing ends. The sequential conversion and the parallel conversion's workers run it alike.
 
-#include "convert/binary_to_ascii/binary_reader.h"
+#include "convert/binary/binary_reader.h"
 #include "convert/release_forms/group_encoding.h"
 #include "convert/files/output_file.h"
 

@@ -1,4 +1,4 @@
-#include "convert/release_forms/caret_rule.h"
+#include "convert/ascii/caret_rule.h"
 
 #include <bit>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "convert/binary_to_ascii/binary_reader.h"
+#include "convert/binary/binary_reader.h"
 
-#include "convert/binary_to_ascii/binary_group_reading.h"
+#include "convert/binary/binary_group_reading.h"
 
 #include <algorithm>
 #include <bit>

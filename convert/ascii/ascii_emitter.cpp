@@ -1,9 +1,9 @@
-#include "convert/binary_to_ascii/ascii_emitter.h"
+#include "convert/ascii/ascii_emitter.h"
 
 #include <charconv>
 #include <cstdint>
 
-#include "convert/binary_to_ascii/ascii_group_writing.h"
+#include "convert/ascii/ascii_group_writing.h"
 
 void emit_wide_code_line(OutputFile& out, std::uint16_t code) {
   char* const start = out.reserve(5 + sizeof ASCII_LINE_END);

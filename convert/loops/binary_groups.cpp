@@ -1,9 +1,9 @@
-#include "convert/binary_to_ascii/binary_groups.h"
+#include "convert/loops/binary_groups.h"
 
 #include <cstring>
 
-#include "convert/binary_to_ascii/ascii_group_writing.h"
-#include "convert/binary_to_ascii/binary_group_reading.h"
+#include "convert/ascii/ascii_group_writing.h"
+#include "convert/binary/binary_group_reading.h"
 
 namespace {
 

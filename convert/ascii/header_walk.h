@@ -6,7 +6,7 @@
 // the recognizer: the code line by the integer rule (its low 16 bits, the code of every later
 // form; a later header's 330 or 1001 is no release-10 code wrapped to 74 or 233), the value line
 // as the later forms read a String. Lines are cut as the text input cuts them
-// (convert/files/text_input.h): every carriage return dropped, SUB ending the input, a line's
+// (convert/ascii/text_input.h): every carriage return dropped, SUB ending the input, a line's
 // text ending at its first NUL. Only a value's first characters are kept, as many as a value
 // the recognizer matches can have, so a value of any length costs nothing here; what bounds the
 // walk is the caller's count of bytes.

@@ -2,7 +2,7 @@
 // the processor has it.
 #include <immintrin.h>
 
-#include "convert/files/line_stop_pass.h"
+#include "convert/ascii/line_stop_pass.h"
 
 namespace {
 

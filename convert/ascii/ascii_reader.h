@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "convert/ascii_to_binary/short_line_values.h"
+#include "convert/ascii/short_line_values.h"
 #include "convert/release_forms/group_encoding.h"
 #include "convert/files/input_file.h"
 #include "convert/files/spilled_value.h"
-#include "convert/files/text_input.h"
+#include "convert/ascii/text_input.h"
 
 inline constexpr const char* ASCII_READ_FAILURE = "Unable to read ascii dxf.";
 inline constexpr const char* ASCII_HEX_FAILURE = "Invalid hex data in ascii dxf.";

@@ -2,7 +2,7 @@
 // The loop of the ASCII-to-binary conversion: one group read, one group written, until the
 // drawing ends. The sequential conversion and the parallel conversion's workers run it alike.
 
-#include "convert/ascii_to_binary/ascii_reader.h"
+#include "convert/ascii/ascii_reader.h"
 #include "convert/release_forms/group_encoding.h"
 #include "convert/files/output_file.h"
 

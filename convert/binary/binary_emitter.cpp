@@ -1,4 +1,4 @@
-#include "convert/ascii_to_binary/binary_emitter.h"
+#include "convert/binary/binary_emitter.h"
 
 #include <algorithm>
 #include <bit>

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "convert/binary_to_ascii/ascii_emitter.h"
+#include "convert/ascii/ascii_emitter.h"
 #include "convert/numbers/real_text.h"
-#include "convert/release_forms/caret_rule.h"
+#include "convert/ascii/caret_rule.h"
 
 // A code line above 255 (the later forms only): a conversion.
 void emit_wide_code_line(OutputFile& out, std::uint16_t code);

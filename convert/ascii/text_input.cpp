@@ -1,4 +1,4 @@
-#include "convert/files/text_input.h"
+#include "convert/ascii/text_input.h"
 
 #include <algorithm>
 #include <array>

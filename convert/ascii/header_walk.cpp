@@ -1,4 +1,4 @@
-#include "convert/ascii_to_binary/header_walk.h"
+#include "convert/ascii/header_walk.h"
 
 #include <string_view>
 

@@ -1,13 +1,13 @@
-#include "convert/ascii_to_binary/ascii_to_binary.h"
+#include "convert/conversion/ascii_to_binary.h"
 
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 
-#include "convert/ascii_to_binary/ascii_groups.h"
-#include "convert/ascii_to_binary/ascii_reader.h"
-#include "convert/ascii_to_binary/binary_emitter.h"
+#include "convert/loops/ascii_groups.h"
+#include "convert/ascii/ascii_reader.h"
+#include "convert/binary/binary_emitter.h"
 #include "convert/files/byte_order_mark.h"
 #include "convert/pipeline/parallel_ascii_to_binary.h"
 #include "reports/fatal_report.h"
