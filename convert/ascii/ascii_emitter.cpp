@@ -3,8 +3,6 @@
 #include <charconv>
 #include <cstdint>
 
-#include "convert/ascii/ascii_group_writing.h"
-
 void emit_wide_code_line(OutputFile& out, std::uint16_t code) {
   char* const start = out.reserve(5 + sizeof ASCII_LINE_END);
   char* at = std::to_chars(start, start + 5, code).ptr;

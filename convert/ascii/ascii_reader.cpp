@@ -12,6 +12,7 @@
 #include "convert/ascii/header_walk.h"
 #include "convert/ascii/hex_digits.h"
 #include "convert/ascii/long_string_measure.h"
+#include "convert/ascii/trim_rule.h"
 #include "convert/files/long_values.h"
 #include "convert/files/spilled_value.h"
 #include "convert/numbers/integer_rule.h"
@@ -280,13 +281,6 @@ void read_long_value_line(GroupRecord& record, AsciiReader& reader, const char* 
   } else {
     with_release_form(reader.form, [&]<ReleaseForm Form>() { read_later_value<Form>(record, reader, text, text_size); });
   }
-}
-
-std::string_view trimmed_view(const std::string& line) {
-  std::string_view text(line);
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
 }
 
 // A read ahead that could not read its line: the conversion's own read of it reports.

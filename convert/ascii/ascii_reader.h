@@ -74,18 +74,6 @@ struct AsciiReader {
   int held_failure = 0;
 };
 
-// Trims a line in place: blanks and tabs before the text, blanks after it. Gives the text's
-// first character and ends the text with a NUL. Inline, as it runs on every line.
-inline char* trim_ascii_line(char* text, std::size_t size, std::size_t& trimmed_size) {
-  char* first = text;
-  char* last = text + size;
-  while (first != last && (*first == ' ' || *first == '\t')) ++first;
-  while (last != first && last[-1] == ' ') --last;
-  *last = '\0';
-  trimmed_size = static_cast<std::size_t>(last - first);
-  return first;
-}
-
 // Reads the drawing's leading header ahead and sets `reader.form` from its $ACADVER
 // (convert/release_forms/release_form.h). The opening groups (comments, 0 SECTION, 2 HEADER)
 // are held as lines, as they stand, and read again as the drawing's first lines; the header's

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "convert/ascii/hex_digits.h"
+#include "convert/ascii/trim_rule.h"
 #include "convert/files/long_values.h"
 #include "convert/files/spilled_value.h"
 
@@ -34,11 +35,11 @@ class LongStringMeasure {
       keep(p, n);
       return;
     }
-    for (; leading_ && n > 0 && (*p == ' ' || *p == '\t'); ++p, --n) ++lead_;
+    for (; leading_ && n > 0 && is_leading_blank(*p); ++p, --n) ++lead_;
     if (n == 0) return;
     leading_ = false;
     std::size_t content = n;
-    while (content > 0 && p[content - 1] == ' ') --content;
+    while (content > 0 && is_trailing_blank(p[content - 1])) --content;
     if (content > 0) {
       keep_blanks();
       keep(p, content);

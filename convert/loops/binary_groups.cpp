@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "convert/ascii/ascii_group_writing.h"
+#include "convert/ascii/ascii_emitter.h"
 #include "convert/binary/binary_group_reading.h"
 
 namespace {

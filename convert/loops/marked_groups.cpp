@@ -8,6 +8,7 @@
 #include "convert/numbers/aligned_digits.h"
 #include "convert/numbers/integer_rule.h"
 #include "convert/ascii/caret_rule.h"
+#include "convert/ascii/trim_rule.h"
 #include "convert/release_forms/release_form.h"
 
 namespace {
@@ -16,22 +17,6 @@ namespace {
 inline std::size_t line_size(const char* start, const char* end) {
   const auto size = static_cast<std::size_t>(end - start);
   return size != 0 && end[-1] == '\r' ? size - 1 : size;
-}
-
-// Where a line's text lies once trimmed as the group reader trims it (blanks and tabs before,
-// blanks after), the line left as it is.
-inline void trim_bounds(const char*& text, std::size_t& size) {
-  const char* first = text;
-  const char* last = text + size;
-  while (first != last && (*first == ' ' || *first == '\t')) ++first;
-  while (last != first && last[-1] == ' ') --last;
-  text = first;
-  size = static_cast<std::size_t>(last - first);
-}
-
-// The same, tested first: most lines have nothing to trim.
-[[gnu::always_inline]] inline void trim_if_needed(const char*& text, std::size_t& size) {
-  if (size != 0 && (text[0] == ' ' || text[0] == '\t' || text[size - 1] == ' ')) [[unlikely]] trim_bounds(text, size);
 }
 
 // An integer line (any kind but Integer64) by the rule that reads code lines.

@@ -7,6 +7,7 @@
 
 #include "convert/ascii/ascii_reader.h"
 #include "convert/ascii/text_input.h"
+#include "convert/ascii/trim_rule.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "convert/binary/binary_emitter.h"
-#include "convert/ascii/ascii_group_writing.h"
+#include "convert/ascii/ascii_emitter.h"
 #include "reports/fatal_report.h"
 
 namespace {
