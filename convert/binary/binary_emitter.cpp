@@ -1,41 +1,23 @@
 #include "convert/binary/binary_emitter.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 
 namespace {
-
-// Appends the bytes of a number least significant first.
-template <typename Number>
-void append_little_endian(OutputFile& out, const void* value) {
-  if constexpr (std::endian::native == std::endian::little) {
-    out.append(value, sizeof(Number));
-  } else {
-    const auto* bytes = static_cast<const char*>(value);
-    for (std::size_t i = sizeof(Number); i > 0; --i) out.append_byte(bytes[i - 1]);
-  }
-}
 
 template <ReleaseForm Form>
 void append_code(OutputFile& out, std::uint16_t code) {
   out.begin_item(OutputItem::Code);
-  switch (Form) {
-    case ReleaseForm::Release10:
-      out.append_byte(static_cast<char>(code));
-      return;
-    case ReleaseForm::OneByteCodes:
-      if (code < CODE_ESCAPE) {
-        out.append_byte(static_cast<char>(code));
-        return;
-      }
-      out.append_byte(static_cast<char>(CODE_ESCAPE));
-      break;
-    case ReleaseForm::TwoByteCodes:
-      break;
-  }
-  out.append_byte(static_cast<char>(code & 0xff));
-  out.append_byte(static_cast<char>(code >> 8));
+  char* const at = out.reserve(BINARY_CODE_MAX);
+  out.commit(static_cast<std::size_t>(put_binary_code<Form>(at, code) - at));
+}
+
+// A number of `Number` type stored at `value`.
+template <typename Number>
+void append_number(OutputFile& out, const void* value) {
+  Number number;
+  std::memcpy(&number, value, sizeof number);
+  char* const at = out.reserve(sizeof number);
+  out.commit(static_cast<std::size_t>(put_binary_number(at, number) - at));
 }
 
 template <ReleaseForm Form>
@@ -54,38 +36,18 @@ void emit_chunk(OutputFile& out, std::uint16_t code, const char* bytes, std::siz
 
 }  // namespace
 
-void emit_binary_group(OutputFile& out, std::uint8_t code, const void* value) {
-  out.begin_item(OutputItem::Code);
-  out.append_byte(static_cast<char>(code));
-  out.begin_item(OutputItem::Value);
-  switch (kind_of_code(code)) {
-    case ValueKind::String: {
-      const char* text = static_cast<const char*>(value);
-      out.append(text, std::strlen(text) + 1);
-      break;
-    }
-    case ValueKind::Real:
-      append_little_endian<double>(out, value);
-      break;
-    default:
-      append_little_endian<std::int16_t>(out, value);
-      break;
-  }
-}
-
 template <ReleaseForm Form>
 void emit_binary_record_in(OutputFile& out, const GroupRecord& record) {
   if constexpr (Form == ReleaseForm::Release10) {
     // Three kinds, in the order of how often a drawing holds them.
-    out.begin_item(OutputItem::Code);
-    out.append_byte(static_cast<char>(record.code));
+    append_code<Form>(out, record.code);
     out.begin_item(OutputItem::Value);
     if (record.kind == ValueKind::String) {
       out.append(record.value, record.size + 1);
     } else if (record.kind == ValueKind::Real) {
-      append_little_endian<double>(out, record.value);
+      append_number<double>(out, record.value);
     } else {
-      append_little_endian<std::int16_t>(out, record.value);
+      append_number<std::int16_t>(out, record.value);
     }
     return;
   }
@@ -100,19 +62,19 @@ void emit_binary_record_in(OutputFile& out, const GroupRecord& record) {
       out.append(record.value, record.size + 1);
       break;
     case ValueKind::Real:
-      append_little_endian<double>(out, record.value);
+      append_number<double>(out, record.value);
       break;
     case ValueKind::Integer:
-      append_little_endian<std::int16_t>(out, record.value);
+      append_number<std::int16_t>(out, record.value);
       break;
     case ValueKind::Integer32:
-      append_little_endian<std::int32_t>(out, record.value);
+      append_number<std::int32_t>(out, record.value);
       break;
     case ValueKind::Integer64:
-      append_little_endian<std::int64_t>(out, record.value);
+      append_number<std::int64_t>(out, record.value);
       break;
     case ValueKind::Boolean:
-      out.append(record.value, 1);
+      append_number<std::uint8_t>(out, record.value);
       break;
     case ValueKind::Chunk:
       break;

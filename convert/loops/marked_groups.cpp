@@ -9,6 +9,7 @@
 #include "convert/numbers/integer_rule.h"
 #include "convert/ascii/caret_rule.h"
 #include "convert/ascii/trim_rule.h"
+#include "convert/binary/binary_emitter.h"
 #include "convert/release_forms/release_form.h"
 
 namespace {
@@ -26,30 +27,6 @@ inline std::size_t line_size(const char* start, const char* end) {
   const char* text = line;
   trim_bounds(text, size);
   return parse_code_text(text, size);
-}
-
-template <typename Number>
-[[gnu::always_inline]] inline char* put_number(char* at, Number value) {
-  std::memcpy(at, &value, sizeof value);
-  return at + sizeof value;
-}
-
-// A group's code in the form's binary encoding.
-template <ReleaseForm Form>
-[[gnu::always_inline]] inline char* put_code(char* at, std::uint16_t code) {
-  if constexpr (Form == ReleaseForm::Release10) {
-    *at = static_cast<char>(code);
-    return at + 1;
-  } else if constexpr (Form == ReleaseForm::OneByteCodes) {
-    if (code < CODE_ESCAPE) [[likely]] {
-      *at = static_cast<char>(code);
-      return at + 1;
-    }
-    *at = static_cast<char>(CODE_ESCAPE);
-    return put_number(at + 1, code);
-  } else {
-    return put_number(at, code);
-  }
 }
 
 // Copies a String's bytes and its NUL; up to 15 bytes past the NUL may be written over and as
@@ -155,7 +132,7 @@ bool convert_marked_groups(AsciiReader& reader, OutputFile& out) {
     }
 
     *room.item++ = OutputFile::item_start(room, OutputItem::Code);
-    room.at = put_code<Form>(room.at, code);
+    room.at = put_binary_code<Form>(room.at, code);
     *room.item++ = OutputFile::item_start(room, OutputItem::Value);
     ++groups;
     marked_again = false;
@@ -176,20 +153,20 @@ bool convert_marked_groups(AsciiReader& reader, OutputFile& out) {
       const char* text = value_line;
       std::size_t size = value_size;
       trim_if_needed(text, size);
-      room.at = put_number(room.at, read_real_text_in_window(text, size, reader.file));
+      room.at = put_binary_number(room.at, read_real_text_in_window(text, size, reader.file));
     } else if (kind == ValueKind::Integer64) {
       const char* text = value_line;
       std::size_t size = value_size;
       trim_bounds(text, size);
-      room.at = put_number(room.at, parse_integer_rule_64(text, text + size));
+      room.at = put_binary_number(room.at, parse_integer_rule_64(text, text + size));
     } else {
       const auto value = static_cast<std::int32_t>(read_kept(reader.integer_lines, value_line, value_size, read_integer));
       if (Form == ReleaseForm::Release10 || kind == ValueKind::Integer) {
-        room.at = put_number(room.at, static_cast<std::int16_t>(value));
+        room.at = put_binary_number(room.at, static_cast<std::int16_t>(value));
       } else if (kind == ValueKind::Integer32) {
-        room.at = put_number(room.at, value);
+        room.at = put_binary_number(room.at, value);
       } else {
-        room.at = put_number(room.at, static_cast<std::uint8_t>(value));
+        room.at = put_binary_number(room.at, static_cast<std::uint8_t>(value));
       }
     }
   }
