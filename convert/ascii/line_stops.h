@@ -34,3 +34,7 @@ struct NamedLineStopKernel {
 
 // The kernels this processor can run, the plain loop (the reference) first.
 std::vector<NamedLineStopKernel> line_stop_kernels();
+
+// The line feeds in [data, data + size), where the parallel conversion's splitter spends its
+// time: by SSE2 on every x86-64, eight bytes a word elsewhere.
+std::uint64_t count_line_feeds(const char* data, std::size_t size);

@@ -1,5 +1,5 @@
 // The line stops on x86-64: SSE2, which every such processor has, or AVX2 where this one has
-// it, chosen once.
+// it, chosen once; the line feeds counted by SSE2.
 #include <emmintrin.h>
 
 #include "convert/ascii/line_stop_pass.h"
@@ -43,6 +43,27 @@ bool has_avx2() {
 const LineStopKernel FASTEST_KERNEL = has_avx2() ? avx2_line_stops : sse2_line_stops;
 
 }  // namespace
+
+// Sixteen bytes a compare: a byte's match adds 1 to its lane of a running sum, for at most 255
+// steps so no lane overflows, then the lanes are added up.
+std::uint64_t count_line_feeds(const char* data, std::size_t size) {
+  std::uint64_t count = 0;
+  std::size_t i = 0;
+  const __m128i line_feed = _mm_set1_epi8('\n');
+  const __m128i zero = _mm_setzero_si128();
+  while (i + 16 <= size) {
+    __m128i sums = zero;
+    for (int steps = 0; steps < 255 && i + 16 <= size; ++steps, i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+      sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(bytes, line_feed));  // a match is -1
+    }
+    const __m128i halves = _mm_sad_epu8(sums, zero);  // two sums of eight lanes each
+    count += static_cast<std::uint64_t>(_mm_cvtsi128_si32(halves)) +
+             static_cast<std::uint64_t>(_mm_extract_epi16(halves, 4));
+  }
+  for (; i < size; ++i) count += data[i] == '\n';
+  return count;
+}
 
 void find_line_stops(const char* data, std::size_t size, std::uint64_t* marks) { FASTEST_KERNEL(data, size, marks); }
 

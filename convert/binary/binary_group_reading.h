@@ -10,11 +10,8 @@
 #include <cstring>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "convert/binary/binary_reader.h"
+#include "convert/platform/byte_masks.h"
 #include "convert/release_forms/release_form.h"
 
 // Reports a failed or cut read with `code` at the bytes taken so far.
@@ -51,19 +48,13 @@ template <typename Number>
 [[gnu::always_inline]] inline const char* read_binary_string(BinaryReader& reader, std::size_t& size) {
   InputFile& file = reader.file;
   char* start = file.cursor();
-#if defined(__SSE2__)
   static_assert(InputFile::WINDOW_PADDING >= 16);
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start));
-  const auto nuls = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
-  if (nuls != 0) {
-    const auto length = static_cast<std::size_t>(std::countr_zero(nuls));
-    if (length < static_cast<std::size_t>(file.limit() - start)) [[likely]] {
-      file.advance_to(start + length + 1);
-      size = length;
-      return start;
-    }
+  const std::size_t length = first_nul_of_16(start);
+  if (length < 16 && length < static_cast<std::size_t>(file.limit() - start)) [[likely]] {
+    file.advance_to(start + length + 1);
+    size = length;
+    return start;
   }
-#endif
   auto* nul = static_cast<char*>(std::memchr(start, '\0', static_cast<std::size_t>(file.limit() - start)));
   if (nul != nullptr) [[likely]] {
     file.advance_to(nul + 1);
