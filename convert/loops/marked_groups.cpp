@@ -60,6 +60,54 @@ template <typename Read>
   return read(line, size);
 }
 
+// Whether the output's free room holds `bytes` bytes and `items` item starts.
+inline bool room_holds(const OutputFile::DirectRoom& room, std::size_t bytes, std::size_t items) {
+  return static_cast<std::size_t>(room.end - room.at) >= bytes && static_cast<std::size_t>(room.items_end - room.item) >= items;
+}
+
+// A group's value in the form's binary encoding at `at`, read from its value line as the group
+// reader reads it (a Chunk is never here); true when it is the String "EOF" of an end code, the
+// group that ends the drawing.
+template <ReleaseForm Form>
+[[gnu::always_inline]] inline bool put_value(char*& at, AsciiReader& reader, std::uint16_t code, ValueKind kind,
+                                             char* value_line, std::size_t value_size) {
+  if (kind == ValueKind::String) {
+    const char* text = value_line;
+    std::size_t size = value_size;
+    if constexpr (Form == ReleaseForm::Release10) {
+      trim_if_needed(text, size);
+    } else if constexpr (Form == ReleaseForm::TwoByteCodes) {
+      if (holds_caret(value_line, value_size)) [[unlikely]] size = decode_caret_text_in_place(value_line, value_size);
+    }
+    at = put_string(at, text, size);
+    return is_end_code(code) && size == 3 && std::memcmp(text, "EOF", 3) == 0;
+  }
+  if (kind == ValueKind::Real) {
+    const char* text = value_line;
+    std::size_t size = value_size;
+    trim_if_needed(text, size);
+    at = put_binary_number(at, read_real_text_in_window(text, size, reader.file));
+  } else if (kind == ValueKind::Integer64) {
+    const char* text = value_line;
+    std::size_t size = value_size;
+    trim_bounds(text, size);
+    at = put_binary_number(at, parse_integer_rule_64(text, text + size));
+  } else {
+    const auto read_integer = [](const char* line, std::size_t size) {
+      return static_cast<std::uint32_t>(read_integer_line(line, size));
+    };
+    const auto value = static_cast<std::int32_t>(read_kept(reader.integer_lines, value_line, value_size, read_integer));
+    if (Form == ReleaseForm::Release10 || kind == ValueKind::Integer) {
+      at = put_binary_number(at, static_cast<std::int16_t>(value));
+    } else if (kind == ValueKind::Integer32) {
+      at = put_binary_number(at, value);
+    } else {
+      at = put_binary_number(at, static_cast<std::uint8_t>(value));
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 template <ReleaseForm Form>
@@ -71,9 +119,6 @@ bool convert_marked_groups(AsciiReader& reader, OutputFile& out) {
   bool& codes_above_255 = reader.codes_above_255;
   const auto read_code = [&codes_above_255](const char* line, std::size_t size) {
     return read_code_line<Form>(codes_above_255, line, size);
-  };
-  const auto read_integer = [](const char* line, std::size_t size) {
-    return static_cast<std::uint32_t>(read_integer_line(line, size));
   };
   std::int64_t groups = 0;
   bool marked_again = false;  // the group in hand had its lines marked anew
@@ -90,13 +135,11 @@ bool convert_marked_groups(AsciiReader& reader, OutputFile& out) {
     const auto part = static_cast<std::size_t>(lines.from + LINE_STOP_CHUNK * lines.words - lines.line);
     const std::size_t bytes = OUTPUT_PER_INPUT_BYTE * part + OUTPUT_SLACK;
     const std::size_t items = part + 2;
-    if (static_cast<std::size_t>(room.end - room.at) >= bytes && static_cast<std::size_t>(room.items_end - room.item) >= items) {
-      return true;
-    }
+    if (room_holds(room, bytes, items)) return true;
     hand_back();
     out.flush();
     room = out.direct_room();
-    return static_cast<std::size_t>(room.end - room.at) >= bytes && static_cast<std::size_t>(room.items_end - room.item) >= items;
+    return room_holds(room, bytes, items);
   };
   if (!room_for_part()) return false;
   for (;;) {
@@ -136,38 +179,9 @@ bool convert_marked_groups(AsciiReader& reader, OutputFile& out) {
     *room.item++ = OutputFile::item_start(room, OutputItem::Value);
     ++groups;
     marked_again = false;
-    if (kind == ValueKind::String) {
-      const char* text = value_line;
-      std::size_t size = value_size;
-      if constexpr (Form == ReleaseForm::Release10) {
-        trim_if_needed(text, size);
-      } else if constexpr (Form == ReleaseForm::TwoByteCodes) {
-        if (holds_caret(value_line, value_size)) [[unlikely]] size = decode_caret_text_in_place(value_line, value_size);
-      }
-      room.at = put_string(room.at, text, size);
-      if (is_end_code(code) && size == 3 && std::memcmp(text, "EOF", 3) == 0) [[unlikely]] {
-        ended = true;
-        break;
-      }
-    } else if (kind == ValueKind::Real) {
-      const char* text = value_line;
-      std::size_t size = value_size;
-      trim_if_needed(text, size);
-      room.at = put_binary_number(room.at, read_real_text_in_window(text, size, reader.file));
-    } else if (kind == ValueKind::Integer64) {
-      const char* text = value_line;
-      std::size_t size = value_size;
-      trim_bounds(text, size);
-      room.at = put_binary_number(room.at, parse_integer_rule_64(text, text + size));
-    } else {
-      const auto value = static_cast<std::int32_t>(read_kept(reader.integer_lines, value_line, value_size, read_integer));
-      if (Form == ReleaseForm::Release10 || kind == ValueKind::Integer) {
-        room.at = put_binary_number(room.at, static_cast<std::int16_t>(value));
-      } else if (kind == ValueKind::Integer32) {
-        room.at = put_binary_number(room.at, value);
-      } else {
-        room.at = put_binary_number(room.at, static_cast<std::uint8_t>(value));
-      }
+    if (put_value<Form>(room.at, reader, code, kind, value_line, value_size)) [[unlikely]] {
+      ended = true;
+      break;
     }
   }
   hand_back();
