@@ -75,24 +75,7 @@ bool TextInput::read_line_slowly(char*& text, std::size_t& size) {
     while (!STOPS[static_cast<unsigned char>(*scan)]) scan = find_control_byte(scan + 1);
     if (scan > start) took_any = true;
     if (carry_.size() + static_cast<std::size_t>(scan - start) > held_max_) {
-      // More than is held. A text cut by a NUL is known already, and the rest of its line is
-      // only taken; any other is given as far as it goes, the rest to come piece by piece.
-      if (nul_at == NO_NUL) {
-        carry_.append(start, scan);
-        file_.advance_to(scan);
-        in_line_ = true;
-        text = carry_.data();
-        size = carry_.size();
-        return false;
-      }
-      if (nul_at > carry_.size()) carry_.append(start, start + (nul_at - carry_.size()));
-      file_.advance_to(scan);
-      in_line_ = true;
-      if (!skip_rest_of_line()) return false;
-      carry_.resize(nul_at);
-      text = carry_.data();
-      size = nul_at;
-      return true;
+      return give_long_line(start, scan, nul_at, text, size);
     }
     const char stop = *scan;
     if (scan == limit) {
@@ -132,6 +115,33 @@ bool TextInput::read_line_slowly(char*& text, std::size_t& size) {
     }
     break;
   }
+  give_line(copying, start, end, nul_at, text, size);
+  return true;
+}
+
+bool TextInput::give_long_line(char* start, char* scan, std::size_t nul_at, char*& text, std::size_t& size) {
+  // A text cut by a NUL is known already, and the rest of its line is only taken; any other is
+  // given as far as it goes, the rest to come piece by piece.
+  if (nul_at == NO_NUL) {
+    carry_.append(start, scan);
+    file_.advance_to(scan);
+    in_line_ = true;
+    text = carry_.data();
+    size = carry_.size();
+    return false;
+  }
+  if (nul_at > carry_.size()) carry_.append(start, start + (nul_at - carry_.size()));
+  file_.advance_to(scan);
+  in_line_ = true;
+  if (!skip_rest_of_line()) return false;
+  carry_.resize(nul_at);
+  text = carry_.data();
+  size = nul_at;
+  return true;
+}
+
+void TextInput::give_line(bool copying, char* start, char* end, std::size_t nul_at, char*& text,
+                          std::size_t& size) {
   if (copying) {
     if (end != nullptr) carry_.append(start, end);
     text = carry_.data();
@@ -141,7 +151,6 @@ bool TextInput::read_line_slowly(char*& text, std::size_t& size) {
     size = static_cast<std::size_t>(end - start);
   }
   if (nul_at != NO_NUL && nul_at < size) size = nul_at;
-  return true;
 }
 
 bool TextInput::next_piece(const char*& text, std::size_t& size) {

@@ -169,6 +169,13 @@ class TextInput {
     return size != 0 && end[-1] == '\r' ? size - 1 : size;
   }
   bool read_line_slowly(char*& text, std::size_t& size);
+  // The steps of read_line_slowly. A line that outgrew the held bytes at `scan` (its part in
+  // this block from `start`; `nul_at` where a NUL cut its text, NO_NUL for none): its text
+  // as far as it is held, or the text before its NUL with the rest of the line taken.
+  bool give_long_line(char* start, char* scan, std::size_t nul_at, char*& text, std::size_t& size);
+  // The line read: its part in this block from `start` to `end` (nullptr at the input's end),
+  // behind what `copying` gathered in carry_, cut at its NUL.
+  void give_line(bool copying, char* start, char* end, std::size_t nul_at, char*& text, std::size_t& size);
   // Makes the stops from `from` on the ones taken next, marking the window anew from there
   // unless they are marked already; false at the window's end.
   bool mark_stops_at(char* from);
