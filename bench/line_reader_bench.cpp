@@ -9,11 +9,11 @@
 #include <string>
 
 #include "bench/bench_values.h"
-#include "convert/ascii_to_binary/ascii_groups.h"
-#include "convert/ascii_to_binary/ascii_reader.h"
+#include "convert/loops/ascii_groups.h"
+#include "convert/ascii/ascii_reader.h"
 #include "convert/files/input_file.h"
 #include "convert/files/output_file.h"
-#include "convert/files/text_input.h"
+#include "convert/ascii/text_input.h"
 #include "reports/failure_record.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/bench_values.h"
-#include "convert/files/line_stops.h"
+#include "convert/ascii/line_stops.h"
 
 namespace {
 

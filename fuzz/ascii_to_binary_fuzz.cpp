@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "convert/ascii_to_binary/ascii_to_binary.h"
+#include "convert/conversion/ascii_to_binary.h"
 #include "convert/files/input_file.h"
 #include "convert/files/long_values.h"
 #include "fuzz/in_process.h"

@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "convert/binary_to_ascii/binary_to_ascii.h"
+#include "convert/conversion/binary_to_ascii.h"
 #include "convert/release_forms/group_encoding.h"
 #include "convert/files/input_file.h"
 #include "convert/files/long_values.h"

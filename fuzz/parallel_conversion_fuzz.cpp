@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "convert/ascii_to_binary/ascii_to_binary.h"
-#include "convert/binary_to_ascii/binary_groups.h"
-#include "convert/binary_to_ascii/binary_to_ascii.h"
+#include "convert/conversion/ascii_to_binary.h"
+#include "convert/loops/binary_groups.h"
+#include "convert/conversion/binary_to_ascii.h"
 #include "convert/pipeline/parallel_pipeline.h"
 #include "fuzz/in_process.h"
 

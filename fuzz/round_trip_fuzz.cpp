@@ -20,8 +20,8 @@
 #include <string>
 #include <string_view>
 
-#include "convert/ascii_to_binary/ascii_to_binary.h"
-#include "convert/binary_to_ascii/binary_to_ascii.h"
+#include "convert/conversion/ascii_to_binary.h"
+#include "convert/conversion/binary_to_ascii.h"
 #include "fuzz/in_process.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "convert/files/input_file.h"
-#include "convert/files/text_input.h"
+#include "convert/ascii/text_input.h"
 #include "fuzz/in_process.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "convert/ascii_to_binary/ascii_to_binary.h"
-#include "convert/binary_to_ascii/binary_to_ascii.h"
+#include "convert/conversion/ascii_to_binary.h"
+#include "convert/conversion/binary_to_ascii.h"
 #include "convert/release_forms/group_encoding.h"
 #include "fuzz/in_process.h"
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/binary_to_ascii/binary_to_ascii.h"
+#include "convert/conversion/binary_to_ascii.h"
 #include "convert/release_forms/group_encoding.h"
 #include "convert/release_forms/release_form.h"
 #include "fuzz/in_process.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <new>
 
-#include "convert/ascii_to_binary/ascii_to_binary.h"
-#include "convert/binary_to_ascii/binary_to_ascii.h"
+#include "convert/conversion/ascii_to_binary.h"
+#include "convert/conversion/binary_to_ascii.h"
 #include "convert/conversion/conversion_record.h"
 #include "convert/files/conversion_ends.h"
 #include "convert/files/same_file.h"

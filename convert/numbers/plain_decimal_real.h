@@ -11,12 +11,9 @@
 #include <cstring>
 #include <optional>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "convert/numbers/decimal_to_double.h"
 #include "convert/numbers/six_decimal_real.h"
+#include "convert/platform/byte_masks.h"
 
 namespace plain_decimal_detail {
 
@@ -73,29 +70,19 @@ inline std::uint64_t run_value(const char* p, std::size_t count) {
 // rule. Up to 16 bytes past `last` are read, as the reader's window allows; only the text's
 // own bytes decide. No value of this form is out of range.
 inline bool read_plain_decimal_real(const char* first, const char* last, double& value) {
-#if defined(__SSE2__)
   using namespace plain_decimal_detail;
   const bool negative = first != last && *first == '-';
   const char* const text = first + static_cast<std::size_t>(negative);
   const auto size = static_cast<std::size_t>(last - text);
   if (size < 3 || size > 19) return false;  // eighteen digits and the point at most
   // Which of the (up to 32) bytes are digits and which is a point.
-  const __m128i zero = _mm_set1_epi8('0');
-  const __m128i nine = _mm_set1_epi8(9);
-  const __m128i point = _mm_set1_epi8('.');
-  const auto masks = [&](const char* p, std::uint32_t& digits, std::uint32_t& points) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i values = _mm_sub_epi8(bytes, zero);
-    digits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(values, nine), nine)));
-    points = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, point)));
-  };
   std::uint32_t digits = 0;
   std::uint32_t points = 0;
-  masks(text, digits, points);
+  digit_and_point_masks_16(text, digits, points);
   if (size > 16) {
     std::uint32_t more_digits = 0;
     std::uint32_t more_points = 0;
-    masks(text + 16, more_digits, more_points);
+    digit_and_point_masks_16(text + 16, more_digits, more_points);
     digits |= more_digits << 16;
     points |= more_points << 16;
   }
@@ -118,10 +105,4 @@ inline bool read_plain_decimal_real(const char* first, const char* last, double&
   }
   value = negative ? -magnitude : magnitude;
   return true;
-#else
-  (void)first;
-  (void)last;
-  (void)value;
-  return false;
-#endif
 }

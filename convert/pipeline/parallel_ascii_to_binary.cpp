@@ -5,54 +5,12 @@
 #include <cerrno>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-#include "convert/ascii_to_binary/ascii_groups.h"
+#include "convert/ascii/line_stops.h"
+#include "convert/loops/ascii_groups.h"
 #include "convert/pipeline/parallel_pipeline.h"
 #include "convert/pipeline/parallel_reading.h"
 
 namespace {
-
-// Line feeds in [p, p + size), where the splitter spends its time: sixteen bytes at a time
-// where the target has SSE2 (every x86-64), eight at a time otherwise. A byte's match adds 1 to
-// its lane of a running sum, for at most 255 steps so no lane overflows, then the lanes are
-// added up.
-std::uint64_t count_line_feeds(const char* p, std::size_t size) {
-  std::uint64_t count = 0;
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i line_feed = _mm_set1_epi8('\n');
-  const __m128i zero = _mm_setzero_si128();
-  while (i + 16 <= size) {
-    __m128i sums = zero;
-    for (int steps = 0; steps < 255 && i + 16 <= size; ++steps, i += 16) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(bytes, line_feed));  // a match is -1
-    }
-    const __m128i halves = _mm_sad_epu8(sums, zero);  // two sums of eight lanes each
-    count += static_cast<std::uint64_t>(_mm_cvtsi128_si32(halves)) +
-             static_cast<std::uint64_t>(_mm_extract_epi16(halves, 4));
-  }
-#else
-  constexpr std::uint64_t ONES = 0x0101'0101'0101'0101;
-  constexpr std::uint64_t LOW7 = 0x7f7f'7f7f'7f7f'7f7f;
-  while (i + 8 <= size) {
-    std::uint64_t sums = 0;
-    for (int words = 0; words < 255 && i + 8 <= size; ++words, i += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p + i, sizeof word);
-      const std::uint64_t x = word ^ ('\n' * ONES);
-      sums += (~(((x & LOW7) + LOW7) | x | LOW7)) >> 7;
-    }
-    const std::uint64_t pairs = (sums & 0x00ff'00ff'00ff'00ff) + (sums >> 8 & 0x00ff'00ff'00ff'00ff);
-    count += (pairs * 0x0001'0001'0001'0001) >> 48;
-  }
-#endif
-  for (; i < size; ++i) count += p[i] == '\n';
-  return count;
-}
 
 // A binary drawing takes about 0.6 to 0.9 bytes for each byte of its ASCII twin.
 constexpr double BINARY_PER_ASCII_BYTE = 1.0;

@@ -1,7 +1,7 @@
 #pragma once
 // The ASCII-to-binary conversion of a large regular file on every core.
 
-#include "convert/ascii_to_binary/ascii_reader.h"
+#include "convert/ascii/ascii_reader.h"
 #include "convert/files/output_file.h"
 #include "convert/pipeline/parallel_pipeline.h"
 

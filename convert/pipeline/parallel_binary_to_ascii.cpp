@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "convert/binary_to_ascii/binary_groups.h"
+#include "convert/loops/binary_groups.h"
 #include "convert/pipeline/parallel_pipeline.h"
 #include "convert/pipeline/parallel_reading.h"
 

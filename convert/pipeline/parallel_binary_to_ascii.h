@@ -1,7 +1,7 @@
 #pragma once
 // The binary-to-ASCII conversion of a large regular file on every core.
 
-#include "convert/binary_to_ascii/binary_reader.h"
+#include "convert/binary/binary_reader.h"
 #include "convert/files/output_file.h"
 #include "convert/pipeline/parallel_pipeline.h"
 

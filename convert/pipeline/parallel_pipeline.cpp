@@ -148,89 +148,26 @@ class Pipeline {
     } release{this};
     std::optional<Report> candidate;
     std::optional<PipelineOutcome> hand_back;
-    for (std::size_t k = 0;; ++k) {
+    for (std::size_t k = 0; wait_for_job(out, k); ++k) {
       ConversionJob& job = jobs_[k % jobs_.size()];
-      {
-        // While it waits, this thread writes what is ready to be written.
-        std::unique_lock lock(mutex_);
-        for (;;) {
-          done_.wait(lock, [&] {
-            return converted_[k % jobs_.size()] == k || k >= total_ || write_failed_ || may_write();
-          });
-          if (write_failed_) {
-            lock.unlock();
-            write_in_order_after_failure(out);
-            lock.lock();
-          } else if (converted_[k % jobs_.size()] == k || k >= total_) {
-            break;
-          } else {
-            write_next(lock);
-          }
-        }
-        if (converted_[k % jobs_.size()] != k) break;  // no job k: the input is all converted
-      }
       if (job.hand_back) {
         hand_back = PipelineOutcome{PipelineOutcome::End::HandedBack,
                                     job.offset - static_cast<std::int64_t>(rest_.size()), job.first_line};
         break;
       }
-      const bool misguessed = !rest_.empty();
-      misguesses_ = (misguesses_ << 1 | (misguessed ? 1U : 0U)) & 0xff;
-      if (misguessed) convert_after_rest(direction_, job, rest_);
-      rest_ = std::move(job.rest);
-      // Only the jobs written count: one past the drawing's end is not part of it.
-      codes_above_255_ |= job.codes_above_255;
-      // A group that has run on this far from its start cannot be split at a true boundary any
-      // time soon, and where most guessed starts are wrong, most jobs are converted twice: one
-      // thread goes on from the next true group, once this job's whole groups are written.
-      // (Only a binary job's start is guessed: an ASCII job never hands back here, where the
-      // number of the next line is not known.)
-      const bool misguessing =
-          misguessed && static_cast<std::size_t>(std::popcount(misguesses_)) >= misguesses_to_hand_back_;
-      if ((rest_.size() > longest_split_value_ || misguessing) && !job.failed && !job.ends_drawing) {
-        hand_back = PipelineOutcome{PipelineOutcome::End::HandedBack,
-                                    job.offset + static_cast<std::int64_t>(job.input_size), 0};
-      }
+      hand_back = take_job(job);
       record_system_error(out.failures(), job.condition);
       if (!positional_) {
         write_in_order(out, k);
         if (hand_back) break;
         continue;
       }
-      job.recorded = out.failures().condition;
-      job.at = next_at_;
-      next_at_ += static_cast<std::int64_t>(job.output.size());
-      // Once written, the slot may take a later job: what is still wanted of it is kept first.
-      const bool last = job.failed || job.ends_drawing;
       if (job.failed) candidate = job.failure;
-      {
-        std::lock_guard lock(mutex_);
-        job.write_state = ConversionJob::WriteState::Queued;
-        sequenced_ = k + 1;
-        writes_.push_back(k);
-      }
+      const bool last = job.failed || job.ends_drawing;
+      queue_at_offset(out, k);
       if (last || hand_back) break;
     }
-    if (!positional_) return hand_back;
-    // Everything given an offset is written before anything is reported or the file is closed.
-    bool failed = false;
-    {
-      std::unique_lock lock(mutex_);
-      for (;;) {
-        done_.wait(lock, [&] {
-          return written_ == sequenced_ || (write_failed_ && writing_ == 0 && writes_.empty()) || may_write();
-        });
-        if (written_ == sequenced_ || (write_failed_ && writing_ == 0 && writes_.empty())) break;
-        write_next(lock);
-      }
-      failed = write_failed_;
-    }
-    if (failed) {
-      write_in_order_after_failure(out);
-      return hand_back;
-    }
-    out.continue_at(next_at_, false);
-    if (candidate) report(*candidate, out.failures());
+    if (positional_) finish_positional(out, candidate);
     return hand_back;
   }
 
@@ -252,6 +189,87 @@ class Pipeline {
     const PipelineDirection* direction;
     const ConversionJob* job;
   };
+
+  // Waits until job k is converted, writing at offsets what is ready meanwhile (and in order,
+  // once a positional write has failed); false when there is no job k: the input is all
+  // converted.
+  bool wait_for_job(OutputFile& out, std::size_t k) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      done_.wait(lock, [&] {
+        return converted_[k % jobs_.size()] == k || k >= total_ || write_failed_ || may_write();
+      });
+      if (write_failed_) {
+        lock.unlock();
+        write_in_order_after_failure(out);
+        lock.lock();
+      } else if (converted_[k % jobs_.size()] == k || k >= total_) {
+        break;
+      } else {
+        write_next(lock);
+      }
+    }
+    return converted_[k % jobs_.size()] == k;
+  }
+
+  // Takes a converted job in as the next one written: converted again behind the bytes the
+  // last one left, if its start was guessed wrong. Gives where one thread goes on after it,
+  // when the splitting is to end there.
+  std::optional<PipelineOutcome> take_job(ConversionJob& job) {
+    const bool misguessed = !rest_.empty();
+    misguesses_ = (misguesses_ << 1 | (misguessed ? 1U : 0U)) & 0xff;
+    if (misguessed) convert_after_rest(direction_, job, rest_);
+    rest_ = std::move(job.rest);
+    // Only the jobs written count: one past the drawing's end is not part of it.
+    codes_above_255_ |= job.codes_above_255;
+    // A group that has run on this far from its start cannot be split at a true boundary any
+    // time soon, and where most guessed starts are wrong, most jobs are converted twice: one
+    // thread goes on from the next true group, once this job's whole groups are written.
+    // (Only a binary job's start is guessed: an ASCII job never hands back here, where the
+    // number of the next line is not known.)
+    const bool misguessing =
+        misguessed && static_cast<std::size_t>(std::popcount(misguesses_)) >= misguesses_to_hand_back_;
+    if ((rest_.size() > longest_split_value_ || misguessing) && !job.failed && !job.ends_drawing) {
+      return PipelineOutcome{PipelineOutcome::End::HandedBack, job.offset + static_cast<std::int64_t>(job.input_size), 0};
+    }
+    return std::nullopt;
+  }
+
+  // Gives job k the next offset and queues its write there, for whichever thread is free.
+  void queue_at_offset(OutputFile& out, std::size_t k) {
+    ConversionJob& job = jobs_[k % jobs_.size()];
+    job.recorded = out.failures().condition;
+    job.at = next_at_;
+    next_at_ += static_cast<std::int64_t>(job.output.size());
+    // Once written, the slot may take a later job: what is still wanted of it is kept first.
+    std::lock_guard lock(mutex_);
+    job.write_state = ConversionJob::WriteState::Queued;
+    sequenced_ = k + 1;
+    writes_.push_back(k);
+  }
+
+  // Everything given an offset is written before anything is reported or the file is closed;
+  // then the file is written on in order after it, or the candidate failure reported.
+  void finish_positional(OutputFile& out, const std::optional<Report>& candidate) {
+    bool failed = false;
+    {
+      std::unique_lock lock(mutex_);
+      for (;;) {
+        done_.wait(lock, [&] {
+          return written_ == sequenced_ || (write_failed_ && writing_ == 0 && writes_.empty()) || may_write();
+        });
+        if (written_ == sequenced_ || (write_failed_ && writing_ == 0 && writes_.empty())) break;
+        write_next(lock);
+      }
+      failed = write_failed_;
+    }
+    if (failed) {
+      write_in_order_after_failure(out);
+      return;
+    }
+    out.continue_at(next_at_, false);
+    if (candidate) report(*candidate, out.failures());
+  }
 
   // Writes job k at the file's end, as the one-thread conversion would, and reports its
   // candidate or ends the writing after it as that would.

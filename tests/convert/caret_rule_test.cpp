@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/release_forms/caret_rule.h"
+#include "convert/ascii/caret_rule.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/ascii_to_binary/ascii_reader.h"
+#include "convert/ascii/ascii_reader.h"
 #include "convert/numbers/integer_rule.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,7 +1,7 @@
 // The line stops of every kernel against their definition, byte by byte, over random blocks of
 // the bytes that matter at every alignment and length.
 
-#include "convert/files/line_stops.h"
+#include "convert/ascii/line_stops.h"
 
 #include <gtest/gtest.h>
 

@@ -22,10 +22,10 @@
 #include <thread>
 #include <vector>
 
-#include "convert/ascii_to_binary/ascii_groups.h"
-#include "convert/ascii_to_binary/ascii_to_binary.h"
-#include "convert/binary_to_ascii/binary_groups.h"
-#include "convert/binary_to_ascii/binary_to_ascii.h"
+#include "convert/loops/ascii_groups.h"
+#include "convert/conversion/ascii_to_binary.h"
+#include "convert/loops/binary_groups.h"
+#include "convert/conversion/binary_to_ascii.h"
 #include "convert/files/long_values.h"
 #include "convert/release_forms/group_encoding.h"
 #include "convert/pipeline/parallel_ascii_to_binary.h"

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "convert/ascii_to_binary/ascii_reader.h"
-#include "convert/files/text_input.h"
+#include "convert/ascii/ascii_reader.h"
+#include "convert/ascii/text_input.h"
+#include "convert/ascii/trim_rule.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "convert/ascii_to_binary/ascii_to_binary.h"
-#include "convert/binary_to_ascii/binary_to_ascii.h"
+#include "convert/conversion/ascii_to_binary.h"
+#include "convert/conversion/binary_to_ascii.h"
 #include "reports/fatal_report.h"
 #include "tests/support/binary_groups.h"
 #include "tests/support/program_run.h"

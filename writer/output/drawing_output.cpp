@@ -7,8 +7,8 @@
 #include <new>
 #include <string>
 
-#include "convert/ascii_to_binary/binary_emitter.h"
-#include "convert/binary_to_ascii/ascii_group_writing.h"
+#include "convert/binary/binary_emitter.h"
+#include "convert/ascii/ascii_emitter.h"
 #include "reports/fatal_report.h"
 
 namespace {

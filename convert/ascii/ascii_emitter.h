@@ -1,0 +1,227 @@
+#pragma once
+// Writes groups in the ASCII encoding as the system writes it: the code as an unsigned
+// decimal, then the value line, every line ended by CR LF. A group's writing is defined here so
+// that the conversion loops take it in whole; the rare lines (a code above 255, a Chunk's
+// hexadecimal digits) are out of line, in ascii_emitter.cpp.
+
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "convert/files/output_file.h"
+#include "convert/release_forms/group_encoding.h"
+#include "convert/numbers/real_text.h"
+#include "convert/ascii/caret_rule.h"
+
+// A code line above 255 (the later forms only): a conversion.
+void emit_wide_code_line(OutputFile& out, std::uint16_t code);
+// The characters of a String value line of the 2-byte form by the caret rule; the line's end is
+// not written. Each byte is encoded alone, so a value may be written in pieces.
+void append_caret_string_text(OutputFile& out, const char* text, std::size_t size);
+// A String value line of the 2-byte form by the caret rule, whatever its length or bytes.
+void emit_caret_string_line_slowly(OutputFile& out, const char* text, std::size_t size);
+// The two uppercase hexadecimal digits of each byte of a Chunk at `at`; gives the end.
+char* write_chunk_hex(const GroupRecord& record, char* at);
+
+inline constexpr char ASCII_LINE_END[] = {'\r', '\n'};
+
+inline void append_ascii_line_end(char*& at) {
+  std::memcpy(at, ASCII_LINE_END, sizeof ASCII_LINE_END);
+  at += sizeof ASCII_LINE_END;
+}
+
+// Whether a byte of `word` is a line feed (exact: no byte that is not one sets it).
+inline bool word_has_line_feed(std::uint64_t word) {
+  constexpr std::uint64_t ONES = 0x0101'0101'0101'0101;
+  const std::uint64_t x = word ^ (ONES * '\n');
+  return ((x - ONES) & ~x & (ONES * 0x80)) != 0;
+}
+
+// A String value line of 4 to 16 bytes that holds no byte to be written otherwise (a line feed;
+// under the caret rule any control character or caret): its bytes read and written as two
+// words that overlap where it is shorter than two, then CR LF. False, with nothing written,
+// for any other.
+template <bool CaretRule>
+[[gnu::always_inline]] inline bool emit_short_ascii_string_line(OutputFile& out, const char* text, std::size_t size) {
+  const auto stops = [](std::uint64_t word) { return CaretRule ? caret_escaped_marks(word) != 0 : word_has_line_feed(word); };
+  if (size - 4 > 12) return false;
+  char* at = nullptr;
+  if (size >= 8) {
+    std::uint64_t first;
+    std::uint64_t last;
+    std::memcpy(&first, text, 8);
+    std::memcpy(&last, text + size - 8, 8);
+    if (stops(first) || stops(last)) return false;
+    at = out.reserve(16 + sizeof ASCII_LINE_END);
+    std::memcpy(at, &first, 8);
+    std::memcpy(at + size - 8, &last, 8);
+  } else {
+    std::uint32_t first;
+    std::uint32_t last;
+    std::memcpy(&first, text, 4);
+    std::memcpy(&last, text + size - 4, 4);
+    if (stops(std::uint64_t{first} << 32 | last)) return false;
+    at = out.reserve(8 + sizeof ASCII_LINE_END);
+    std::memcpy(at, &first, 4);
+    std::memcpy(at + size - 4, &last, 4);
+  }
+  std::memcpy(at + size, ASCII_LINE_END, sizeof ASCII_LINE_END);
+  out.commit(size + sizeof ASCII_LINE_END);
+  return true;
+}
+
+// The characters of a String value line, each line feed as CR LF; the line's end is not written.
+[[gnu::always_inline]] inline void append_ascii_string_text(OutputFile& out, const char* text, std::size_t size) {
+  const char* line_feed = static_cast<const char*>(std::memchr(text, '\n', size));
+  while (line_feed != nullptr) {
+    out.append(text, static_cast<std::size_t>(line_feed - text));
+    out.append(ASCII_LINE_END, sizeof ASCII_LINE_END);
+    size -= static_cast<std::size_t>(line_feed + 1 - text);
+    text = line_feed + 1;
+    line_feed = static_cast<const char*>(std::memchr(text, '\n', size));
+  }
+  out.append(text, size);
+}
+
+[[gnu::always_inline]] inline void emit_ascii_string_line(OutputFile& out, const char* text, std::size_t size) {
+  if (emit_short_ascii_string_line<false>(out, text, size)) return;
+  append_ascii_string_text(out, text, size);
+  out.append(ASCII_LINE_END, sizeof ASCII_LINE_END);
+}
+
+// A value of 0 to 3 bytes (handles, layer names, flags) is looked at byte by byte.
+[[gnu::always_inline]] inline void emit_caret_string_line(OutputFile& out, const char* text, std::size_t size) {
+  if (emit_short_ascii_string_line<true>(out, text, size)) return;
+  if (size < 4) {
+    bool escaped = false;
+    for (std::size_t i = 0; i < size; ++i) escaped |= is_caret_escaped(static_cast<unsigned char>(text[i]));
+    if (!escaped) {
+      char* at = out.reserve(3 + sizeof ASCII_LINE_END);
+      for (std::size_t i = 0; i < size; ++i) at[i] = text[i];
+      std::memcpy(at + size, ASCII_LINE_END, sizeof ASCII_LINE_END);
+      out.commit(size + sizeof ASCII_LINE_END);
+      return;
+    }
+  }
+  emit_caret_string_line_slowly(out, text, size);
+}
+
+// Every code line, "0\r\n" to "255\r\n", ready to copy: one table look-up instead of a
+// conversion whose branches on the number of digits would mispredict from group to group.
+struct AsciiCodeLine {
+  char text[8];
+  std::uint8_t size;
+};
+
+inline constexpr std::array<AsciiCodeLine, 256> ASCII_CODE_LINES = [] {
+  std::array<AsciiCodeLine, 256> lines{};
+  for (int code = 0; code < 256; ++code) {
+    AsciiCodeLine& line = lines[static_cast<std::size_t>(code)];
+    int size = 0;
+    if (code >= 100) line.text[size++] = static_cast<char>('0' + code / 100);
+    if (code >= 10) line.text[size++] = static_cast<char>('0' + code / 10 % 10);
+    line.text[size++] = static_cast<char>('0' + code % 10);
+    line.text[size++] = '\r';
+    line.text[size++] = '\n';
+    line.size = static_cast<std::uint8_t>(size);
+  }
+  return lines;
+}();
+
+// The code line: the table for codes of one byte, inlined in every group's emitter.
+[[gnu::always_inline]] inline void emit_ascii_code_line(OutputFile& out, std::uint16_t code) {
+  out.begin_item(OutputItem::Code);
+  if (code < ASCII_CODE_LINES.size()) [[likely]] {
+    const AsciiCodeLine& line = ASCII_CODE_LINES[code];
+    char* at = out.reserve(sizeof line.text);
+    std::memcpy(at, line.text, sizeof line.text);  // all eight bytes; only `size` are kept
+    out.commit(line.size);
+    return;
+  }
+  emit_wide_code_line(out, code);
+}
+
+// A number of `Stored` type at `value`, as a signed or unsigned decimal by its type.
+template <typename Stored>
+inline char* write_decimal_value(const void* value, char* at) {
+  Stored number;
+  std::memcpy(&number, value, sizeof number);
+  return std::to_chars(at, at + 20, number).ptr;
+}
+
+// Release 10: three kinds, in the order of how often a drawing holds them.
+[[gnu::always_inline]] inline void emit_release10_value(OutputFile& out, const GroupRecord& record) {
+  if (record.kind == ValueKind::String) {
+    emit_ascii_string_line(out, static_cast<const char*>(record.value), record.size);
+    return;
+  }
+  char* const start = out.reserve(REAL_TEXT_MAX + sizeof ASCII_LINE_END);
+  char* at = start;
+  if (record.kind == ValueKind::Real) {
+    double value;
+    std::memcpy(&value, record.value, sizeof value);
+    at += format_real_text(value, at);
+  } else {
+    at = write_decimal_value<std::int16_t>(record.value, at);
+  }
+  append_ascii_line_end(at);
+  out.commit(static_cast<std::size_t>(at - start));
+}
+
+// The code line as a Code item, the value line as a Value item. A String of the 2-byte form is
+// written by the caret rule (caret_rule.h), so that its control characters cannot break the
+// lines; in release 10 and the 1-byte form a line feed inside a String reaches the file as
+// CR LF, as every line feed of a text file does. Reals of the later forms are written as the
+// shortest text that reads back the same, release 10's by the six-decimal rule; a Chunk as
+// uppercase hexadecimal digits.
+template <ReleaseForm Form>
+[[gnu::always_inline]] inline void emit_ascii_group_in(OutputFile& out, const GroupRecord& record) {
+  emit_ascii_code_line(out, record.code);
+  out.begin_item(OutputItem::Value);
+  if constexpr (Form == ReleaseForm::Release10) {
+    emit_release10_value(out, record);
+    return;
+  }
+  if (record.kind == ValueKind::String) {
+    if constexpr (Form == ReleaseForm::TwoByteCodes) {
+      emit_caret_string_line(out, static_cast<const char*>(record.value), record.size);
+    } else {
+      emit_ascii_string_line(out, static_cast<const char*>(record.value), record.size);
+    }
+    return;
+  }
+  // Every other value line is formatted in place: two hexadecimal digits per byte of a Chunk
+  // (whose length is one byte), or a number.
+  const std::size_t room = (record.kind == ValueKind::Chunk ? 2 * record.size : REAL_TEXT_MAX) + sizeof ASCII_LINE_END;
+  char* const start = out.reserve(room);
+  char* at = start;
+  switch (record.kind) {
+    case ValueKind::String:
+      break;
+    case ValueKind::Real: {
+      double value;
+      std::memcpy(&value, record.value, sizeof value);
+      at += format_shortest_real_text(value, at);
+      break;
+    }
+    case ValueKind::Integer:
+      at = write_decimal_value<std::int16_t>(record.value, at);
+      break;
+    case ValueKind::Integer32:
+      at = write_decimal_value<std::int32_t>(record.value, at);
+      break;
+    case ValueKind::Integer64:
+      at = write_decimal_value<std::int64_t>(record.value, at);
+      break;
+    case ValueKind::Boolean:
+      at = write_decimal_value<std::uint8_t>(record.value, at);
+      break;
+    case ValueKind::Chunk:
+      at = write_chunk_hex(record, at);
+      break;
+  }
+  append_ascii_line_end(at);
+  out.commit(static_cast<std::size_t>(at - start));
+}
