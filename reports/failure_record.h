@@ -58,8 +58,8 @@ struct FailureRecord {
   FailureRecord& operator=(const FailureRecord&) = delete;
   ~FailureRecord();
 
-  void link(PendingOutput& output);
-  void unlink(PendingOutput& output);
+  void attach(PendingOutput& output);
+  void detach(PendingOutput& output);
 };
 
 // Records `errno_value` as the last failing condition; 0 is ignored.

@@ -10,11 +10,11 @@
 
 FailureRecord::~FailureRecord() {
   // Outputs that outlive their record report nowhere from here on.
-  while (outputs != nullptr) unlink(*outputs);
+  while (outputs != nullptr) detach(*outputs);
 }
 
-void FailureRecord::link(PendingOutput& output) {
-  if (output.linked_to_ != nullptr) output.linked_to_->unlink(output);
+void FailureRecord::attach(PendingOutput& output) {
+  if (output.linked_to_ != nullptr) output.linked_to_->detach(output);
   output.next_pending_ = outputs;
   output.prev_pending_ = nullptr;
   if (outputs != nullptr) outputs->prev_pending_ = &output;
@@ -22,7 +22,7 @@ void FailureRecord::link(PendingOutput& output) {
   output.linked_to_ = this;
 }
 
-void FailureRecord::unlink(PendingOutput& output) {
+void FailureRecord::detach(PendingOutput& output) {
   if (output.linked_to_ != this) return;
   if (output.prev_pending_ != nullptr) output.prev_pending_->next_pending_ = output.next_pending_;
   else outputs = output.next_pending_;

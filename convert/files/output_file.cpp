@@ -29,7 +29,7 @@ OutputFile::OutputFile(FailureRecord& failures, const WriteFailureReport& report
       item_capacity_(item_capacity_for(capacity)) {}
 
 OutputFile::~OutputFile() {
-  failures_.unlink(*this);
+  failures_.detach(*this);
   release_descriptor();
 }
 
@@ -50,7 +50,7 @@ bool OutputFile::open_truncate(const char* name) {
   stored_ = 0;
   struct stat st {};
   positional_ = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  failures_.link(*this);
+  failures_.attach(*this);
   return true;
 }
 
@@ -65,7 +65,7 @@ bool OutputFile::open_append(const char* name) {
   fd_ = fd;
   owns_fd_ = true;
   stored_ = end > 0 ? end : 0;
-  failures_.link(*this);
+  failures_.attach(*this);
   return true;
 }
 
@@ -74,7 +74,7 @@ void OutputFile::use_descriptor(int fd) {
   fd_ = fd;
   owns_fd_ = false;
   stored_ = 0;
-  failures_.link(*this);
+  failures_.attach(*this);
 }
 
 void OutputFile::append_slow(const char* data, std::size_t size) {
@@ -116,7 +116,7 @@ void OutputFile::collect_into(std::string* sink, std::size_t watched) {
   used_ = 0;
   item_count_ = 0;
   carried_kind_ = OutputItem::Header;
-  failures_.link(*this);
+  failures_.attach(*this);
 }
 
 std::size_t OutputFile::store(const char* data, std::size_t size) {
@@ -246,7 +246,7 @@ void OutputFile::report_failure(OutputItem kind) {
 
 void OutputFile::close() {
   flush();
-  failures_.unlink(*this);
+  failures_.detach(*this);
   const int fd = std::exchange(fd_, -1);
   if (fd >= 0 && owns_fd_ && ::close(fd) != 0 && errno != EINTR) {
     record_system_error(failures_, errno);
@@ -259,7 +259,7 @@ void OutputFile::close() {
 void OutputFile::abandon() {
   used_ = 0;
   item_count_ = 0;
-  failures_.unlink(*this);
+  failures_.detach(*this);
   release_descriptor();
   sink_ = nullptr;
 }
