@@ -12,8 +12,9 @@
 // Only a release-10 binary can look like a drawing of a later form to ospreys (a code line of
 // 256 is the code byte 0, for one): such a drawing is read differently from the way kestrel
 // wrote it, and whether the passes agree is not a property of the conversions. The fuzzer
-// checks that ospreys recognises the form kestrel wrote in and leaves the other case to the
-// binary-to-ascii target, which holds ospreys' reading against the whole-input one.
+// checks that ospreys recognises the form kestrel wrote in (where kestrel completed, so that the
+// header's $ACADVER is in the binary) and leaves the other case to the binary-to-ascii target,
+// which holds ospreys' reading against the whole-input one.
 
 #include <cstddef>
 #include <cstdint>
@@ -63,13 +64,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input = std::string("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n") + FRAME_VERSIONS[data[1] & 3] + "\n" + input.substr(2);
   }
   ascii.assign(input);
-  run_conversion(convert_ascii_to_binary, ascii, binary);
+  const ConversionOutcome converted = run_conversion(convert_ascii_to_binary, ascii, binary);
   const std::string original_binary = binary.contents();
 
+  // A header may name its release after other variables, so a reading that failed in the header
+  // may have cut the binary before $ACADVER: ospreys then has no version to find. A completed
+  // conversion wrote the whole header.
   const ReleaseForm read_as = expected_ascii_release(input);
   const ReleaseForm written_as = expected_binary_release(original_binary);
   if (written_as != read_as) {
-    if (read_as != ReleaseForm::Release10) report_mismatch("the form of kestrel's binary", form_name(read_as), form_name(written_as));
+    if (read_as != ReleaseForm::Release10 && converted.completed) {
+      report_mismatch("the form of kestrel's binary", form_name(read_as), form_name(written_as));
+    }
     return 0;
   }
 

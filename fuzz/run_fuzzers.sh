@@ -63,7 +63,7 @@ for target in "${targets[@]}"; do
     for artifact in "$scratch/$target"-*; do
       [ -f "$artifact" ] || continue
       echo "input $(basename "$artifact"):"
-      od -A d -t x1z -v "$artifact" | head -40
+      od -A d -t x1z -v "$artifact" | head -40 || true  # head ends od early: not a failure
     done
   fi
 done
