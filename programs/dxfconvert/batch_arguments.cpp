@@ -3,7 +3,8 @@
 #include <charconv>
 
 const std::string_view BATCH_USAGE =
-    "Usage: dxfconvert [--to-binary | --to-ascii] [-j N] [--update] [--keep-partial] [--release ACnnnn] INPUT... -o OUTDIR\n"
+    "Usage: dxfconvert [--to-binary | --to-ascii] [-j N] [--update] [--keep-partial] [--release ACnnnn] [--all-files]\n"
+    "                  INPUT... -o OUTDIR\n"
     "       dxfconvert [options] IN OUT\n"
     "Converts drawings between the ASCII and the binary encoding, each in the direction its first\n"
     "bytes call for; a folder INPUT stands for every .dxf file below it, mirrored below OUTDIR.\n"

@@ -34,3 +34,14 @@ dxf_run("${CXX}" -std=c++20 -Wall -Wextra -Wpedantic -Werror "${CONSUMER_DIR}/co
 dxf_run("${WORK}/convert_drawing" "${SOURCE_DIR}/samples/floor_plan.dxf" "${WORK}/by_library.dxb")
 dxf_run("${WORK}/convert_drawing" "${WORK}/by_library.dxb" "${WORK}/by_library.dxf")
 dxf_expect_file_end("${WORK}/by_library.dxf" "0\r\nEOF\r\n")
+# A C program links by a C compiler, which knows no C++ runtime unless the flags name it.
+if(CC)
+  dxf_run("${CC}" -std=c11 -Wall -Wextra -Wpedantic -Werror "${CONSUMER_DIR}/convert_drawing.c" ${flags}
+    -o "${WORK}/convert_drawing_c")
+  dxf_run("${WORK}/convert_drawing_c" "${SOURCE_DIR}/samples/floor_plan.dxf" "${WORK}/by_c.dxb")
+  file(READ "${WORK}/by_library.dxb" by_library HEX)
+  file(READ "${WORK}/by_c.dxb" by_c HEX)
+  if(NOT by_c STREQUAL by_library)
+    message(FATAL_ERROR "the C program's binary is not the C++ program's")
+  endif()
+endif()
