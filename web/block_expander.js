@@ -141,10 +141,14 @@ function placePrimitive(list, drawing, p, m, context) {
   for (const attrib of p.attribs) placePrimitive(list, drawing, attrib, m, inner);
   const block = drawing.blocks.get(p.name);
   if (block === undefined || inner.depth > NESTING_MAX) return;
-  for (const placed of p.matrices) {
-    const through = multiply(m, multiply(placed, translation(-block.base[0], -block.base[1])));
-    for (const item of block.items) placePrimitive(list, drawing, item, through, inner);
-    if (list.incomplete) return;
+  const unbase = translation(-block.base[0], -block.base[1]);
+  for (let row = 0; row < p.rows; ++row) {
+    for (let column = 0; column < p.columns; ++column) {
+      const dx = column * p.columnStep[0] + row * p.rowStep[0]; const dy = column * p.columnStep[1] + row * p.rowStep[1];
+      const through = multiply(m, multiply(translation(dx, dy), multiply(p.place, unbase)));
+      for (const item of block.items) placePrimitive(list, drawing, item, through, inner);
+      if (list.incomplete) return;
+    }
   }
 }
 

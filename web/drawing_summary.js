@@ -61,7 +61,7 @@ function decodeText(text) {
 // How many numbers a block's primitive holds, for the limit of what the blocks keep.
 function primitiveSize(p) {
   if (p.kind === 'path') return 8 + p.loops.reduce((sum, loop) => sum + loop.length, 0);
-  if (p.kind === 'insert') return 8 + 6 * p.matrices.length + p.attribs.reduce((sum, a) => sum + primitiveSize(a), 0);
+  if (p.kind === 'insert') return 16 + p.attribs.reduce((sum, a) => sum + primitiveSize(a), 0);
   return 12 + (p.text?.length ?? 0);
 }
 
@@ -90,6 +90,8 @@ function deliver(state, e) {
   const { reading, drawing, list } = state;
   const shapes = entityShapes(e, decodeText);
   if (reading.block !== null) {
+    // A block's attribute definitions are drawn by its references' attributes, not themselves.
+    if (e.type === 'ATTDEF') return;
     for (const p of shapes) {
       const size = primitiveSize(p);
       if (state.blockNumbers + size > list.limits.blockNumbers) { list.blocksCut = true; continue; }

@@ -5,7 +5,8 @@
 //   { kind: 'point', x, y }
 //   { kind: 'text', x, y, u, v, halign, valign, text }  u along the baseline, v up, each as long as
 //                                                       the text is high (u widened by its width)
-//   { kind: 'insert', name, matrices, attribs }         a block drawn by each of its matrices
+//   { kind: 'insert', name, place, columns, rows, columnStep, rowStep, attribs }
+//                       a block placed by matrix `place`, repeated in its rows and columns
 // with the entity's `type`, `layer`, `colour` (ACI, 256 BYLAYER, 0 BYBLOCK) and `rgb` (its true
 // colour or null). An entity is read from its groups: { type, codes, values } (the values as
 // text). A plain script, of the page's worker, after mtext_plain.js and spline_points.js.
@@ -83,6 +84,8 @@ function vertexLoop(vertices, closed, m) {
     const from = vertices[k]; const to = vertices[(k + 1) % vertices.length];
     bulgePoints([from.x, from.y], [to.x, to.y], from.bulge, points);
   }
+  // A closed loop's way back to its first point is the closing of its path.
+  if (closed && points.length > 2) points.length -= 2;
   for (let k = 0; k < points.length; k += 2) [points[k], points[k + 1]] = applyPoint(m, points[k], points[k + 1]);
   return points;
 }
@@ -301,22 +304,18 @@ function hatchEdge(type, expect, next, loop) {
 // stands); a block's base point is taken off its entities by the expander.
 function insertShapes(e) {
   const name = textAt(e, 2).trim();
-  if (e.type === 'DIMENSION') return name ? [{ kind: 'insert', name, matrices: [IDENTITY], attribs: [] }] : [];
+  if (e.type === 'DIMENSION') {
+    return name ? [{ kind: 'insert', name, place: IDENTITY, attribs: [], columns: 1, rows: 1, columnStep: [0, 0], rowStep: [0, 0] }] : [];
+  }
   const sx = numberAt(e, 41, 1) || 1; const sy = numberAt(e, 42, 1) || 1;
   const angle = numberAt(e, 50) * Math.PI / 180;
-  const place = multiply(rotation(angle), scaling(sx, sy));
-  const [x, y] = pointAt(e, 10);
-  const columns = Math.max(1, numberAt(e, 70, 1)); const rows = Math.max(1, numberAt(e, 71, 1));
-  const columnSpacing = numberAt(e, 44); const rowSpacing = numberAt(e, 45);
   const ocs = ocsMatrix(e);
-  const matrices = [];
-  for (let row = 0; row < rows; ++row) {
-    for (let column = 0; column < columns; ++column) {
-      const [dx, dy] = applyVector(rotation(angle), column * columnSpacing, row * rowSpacing);
-      matrices.push(multiply(ocs, multiply(translation(x + dx, y + dy), place)));
-    }
-  }
-  return [{ kind: 'insert', name, matrices, attribs: e.attribs ?? [] }];
+  const [x, y] = pointAt(e, 10);
+  const place = multiply(ocs, multiply(translation(x, y), multiply(rotation(angle), scaling(sx, sy))));
+  const turned = multiply(ocs, rotation(angle));
+  return [{ kind: 'insert', name, place, attribs: e.attribs ?? [],
+    columns: Math.max(1, Math.floor(numberAt(e, 70, 1))), rows: Math.max(1, Math.floor(numberAt(e, 71, 1))),
+    columnStep: applyVector(turned, numberAt(e, 44), 0), rowStep: applyVector(turned, 0, numberAt(e, 45)) }];
 }
 
 function leaderShapes(e) {
