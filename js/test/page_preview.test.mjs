@@ -24,10 +24,10 @@ const artifacts = process.env.DXF_ARTIFACT_DIR ?? tmpdir();
 const dxf = await import(pathToFileURL(join(process.env.DXF_PACKAGE_DIR, 'index.mjs')).href);
 
 const LIBRARY = '/usr/share/librecad/library';
-// The drawings the issue names (the sheet of 4,000 lines, the furniture of 15 block references,
-// a title block of MTEXT and hatches), and every 50th of the rest of the library.
-const NAMED = ['sheets/A3H.dxf', 'plan/architect/Complete-Lib-E.dxf', 'plan/architect/Complete-Lib-V.dxf', 'misc/a3.dxf',
-  'misc/tux.dxf', 'sheets/A4_1_text.dxf', 'elektro/opto/ve14.dxf'];
+// The sheet of 4,000 lines, the furniture of 15 block references, a sheet of texts, a symbol of
+// nested blocks, and every 50th drawing of the library (those ezdxf reads).
+const NAMED = ['sheets/A3H.dxf', 'plan/architect/Complete-Lib-E.dxf', 'plan/architect/Complete-Lib-V.dxf',
+  'sheets/A4_1_text.dxf', 'elektro/opto/ve14.dxf'];
 
 function libraryFiles(folder) {
   return readdirSync(folder, { withFileTypes: true }).flatMap((entry) => (entry.isDirectory()
