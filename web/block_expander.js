@@ -79,39 +79,42 @@ function textNumbers(p, m, box, textIndex) {
 // Keeps one shape when it fits the limits, else counts it as left out.
 function keepShape(list, kind, rgb, layer, numbers) {
   const { limits } = list;
-  if (list.drawn >= limits.shapes || list.length + 3 + numbers.length > limits.numbers
-      || numbers.some((n) => !Number.isFinite(n))) {
+  let finite = true;
+  for (let k = 0; k < numbers.length && finite; ++k) finite = Number.isFinite(numbers[k]);
+  if (list.drawn >= limits.shapes || list.length + 3 + numbers.length > limits.numbers || !finite) {
     ++list.leftOut;
     return;
   }
-  while (list.length + 3 + numbers.length > list.numbers.length) {
-    const grown = new Float64Array(Math.min(limits.numbers, list.numbers.length * 2) + numbers.length + 3);
+  const needed = list.length + 3 + numbers.length;
+  if (needed > list.numbers.length) {
+    const grown = new Float64Array(Math.max(needed, Math.min(limits.numbers, list.numbers.length * 2)));
     grown.set(list.numbers.subarray(0, list.length));
     list.numbers = grown;
   }
   list.numbers[list.length++] = kind;
   list.numbers[list.length++] = rgb;
   list.numbers[list.length++] = layerIndexOf(list, layer);
-  list.numbers.set(numbers, list.length);
-  list.length += numbers.length;
+  for (let k = 0; k < numbers.length; ++k) list.numbers[list.length++] = numbers[k];
   ++list.drawn;
 }
 
 function addPrimitive(list, p, m, rgb, layer) {
   ++list.count;
   list.kinds[p.type] = (list.kinds[p.type] ?? 0) + 1;
+  // Once a shape did not fit, the preview holds the first shapes only: the rest are counted.
+  if (list.full) { ++list.leftOut; return; }
   const box = { minX: Infinity, minY: Infinity, maxX: -Infinity, maxY: -Infinity };
   let kind; let numbers;
   if (p.kind === 'path') { kind = SHAPE.path; numbers = pathNumbers(p, m, box); }
   else if (p.kind === 'ellipse') { kind = SHAPE.ellipse; numbers = ellipseNumbers(p, m, box); }
   else if (p.kind === 'point') { kind = SHAPE.point; numbers = applyPoint(m, p.x, p.y); extendBox(box, ...numbers); }
   else {
-    if (list.textCharacters + p.text.length > list.limits.textCharacters) { ++list.leftOut; return; }
+    if (list.textCharacters + p.text.length > list.limits.textCharacters) { ++list.leftOut; list.full = true; return; }
     kind = SHAPE.text; numbers = textNumbers(p, m, box, list.texts.length);
   }
   const before = list.drawn;
   keepShape(list, kind, rgb, layer, numbers);
-  if (list.drawn === before) return;
+  if (list.drawn === before) { list.full = list.leftOut > 0; return; }
   if (kind === SHAPE.text) { list.texts.push(p.text); list.textCharacters += p.text.length; }
   if (box.maxX >= box.minX) { extendBox(list.box, box.minX, box.minY); extendBox(list.box, box.maxX, box.maxY); }
 }
@@ -150,6 +153,20 @@ function placePrimitive(list, drawing, p, m, context) {
       if (list.incomplete) return;
     }
   }
+}
+
+// The entity types that are drawn, each as one shape.
+const DRAWN_TYPES = new Set(['LINE', 'POINT', 'CIRCLE', 'ARC', 'ELLIPSE', 'LWPOLYLINE', 'POLYLINE', 'SPLINE', 'SOLID',
+  'TRACE', '3DFACE', 'TEXT', 'ATTRIB', 'ATTDEF', 'MTEXT', 'HATCH', 'LEADER']);
+
+// Counts an entity of model space that the full preview has no room for, without its geometry:
+// what counts is its type and whether its layer is shown.
+function countEntity(list, drawing, type, layerName, invisible) {
+  const layer = drawing.layers.get(layerName);
+  if (!DRAWN_TYPES.has(type) || invisible || layer?.off || layer?.frozen) return;
+  ++list.count;
+  ++list.leftOut;
+  list.kinds[type] = (list.kinds[type] ?? 0) + 1;
 }
 
 function placeEntity(list, drawing, shapes) {

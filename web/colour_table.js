@@ -15,7 +15,7 @@ function hueFractions(hue) {
   return [channel(5), channel(3), channel(1)];
 }
 
-function aciRgb(index) {
+function aciColourOf(index) {
   if (index >= 0 && index <= 9) return ACI_NAMED[index];
   if (index >= 250 && index <= 255) return ACI_GREYS[index - 250];
   if (!(index >= 10 && index <= 249)) return ACI_NAMED[7];
@@ -26,3 +26,6 @@ function aciRgb(index) {
     .map((f) => Math.floor(pale ? value / 2 + f * value / 2 : f * value));
   return (r << 16) | (g << 8) | b;
 }
+
+const ACI_TABLE = Array.from({ length: 256 }, (unused, index) => aciColourOf(index));
+function aciRgb(index) { return ACI_TABLE[index] ?? ACI_NAMED[7]; }

@@ -88,6 +88,7 @@ function closeSequences(state) {
 
 function deliver(state, e) {
   const { reading, drawing, list } = state;
+  if (e.counted) { deliverCounted(state, e); return; }
   const shapes = entityShapes(e, decodeText);
   if (reading.block !== null) {
     // A block's attribute definitions are drawn by its references' attributes, not themselves.
@@ -101,6 +102,18 @@ function deliver(state, e) {
   } else if (reading.section === 'ENTITIES' && numberAt(e, 67) !== 1) {
     placeEntity(list, drawing, shapes);
   }
+}
+
+// Once the preview is full, an entity of model space that is no block reference is only counted,
+// and only the groups that count are kept of it: its layer, its space, an attribute's flags.
+const COUNTED_GROUPS = new Set([8, 67, 70]);
+const countedOnly = (state, type) => state.list.full && state.reading.section === 'ENTITIES'
+  && type !== 'INSERT' && type !== 'DIMENSION';
+
+function deliverCounted(state, e) {
+  if (state.reading.section !== 'ENTITIES' || numberAt(e, 67) === 1) return;
+  const invisible = e.type === 'ATTRIB' && (numberAt(e, 70) & 1) === 1;
+  countEntity(state.list, state.drawing, e.type, textAt(e, 8, '0').trim(), invisible);
 }
 
 // A group 0 ends the record before it (a layer, a block's opening or end, an entity) and begins
@@ -131,7 +144,7 @@ function nextRecord(state, type) {
     reading.blockOpening = type === 'BLOCK';
   } else if (reading.section === 'ENTITIES' || (reading.section === 'BLOCKS' && reading.block !== null)) {
     reading.blockOpening = false;
-    reading.entity = { type, codes: [], values: [] };
+    reading.entity = { type, codes: [], values: [], counted: countedOnly(state, type) };
   }
   return true;
 }
@@ -143,6 +156,7 @@ function readGroup(state, code, value) {
     if (code === 2) reading.section = value.trim();
     reading.expectSectionName = false;
   } else if (reading.entity !== null) {
+    if (reading.entity.counted && !COUNTED_GROUPS.has(code)) return;
     if (reading.entity.codes.length < state.list.limits.entityGroups) {
       reading.entity.codes.push(code);
       reading.entity.values.push(value);

@@ -12,7 +12,7 @@
 // text). A plain script, of the page's worker, after mtext_plain.js and spline_points.js.
 
 // Angles of arcs are cut into steps of at most this many radians.
-const ARC_STEP = Math.PI / 32;
+const ARC_STEP = Math.PI / 24;
 
 // Reading an entity's groups.
 function numberAt(e, code, fallback = 0) {
