@@ -8,7 +8,7 @@
 // Blocks nested deeper than this are not followed (a block that holds itself ends here).
 const NESTING_MAX = 24;
 // An average width of a character, in text heights, for the extents of a text.
-const CHARACTER_WIDTH = 0.6;
+const CHARACTER_WIDTH = 0.75;
 
 function startShapeList(limits) {
   return {
