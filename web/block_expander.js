@@ -7,8 +7,6 @@
 
 // Blocks nested deeper than this are not followed (a block that holds itself ends here).
 const NESTING_MAX = 24;
-// An average width of a character, in text heights, for the extents of a text.
-const CHARACTER_WIDTH = 0.75;
 
 function startShapeList(limits) {
   return {
@@ -65,7 +63,7 @@ function pathNumbers(p, m, box) {
 function textNumbers(p, m, box, textIndex) {
   const [x, y] = applyPoint(m, p.x, p.y); const u = applyVector(m, ...p.u); const v = applyVector(m, ...p.v);
   const lines = p.text.split('\n');
-  const width = CHARACTER_WIDTH * Math.max(...lines.map((line) => line.length));
+  const width = TEXT_CHARACTER_WIDTH * Math.max(...lines.map((line) => line.length));
   const left = p.halign === 0 ? 0 : p.halign === 1 ? -width / 2 : -width;
   const first = textFirstBaseline(p.valign, lines.length);
   const top = first + 1;

@@ -232,8 +232,25 @@ function mtextShapes(e, decode) {
   }
   const up = numberAt(e, 230, 1) < 0 ? -1 : 1;
   const u = [direction[0] * height, direction[1] * height];
+  const width = numberAt(e, 41);
+  const text = width > 0 && height > 0 ? wrappedLines(plainMtext(decode(raw)), width / height / TEXT_CHARACTER_WIDTH) : plainMtext(decode(raw));
   return [{ kind: 'text', ...placed(IDENTITY, pointAt(e, 10)), u, v: [-u[1] * up, u[0] * up],
-    halign: (attachment - 1) % 3, valign: 3 - Math.floor((attachment - 1) / 3), text: plainMtext(decode(raw)) }];
+    halign: (attachment - 1) % 3, valign: 3 - Math.floor((attachment - 1) / 3), text }];
+}
+
+// An MTEXT's lines broken between words where they run past its box (`columns` characters wide);
+// a word longer than the box stands alone on its line.
+function wrappedLines(text, columns) {
+  return text.split('\n').map((line) => {
+    const out = [];
+    let current = '';
+    for (const word of line.split(' ')) {
+      if (current !== '' && current.length + 1 + word.length > columns) { out.push(current); current = word; }
+      else current = current === '' ? word : `${current} ${word}`;
+    }
+    out.push(current);
+    return out.join('\n');
+  }).join('\n');
 }
 
 // HATCH: each boundary path, of polyline vertices or of edges (lines, arcs, ellipses, splines),

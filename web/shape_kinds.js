@@ -14,6 +14,9 @@
 
 const SHAPE = { path: 1, ellipse: 2, point: 3, text: 4 };
 
+// A character of a text is taken to be this many text heights wide where its width is needed
+// before it is drawn (its extents, where an MTEXT's lines wrap).
+const TEXT_CHARACTER_WIDTH = 0.75;
 // Lines of a text stand this many text heights apart.
 const TEXT_LINE_SPACING = 5 / 3;
 

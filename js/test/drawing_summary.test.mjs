@@ -187,6 +187,7 @@ test('texts: plain words, height, turn, alignment; MTEXT codes reduced to lines'
       [0, 'TEXT'], [10, '0'], [20, '0'], [11, '10'], [21, '5'], [40, '2'], [41, '0.5'], [72, '2'], [73, '3'], [1, 'Right top'],
       [0, 'MTEXT'], [10, '4'], [20, '4'], [40, '1'], [71, '5'], [3, 'First\\P{\\fSans|b0;Sec'], [1, 'ond}'],
       [0, 'TEXT'], [10, '0'], [20, '0'], [40, '1'], [1, '<img src=x onerror=alert(1)>\u00e9'],
+      [0, 'MTEXT'], [10, '0'], [20, '0'], [40, '2'], [41, '15'], [1, 'one two three four\\Pfive'],
     ],
   })));
   const texts = shapesOf(preview).map((s) => [preview.texts[s.numbers[8]], s.numbers.slice(0, 8)]);
@@ -197,6 +198,8 @@ test('texts: plain words, height, turn, alignment; MTEXT codes reduced to lines'
   assert.equal(texts[2][0], 'First\nSecond');
   near(texts[2][1], [4, 4, 1, 0, 0, 1, 1, 2], 'middle centre');
   assert.equal(texts[3][0], '<img src=x onerror=alert(1)>é');
+  // A box 15 wide holds ten characters 2 high: its words wrap, its own break kept.
+  assert.equal(texts[4][0], 'one two\nthree four\nfive');
 });
 
 test('the preview is the same whatever the chunks the drawing arrives in', () => {
