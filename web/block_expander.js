@@ -49,7 +49,7 @@ function ellipseNumbers(p, m, box) {
   return [...c, ...u, ...v, p.t0, p.t1];
 }
 function pathNumbers(p, m, box) {
-  const out = [(p.closed ? 1 : 0) | (p.filled ? 2 : 0), p.width * Math.sqrt(Math.abs(m[0] * m[3] - m[1] * m[2])), p.loops.length];
+  const out = [(p.closed ? 1 : 0) | (p.filled ? 2 : 0) | (p.shaded ? 4 : 0), p.width * Math.sqrt(Math.abs(m[0] * m[3] - m[1] * m[2])), p.loops.length];
   for (const loop of p.loops) {
     out.push(loop.length / 2);
     for (let k = 0; k + 1 < loop.length; k += 2) {

@@ -1,6 +1,6 @@
 // What one entity of a drawing is drawn as, in the coordinates of the space or block it stands in:
 // a list of primitives, each one of
-//   { kind: 'path', loops: [[x, y, ...], ...], closed, filled, width }
+//   { kind: 'path', loops: [[x, y, ...], ...], closed, filled, width, shaded }
 //   { kind: 'ellipse', c: [x, y], u: [x, y], v: [x, y], t0, t1 }  c + u cos t + v sin t, t0 to t1
 //   { kind: 'point', x, y }
 //   { kind: 'text', x, y, u, v, halign, valign, text }  u along the baseline, v up, each as long as
@@ -254,7 +254,8 @@ function wrappedLines(text, columns) {
 }
 
 // HATCH: each boundary path, of polyline vertices or of edges (lines, arcs, ellipses, splines),
-// one loop; filled when the hatch is solid. The groups after the last boundary (pattern, seeds)
+// one loop; filled when the hatch is solid, shaded (a light fill in its colour, where a CAD viewer
+// draws the pattern's lines) when it is not. The groups after the last boundary (pattern, seeds)
 // are not read.
 function hatchShapes(e) {
   const loops = [];
@@ -283,7 +284,7 @@ function hatchShapes(e) {
   }
   if (loops.length === 0) return [];
   const solid = numberAt(e, 70) === 1;
-  return [pathOf(loops.map((loop) => mapped(ocsMatrix(e), loop)), true, solid)];
+  return [{ ...pathOf(loops.map((loop) => mapped(ocsMatrix(e), loop)), true, solid), shaded: !solid }];
 }
 
 function pushArcPoints(loop, centre, u, v, t0, t1) {

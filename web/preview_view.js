@@ -11,6 +11,9 @@ const TEXT_CAP_PIXELS = 72;
 // 7 is.
 const NEAR_GROUND = 0xe0;
 
+// A pattern's area is filled this opaque in its colour.
+const SHADE_ALPHA = 0.25;
+
 function cssColour(rgb) {
   const r = (rgb >> 16) & 255; const g = (rgb >> 8) & 255; const b = rgb & 255;
   if (r >= NEAR_GROUND && g >= NEAR_GROUND && b >= NEAR_GROUND) return '#000000';
@@ -120,11 +123,16 @@ function drawShapes(context, preview, view, hidden) {
     if (kind === SHAPE.ellipse) traceEllipse(context, shapes, start, at);
     else if (kind === SHAPE.point) context.fillRect(at.x(shapes[start]) - 1, at.y(shapes[start + 1]) - 1, 2, 2);
     else if (kind === SHAPE.text) drawText(context, shapes, start, at, texts);
-    else if ((shapes[start] & 2) || shapes[start + 1] * view.scale > 1.5) {
+    else if ((shapes[start] & 6) || shapes[start + 1] * view.scale > 1.5) {
       context.stroke();
       context.beginPath();
       tracePath(context, shapes, start, at);
       if (shapes[start] & 2) context.fill('evenodd');
+      if (shapes[start] & 4) {
+        context.globalAlpha = SHADE_ALPHA;
+        context.fill('evenodd');
+        context.globalAlpha = 1;
+      }
       context.lineWidth = Math.max(1, shapes[start + 1] * view.scale);
       context.stroke();
       context.lineWidth = 1;

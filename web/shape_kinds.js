@@ -1,7 +1,7 @@
 // The preview's shapes as the worker lists them and the page draws them: one flat list of
 // numbers, each shape its kind, its colour (0xRRGGBB), the index of its layer in the preview's
 // list of layers, then the numbers of its kind:
-//   path     flags (1 closed, 2 filled), width (drawing units, 0 for the thinnest line), the
+//   path     flags (1 closed, 2 filled, 4 shaded: a pattern's area, lightly filled), width (drawing units, 0 for the thinnest line), the
 //            number of loops, then each loop: its number of points n and n points x, y
 //   ellipse  centre x, y, axes u (x, y) and v (x, y), parameters t0 to t1 (radians): the points
 //            centre + u cos t + v sin t

@@ -147,9 +147,13 @@ test('curves: bulges, arcs and circles through a block, ellipses, splines, hatch
       [0, 'HATCH'], [2, 'SOLID'], [70, '1'], [71, '0'], [91, '1'], [92, '2'], [72, '0'], [73, '1'], [93, '3'],
       [10, '0'], [20, '0'], [10, '4'], [20, '0'], [10, '0'], [20, '4'], [97, '0'], [75, '0'], [76, '1'], [98, '1'], [10, '1'], [20, '1'],
       [0, 'SOLID'], [10, '0'], [20, '0'], [11, '1'], [21, '0'], [12, '0'], [22, '1'], [13, '1'], [23, '1'],
+      [0, 'HATCH'], [2, 'ANSI31'], [70, '0'], [71, '0'], [91, '1'], [92, '1'], [93, '2'],
+      [72, '1'], [10, '0'], [20, '0'], [11, '2'], [21, '0'],
+      [72, '2'], [10, '1'], [20, '0'], [40, '1'], [50, '0'], [51, '180'], [73, '1'],
+      [97, '0'], [75, '0'], [76, '1'], [52, '45'], [41, '1'], [77, '0'], [78, '1'], [53, '45'], [43, '0'], [44, '0'], [45, '-1'], [46, '1'], [79, '0'],
     ],
   })));
-  const [bulge, ring, arc, ellipse, spline, hatch, solid] = shapesOf(preview);
+  const [bulge, ring, arc, ellipse, spline, hatch, solid, pattern] = shapesOf(preview);
   // A bulge of 1 is a half circle, here through (1, -1); the width is kept.
   const points = bulge.numbers.slice(4);
   near(bulge.numbers.slice(0, 2), [0, 0.5], 'flags, width');
@@ -165,7 +169,13 @@ test('curves: bulges, arcs and circles through a block, ellipses, splines, hatch
   assert.ok(curve.length > 12 && curve.some((n, k) => k % 2 === 1 && Math.abs(n - 1) < 1e-9), 'the spline rises to 1 at its middle');
   near(hatch.numbers, [3, 0, 1, 3, 0, 0, 4, 0, 0, 4], 'solid hatch: closed, filled, its boundary (not its seed point)');
   near(solid.numbers, [3, 0, 1, 4, 0, 0, 1, 0, 1, 1, 0, 1], 'solid: corners 1, 2, 4, 3');
-  assert.equal(preview.count, 7);
+  // A pattern's hatch of edges, a line and a half circle above it: closed and shaded.
+  const edges = pattern.numbers.slice(4);
+  near(pattern.numbers.slice(0, 4), [5, 0, 1, edges.length / 2], 'pattern hatch: closed, shaded, one loop');
+  near(edges.slice(0, 4), [0, 0, 2, 0], 'its line');
+  near(edges.slice(-2).map((n) => Math.round(n * 1e9) / 1e9), [0, 0], 'its arc ends where the line began');
+  assert.ok(edges.some((n, k) => k % 2 === 0 && Math.abs(n - 1) < 1e-9 && Math.abs(edges[k + 1] - 1) < 1e-9), 'through (1, 1)');
+  assert.equal(preview.count, 8);
 });
 
 test('texts: plain words, height, turn, alignment; MTEXT codes reduced to lines', () => {
