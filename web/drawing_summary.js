@@ -1,41 +1,22 @@
 // What the page shows of a converted drawing, read from its ASCII side: the release and form its
-// opening names, and the shapes of its model space for the preview. A plain script, for the
-// page's worker.
+// opening names, and the preview of its model space: every entity drawn as a CAD viewer draws it,
+// blocks expanded, in its colours, on its layers. The ASCII may arrive in chunks of any size; the
+// preview's memory is held to its limits whatever the drawing's size, and it says what it left
+// out. A plain script, for the page's worker, after ascii_groups.js, colour_table.js,
+// shape_kinds.js, mtext_plain.js, spline_points.js, entity_geometry.js and block_expander.js.
 
 const RELEASE_NAMES = {
   AC1009: 'R11/R12', AC1010: 'R11/R12', AC1011: 'R11/R12', AC1012: 'R13', AC1014: 'R14',
   AC1015: 'R2000', AC1018: 'R2004', AC1021: 'R2007', AC1024: 'R2010', AC1027: 'R2013', AC1032: 'R2018',
 };
 
-// The preview holds at most this many shapes, so that its memory stays small on any drawing.
-const PREVIEW_SHAPES_MAX = 250000;
-
-// The groups of an ASCII drawing in order: { code, value } with the value line's text as bytes
-// are kept (latin1), without its carriage return.
-function* asciiGroups(bytes) {
-  let at = 0;
-  const lineAt = () => {
-    if (at >= bytes.length) return null;
-    let end = bytes.indexOf(10, at);
-    if (end < 0) end = bytes.length;
-    let stop = end;
-    if (stop > at && bytes[stop - 1] === 13) --stop;
-    let text = '';
-    for (let i = at; i < stop; i += 4096) {
-      text += String.fromCharCode.apply(null, bytes.subarray(i, Math.min(stop, i + 4096)));
-    }
-    at = end + 1;
-    return text;
-  };
-  for (;;) {
-    const codeLine = lineAt();
-    const value = lineAt();
-    if (codeLine === null || value === null) return;
-    const code = Number.parseInt(codeLine.trim(), 10);
-    if (Number.isNaN(code)) return;
-    yield { code, value };
-  }
-}
+// What the preview keeps at most: its shapes, the numbers they are made of, the characters of
+// its texts, the numbers of the blocks it holds to expand, the groups of one entity, and the
+// primitives it visits expanding blocks (a MINSERT of a MINSERT multiplies quickly).
+const PREVIEW_LIMITS = {
+  shapes: 500000, numbers: 8000000, textCharacters: 2000000, blockNumbers: 8000000,
+  entityGroups: 2000000, visits: 20000000,
+};
 
 // The release and form the drawing's opening names: 0 SECTION, 2 HEADER, 9 $ACADVER, 1 ACnnnn
 // after any 999 comments.
@@ -43,139 +24,196 @@ function releaseOf(bytes) {
   const expected = [[0, 'SECTION'], [2, 'HEADER'], [9, '$ACADVER']];
   let matched = 0;
   let seen = 0;
-  for (const { code, value } of asciiGroups(bytes.subarray(0, 4096))) {
-    if (++seen > 16) break;
-    if (code === 999 && matched === 0) continue;
+  let found = null;
+  const reader = startGroupReader((code, value) => {
+    if (++seen > 16) return false;
+    if (code === 999 && matched === 0) return true;
     if (matched < 3) {
-      if (code !== expected[matched][0] || value.trim() !== expected[matched][1]) break;
+      if (code !== expected[matched][0] || value.trim() !== expected[matched][1]) return false;
       ++matched;
-      continue;
+      return true;
     }
     const version = value.trim();
-    if (code !== 1 || !/^AC\d{4}$/.test(version) || version < 'AC1009') break;
-    const release = RELEASE_NAMES[version] ?? 'a later release';
-    const form = version <= 'AC1011' ? '1-byte group codes' : '2-byte group codes';
-    return { version, release, form };
+    if (code === 1 && /^AC\d{4}$/.test(version) && version >= 'AC1009') {
+      const release = RELEASE_NAMES[version] ?? 'a later release';
+      const form = version <= 'AC1011' ? '1-byte group codes' : '2-byte group codes';
+      found = { version, release, form };
+    }
+    return false;
+  });
+  reader.add(bytes.subarray(0, 4096));
+  if (bytes.length <= 4096) reader.finish();
+  return found ?? { version: '', release: 'Release 10', form: 'release 10 groups' };
+}
+
+// A text value as its characters: the drawing's bytes are UTF-8 from R2007 on, and in many
+// drawings of earlier releases too; bytes that are not UTF-8 are one byte a character.
+const utf8 = new TextDecoder('utf-8', { fatal: true });
+function decodeText(text) {
+  if (!/[\x80-\xff]/.test(text)) return text;
+  try {
+    return utf8.decode(Uint8Array.from(text, (c) => c.charCodeAt(0)));
+  } catch {
+    return text;
   }
-  return { version: '', release: 'Release 10', form: 'release 10 groups' };
 }
 
-// The shape each entity of the model space is drawn as (the kinds and their numbers of
-// web/shape_kinds.js), from its numbers: `get(code)` is the entity's number of that code, 0 where
-// it has none. null when the entity gives no shape.
-const textAt = (e, get) => [SHAPE.text, [get(10), get(20)]];
-// A SOLID's or TRACE's corners, drawn in the order 1, 2, 4, 3 around its outline.
-const cornersOutline = (e, get) => [SHAPE.polyline, [4, 1, get(10), get(20), get(11), get(21), get(13), get(23), get(12), get(22)]];
-const ENTITY_SHAPES = new Map([
-  ['LINE', (e, get) => [SHAPE.line, [get(10), get(20), get(11), get(21)]]],
-  ['CIRCLE', (e, get) => [SHAPE.circle, [get(10), get(20), get(40)]]],
-  ['ARC', (e, get) => [SHAPE.arc, [get(10), get(20), get(40), get(50), get(51)]]],
-  ['POINT', (e, get) => [SHAPE.point, [get(10), get(20)]]],
-  ['TEXT', textAt], ['MTEXT', textAt], ['ATTRIB', textAt], ['ATTDEF', textAt],
-  ['SOLID', cornersOutline], ['TRACE', cornersOutline],
-  ['LWPOLYLINE', (e, get) => (e.points.length >= 2 ? [SHAPE.polyline, [e.points.length / 2, get(70) & 1, ...e.points]] : null)],
-]);
-
-// A shape's colour: the entity's own, its layer's where it is BYLAYER (256, or none), 7 for
-// BYBLOCK (0); a layer that is off (a negative colour) still lends its colour.
-function colourOf(preview, e) {
-  const colour = e.colour ?? 256;
-  if (colour === 256) return Math.abs(preview.layerColours.get(e.layer) ?? 7) || 7;
-  return colour === 0 ? 7 : Math.abs(colour);
+// How many numbers a block's primitive holds, for the limit of what the blocks keep.
+function primitiveSize(p) {
+  if (p.kind === 'path') return 8 + p.loops.reduce((sum, loop) => sum + loop.length, 0);
+  if (p.kind === 'insert') return 16 + p.attribs.reduce((sum, a) => sum + primitiveSize(a), 0);
+  return 12 + (p.text?.length ?? 0);
 }
 
-// Adds one shape of entity `e`, unless the preview is full (then it is marked truncated) or a
-// number is not finite.
-function addShape(preview, kind, e, numbers) {
-  if (preview.count >= PREVIEW_SHAPES_MAX) { preview.truncated = true; return; }
-  if (numbers.some((n) => !Number.isFinite(n))) return;
-  preview.shapes.push(kind, colourOf(preview, e));
-  for (const number of numbers) preview.shapes.push(number);
-  ++preview.count;
+// An entity is complete: a VERTEX joins its POLYLINE and an ATTRIB its INSERT until their SEQEND;
+// anything else is drawn where it stands (model space) or kept in its block.
+function takeEntity(state, e) {
+  const { reading } = state;
+  if (e.type === 'VERTEX' && reading.polyline !== null) { reading.polyline.vertices.push(e); return; }
+  if (e.type === 'ATTRIB' && reading.insert !== null) { reading.insert.attribs.push(...entityShapes(e, decodeText)); return; }
+  closeSequences(state);
+  if (e.type === 'SEQEND') return;
+  if (e.type === 'POLYLINE') { e.vertices = []; reading.polyline = e; return; }
+  if (e.type === 'INSERT' && numberAt(e, 66) === 1) { e.attribs = []; reading.insert = e; return; }
+  deliver(state, e);
 }
 
-// A finished entity of the model space (none, or one of paper space, adds nothing).
-function addEntity(preview, e) {
-  if (e === null || e.paper) return;
-  const shapeOf = ENTITY_SHAPES.get(e.type);
-  if (shapeOf === undefined) return;
-  const n = e.numbers;
-  const shape = shapeOf(e, (code) => (n.has(code) ? n.get(code) : 0));
-  if (shape !== null) addShape(preview, shape[0], e, shape[1]);
+function closeSequences(state) {
+  const { reading } = state;
+  const open = reading.polyline ?? reading.insert;
+  reading.polyline = null;
+  reading.insert = null;
+  if (open !== null) deliver(state, open);
 }
 
-// A POLYLINE at its SEQEND, with the points of its VERTEX entities.
-function addPolyline(preview, polyline) {
-  if (polyline.paper || polyline.points.length < 4) return;
-  addShape(preview, SHAPE.polyline, polyline, [polyline.points.length / 2, (polyline.numbers.get(70) ?? 0) & 1, ...polyline.points]);
-}
-
-// A group 0 ends the record before it (a layer, an entity, a VERTEX of the open POLYLINE) and
-// begins the next, of type `type`. false at the EOF, where the drawing ends.
-function nextRecord(reading, preview, type) {
-  const { entity } = reading;
-  if (reading.layerRecord !== null) {
-    preview.layerColours.set(reading.layerRecord.name, reading.layerRecord.colour);
-    reading.layerRecord = null;
+function deliver(state, e) {
+  const { reading, drawing, list } = state;
+  if (e.counted) { deliverCounted(state, e); return; }
+  const shapes = entityShapes(e, decodeText);
+  if (reading.block !== null) {
+    // A block's attribute definitions are drawn by its references' attributes, not themselves.
+    if (e.type === 'ATTDEF') return;
+    for (const p of shapes) {
+      const size = primitiveSize(p);
+      if (state.blockNumbers + size > list.limits.blockNumbers) { list.blocksCut = true; continue; }
+      state.blockNumbers += size;
+      reading.block.items.push(p);
+    }
+  } else if (reading.section === 'ENTITIES' && numberAt(e, 67) !== 1) {
+    placeEntity(list, drawing, shapes);
   }
-  if (entity !== null && entity.type === 'VERTEX' && reading.polyline !== null) {
-    reading.polyline.points.push(entity.numbers.get(10) ?? 0, entity.numbers.get(20) ?? 0);
-  } else if (entity !== null && entity.type === 'POLYLINE') {
-    reading.polyline = entity;
-  } else {
-    addEntity(preview, entity);
+}
+
+// Once the preview is full, an entity of model space that is no block reference is only counted,
+// and only the groups that count are kept of it: its layer, its space, an attribute's flags.
+const COUNTED_GROUPS = new Set([8, 67, 70]);
+const countedOnly = (state, type) => state.list.full && state.reading.section === 'ENTITIES'
+  && type !== 'INSERT' && type !== 'DIMENSION';
+
+function deliverCounted(state, e) {
+  if (state.reading.section !== 'ENTITIES' || numberAt(e, 67) === 1) return;
+  const invisible = e.type === 'ATTRIB' && (numberAt(e, 70) & 1) === 1;
+  countEntity(state.list, state.drawing, e.type, textAt(e, 8, '0').trim(), invisible);
+}
+
+// A group 0 ends the record before it (a layer, a block's opening or end, an entity) and begins
+// the next, of type `type`. false at the EOF, where the drawing ends.
+function nextRecord(state, type) {
+  const { reading, drawing } = state;
+  if (reading.layer !== null) {
+    const { name, colour, flags, rgb } = reading.layer;
+    drawing.layers.set(name, { colour, rgb, off: colour < 0, frozen: (flags & 1) === 1 });
+    reading.layer = null;
   }
+  if (reading.entity !== null) takeEntity(state, reading.entity);
   reading.entity = null;
-  if (type === 'SEQEND' && reading.polyline !== null) {
-    addPolyline(preview, reading.polyline);
-    reading.polyline = null;
-  } else if (type === 'SECTION') {
+  if (type === 'SECTION') {
     reading.expectSectionName = true;
   } else if (type === 'ENDSEC') {
+    closeSequences(state);
     reading.section = '';
   } else if (type === 'EOF') {
+    closeSequences(state);
     return false;
-  } else if (reading.section === 'ENTITIES') {
-    reading.entity = { type, layer: '0', colour: undefined, paper: false, numbers: new Map(), points: [] };
-  } else if (reading.section === 'TABLES' && type === 'LAYER') {
-    reading.layerRecord = { name: '', colour: 7 };
+  } else if (reading.section === 'TABLES') {
+    if (type === 'LAYER') reading.layer = { name: '', colour: 7, flags: 0, rgb: null };
+  } else if (reading.section === 'BLOCKS' && (type === 'BLOCK' || type === 'ENDBLK')) {
+    closeSequences(state);
+    if (reading.block !== null && type === 'ENDBLK') drawing.blocks.set(reading.block.name, reading.block);
+    reading.block = type === 'BLOCK' ? { name: '', base: [0, 0], items: [] } : null;
+    reading.blockOpening = type === 'BLOCK';
+  } else if (reading.section === 'ENTITIES' || (reading.section === 'BLOCKS' && reading.block !== null)) {
+    reading.blockOpening = false;
+    reading.entity = { type, codes: [], values: [], counted: countedOnly(state, type) };
   }
   return true;
 }
 
-// One group of an entity: its layer, colour, space, an LWPOLYLINE's points, the numbers its
-// shape is made of.
-function readEntityGroup(entity, code, value) {
-  if (code === 8) entity.layer = value.trim();
-  else if (code === 62) entity.colour = Number.parseInt(value, 10);
-  else if (code === 67) entity.paper = Number.parseInt(value, 10) === 1;
-  else if (entity.type === 'LWPOLYLINE' && (code === 10 || code === 20)) entity.points.push(Number.parseFloat(value));
-  else if ((code >= 10 && code <= 51) || code === 70) entity.numbers.set(code, Number.parseFloat(value));
-}
-
-// A group other than 0: a section's name, a layer's name or colour, or an entity's group.
-function readGroup(reading, code, value) {
-  if (reading.expectSectionName && code === 2) {
-    reading.section = value.trim();
+// A group other than 0: a section's name, the release, a layer's or a block's, or an entity's.
+function readGroup(state, code, value) {
+  const { reading } = state;
+  if (reading.expectSectionName) {
+    if (code === 2) reading.section = value.trim();
     reading.expectSectionName = false;
-  } else if (reading.layerRecord !== null) {
-    if (code === 2) reading.layerRecord.name = value.trim();
-    if (code === 62) reading.layerRecord.colour = Number.parseInt(value, 10);
   } else if (reading.entity !== null) {
-    readEntityGroup(reading.entity, code, value);
+    if (reading.entity.counted && !COUNTED_GROUPS.has(code)) return;
+    if (reading.entity.codes.length < state.list.limits.entityGroups) {
+      reading.entity.codes.push(code);
+      reading.entity.values.push(value);
+    } else {
+      state.list.entitiesCut = true;
+    }
+  } else if (reading.layer !== null) {
+    if (code === 2) reading.layer.name = value.trim();
+    else if (code === 62) reading.layer.colour = Number.parseInt(value, 10) || 7;
+    else if (code === 70) reading.layer.flags = Number.parseInt(value, 10) || 0;
+    else if (code === 420) reading.layer.rgb = (Number.parseInt(value, 10) || 0) & 0xffffff;
+  } else if (reading.blockOpening) {
+    if (code === 2) reading.block.name = value.trim();
+    else if (code === 10) reading.block.base[0] = Number.parseFloat(value) || 0;
+    else if (code === 20) reading.block.base[1] = Number.parseFloat(value) || 0;
   }
 }
 
-// The model space's shapes in the ENTITIES section, each in its colour (an ACI number, a layer's
-// where it is BYLAYER).
-function previewOf(bytes) {
-  const preview = { shapes: [], count: 0, truncated: false, layerColours: new Map() };
-  const reading = { section: '', expectSectionName: false, entity: null, polyline: null, layerRecord: null };
-  for (const { code, value } of asciiGroups(bytes)) {
-    if (preview.truncated) break;  // the preview is full: the rest of the drawing need not be read
-    if (code !== 0) readGroup(reading, code, value);
-    else if (!nextRecord(reading, preview, value.trim())) break;
-  }
-  addEntity(preview, reading.entity);
-  return { shapes: new Float64Array(preview.shapes), count: preview.count, truncated: preview.truncated };
+// The preview of an ASCII drawing given in chunks: add(bytes) for each, in order, then finish()
+// for the preview: { shapes (web/shape_kinds.js), texts, layers (names), extents (of what is
+// drawn), count (the shapes of the model space), drawn (those kept), leftOut, truncated, kinds
+// (the count of each entity type drawn) }. `limits` overrides any of PREVIEW_LIMITS.
+function startPreview(limits = {}) {
+  const list = startShapeList({ ...PREVIEW_LIMITS, ...limits });
+  const state = {
+    list, drawing: { layers: new Map(), blocks: new Map() }, blockNumbers: 0,
+    reading: { section: '', expectSectionName: false, entity: null, layer: null, block: null,
+      blockOpening: false, polyline: null, insert: null },
+  };
+  let ended = false;
+  const reader = startGroupReader((code, value) => {
+    if (code !== 0) { readGroup(state, code, value); return true; }
+    ended = !nextRecord(state, value.trim());
+    return !ended;
+  });
+  return {
+    add(bytes) { reader.add(bytes); },
+    finish() {
+      reader.finish();
+      if (!ended) {
+        if (state.reading.entity !== null) takeEntity(state, state.reading.entity);
+        state.reading.entity = null;
+        closeSequences(state);
+      }
+      const leftOut = list.leftOut;
+      return {
+        shapes: list.numbers.slice(0, list.length), texts: list.texts, layers: list.layerNames,
+        extents: list.box, count: list.count, drawn: list.drawn, leftOut,
+        truncated: leftOut > 0 || Boolean(list.incomplete || list.blocksCut || list.entitiesCut), kinds: list.kinds,
+      };
+    },
+  };
+}
+
+// The preview of a whole ASCII drawing at once.
+function previewOf(bytes, limits) {
+  const preview = startPreview(limits);
+  preview.add(bytes);
+  return preview.finish();
 }

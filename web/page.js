@@ -15,19 +15,6 @@ const PROGRESS_FROM = 2 * 1024 * 1024;
 
 const DIRECTION_TEXT = { toBinary: 'ASCII to binary', toAscii: 'binary to ASCII' };
 
-// The drawing colour index's first colours; the others are made from their hue and shade.
-const ACI_BASE = ['#000000', '#ff0000', '#ffff00', '#00ff00', '#00ffff', '#0000ff', '#ff00ff', '#1a1a1a',
-  '#808080', '#c0c0c0'];
-function aciColour(index) {
-  if (index >= 1 && index <= 9) return ACI_BASE[index];
-  if (index >= 250 && index <= 255) return `hsl(0, 0%, ${20 + (index - 250) * 14}%)`;
-  if (index < 10 || index > 249) return ACI_BASE[7];
-  const hue = Math.floor((index - 10) / 10) * 15;
-  const shade = (index - 10) % 10;
-  const lightness = [50, 75, 40, 65, 30, 55, 20, 45, 15, 35][shade];
-  return `hsl(${hue}, 100%, ${lightness}%)`;
-}
-
 function sizeText(bytes) {
   if (bytes < 1024) return `${bytes} bytes`;
   if (bytes < 1024 * 1024) return `${(bytes / 1024).toFixed(1)} KiB`;
@@ -74,145 +61,24 @@ function positionText(position) {
   return 'no position';
 }
 
-// How each kind of shape of the preview's list (web/shape_kinds.js) is laid out and drawn: `size`
-// is how many numbers follow its kind and colour, `extend` widens the extents by where it lies,
-// and `draw` adds it to the canvas's path (a point is filled at once) through the view's `x`
-// and `y`, which turn a drawing's coordinates into the canvas's, and its `scale`.
-const extendByFirstPoint = (shapes, at, extend) => extend(shapes[at], shapes[at + 1]);
-const extendByCircle = (shapes, at, extend) => extend(shapes[at], shapes[at + 1], Math.abs(shapes[at + 2]));
-// A circle or an arc from `start` to `end` (radians on the canvas, whose y grows downwards),
-// begun where it starts, so that it joins nothing drawn before it in the path.
-function drawArc(context, shapes, at, view, start, end, anticlockwise) {
-  const x = view.x(shapes[at]); const y = view.y(shapes[at + 1]); const r = Math.abs(shapes[at + 2]) * view.scale;
-  context.moveTo(x + r * Math.cos(start), y + r * Math.sin(start));
-  context.arc(x, y, r, start, end, anticlockwise);
-}
-const lineShape = {
-  size: () => 4,
-  extend: (shapes, at, extend) => { extend(shapes[at], shapes[at + 1]); extend(shapes[at + 2], shapes[at + 3]); },
-  draw: (context, shapes, at, view) => {
-    context.moveTo(view.x(shapes[at]), view.y(shapes[at + 1]));
-    context.lineTo(view.x(shapes[at + 2]), view.y(shapes[at + 3]));
-  },
-};
-const circleShape = {
-  size: () => 3,
-  extend: extendByCircle,
-  draw: (context, shapes, at, view) => drawArc(context, shapes, at, view, 0, 2 * Math.PI, false),
-};
-// An arc's angles are counter-clockwise in the drawing, so clockwise on the canvas.
-const arcShape = {
-  size: () => 5,
-  extend: extendByCircle,
-  draw: (context, shapes, at, view) => drawArc(context, shapes, at, view,
-    -shapes[at + 3] * Math.PI / 180, -shapes[at + 4] * Math.PI / 180, true),
-};
-const polylineShape = {
-  size: (shapes, at) => 2 + 2 * shapes[at],
-  extend: (shapes, at, extend) => {
-    for (let k = 0; k < shapes[at]; ++k) extend(shapes[at + 2 + 2 * k], shapes[at + 3 + 2 * k]);
-  },
-  draw: (context, shapes, at, view) => {
-    const count = shapes[at];
-    for (let k = 0; k < count; ++k) {
-      const x = view.x(shapes[at + 2 + 2 * k]); const y = view.y(shapes[at + 3 + 2 * k]);
-      if (k === 0) context.moveTo(x, y); else context.lineTo(x, y);
-    }
-    if (shapes[at + 1]) context.closePath();
-  },
-};
-const pointShape = {
-  size: () => 2,
-  extend: extendByFirstPoint,
-  draw: (context, shapes, at, view) => context.fillRect(view.x(shapes[at]) - 1.5, view.y(shapes[at + 1]) - 1.5, 3, 3),
-};
-// A text is a small ring where it stands.
-const textShape = {
-  size: () => 2,
-  extend: extendByFirstPoint,
-  draw: (context, shapes, at, view) => {
-    const x = view.x(shapes[at]); const y = view.y(shapes[at + 1]);
-    context.moveTo(x + 2.5, y);
-    context.arc(x, y, 2.5, 0, 2 * Math.PI);
-  },
-};
-const SHAPE_DRAWINGS = new Map([
-  [SHAPE.line, lineShape], [SHAPE.circle, circleShape], [SHAPE.arc, arcShape],
-  [SHAPE.polyline, polylineShape], [SHAPE.point, pointShape], [SHAPE.text, textShape],
-]);
-
-// Calls visit(drawing, colour, at) for each shape of the list, `at` where its numbers begin; a
-// kind the page does not know is taken for a text.
-function eachShape(shapes, visit) {
-  for (let i = 0; i < shapes.length;) {
-    const drawing = SHAPE_DRAWINGS.get(shapes[i]) ?? textShape;
-    const at = i + 2;
-    visit(drawing, shapes[i + 1], at);
-    i = at + drawing.size(shapes, at);
-  }
+// What the preview holds, in words: its count, and what its limits left out.
+function previewCaption(preview) {
+  if (!preview.truncated) return `Model space, ${preview.count} shapes.`;
+  const kept = `Model space, ${preview.count} shapes; the preview holds the first ${preview.drawn}`;
+  if (preview.leftOut > 0) return `${kept} and left out ${preview.leftOut} to stay within its memory.`;
+  return `${kept}: blocks or entities too large for its memory were left out.`;
 }
 
-// The smallest box that holds every shape; empty (min above max) when there is none.
-function extentsOf(shapes) {
-  const box = { minX: Infinity, minY: Infinity, maxX: -Infinity, maxY: -Infinity };
-  const extend = (x, y, r = 0) => {
-    box.minX = Math.min(box.minX, x - r); box.maxX = Math.max(box.maxX, x + r);
-    box.minY = Math.min(box.minY, y - r); box.maxY = Math.max(box.maxY, y + r);
-  };
-  eachShape(shapes, (drawing, colour, at) => drawing.extend(shapes, at, extend));
-  return box;
+// The count of each type of entity drawn, the most first.
+function kindsText(kinds) {
+  const entries = Object.entries(kinds).sort((a, b) => b[1] - a[1] || (a[0] < b[0] ? -1 : 1));
+  return entries.length ? entries.map(([type, count]) => `${type} ${count}`).join(', ') : 'none';
 }
 
-// The canvas sized to its place on the screen in device pixels, and painted white.
-function blankCanvas(canvas) {
-  const context = canvas.getContext('2d');
-  const ratio = window.devicePixelRatio || 1;
-  const width = canvas.clientWidth || 600;
-  const height = canvas.clientHeight || 400;
-  canvas.width = Math.round(width * ratio);
-  canvas.height = Math.round(height * ratio);
-  context.scale(ratio, ratio);
-  context.fillStyle = '#ffffff';
-  context.fillRect(0, 0, width, height);
-  return { context, width, height };
-}
-
-// The view that fits the box, centred, into a canvas of `width` by `height` inside a margin.
-function viewOf(box, width, height) {
-  const margin = 12;
-  const spanX = Math.max(box.maxX - box.minX, 1e-9);
-  const spanY = Math.max(box.maxY - box.minY, 1e-9);
-  const scale = Math.min((width - 2 * margin) / spanX, (height - 2 * margin) / spanY);
-  const offsetX = margin + (width - 2 * margin - spanX * scale) / 2;
-  const offsetY = margin + (height - 2 * margin - spanY * scale) / 2;
-  return {
-    scale,
-    x: (x) => offsetX + (x - box.minX) * scale,
-    y: (y) => height - (offsetY + (y - box.minY) * scale),  // y grows upwards in a drawing
-  };
-}
-
-function drawPreview(canvas, preview) {
-  const { shapes } = preview;
-  const box = extentsOf(shapes);
-  const { context, width, height } = blankCanvas(canvas);
-  if (!(box.maxX >= box.minX)) return false;
-  const view = viewOf(box, width, height);
-  context.lineWidth = 1;
-  // One path for each run of shapes in one colour: a stroke per shape is slow on large drawings.
-  let current = -1;
-  context.beginPath();
-  eachShape(shapes, (drawing, colour, at) => {
-    if (colour !== current) {
-      context.stroke();
-      context.beginPath();
-      context.strokeStyle = context.fillStyle = aciColour(colour);
-      current = colour;
-    }
-    drawing.draw(context, shapes, at, view);
-  });
-  context.stroke();
-  return true;
+const coordinate = (n) => String(Number(n.toPrecision(7)));
+function extentsText(box) {
+  if (!(box.maxX >= box.minX)) return 'nothing drawn';
+  return `x ${coordinate(box.minX)} to ${coordinate(box.maxX)}, y ${coordinate(box.minY)} to ${coordinate(box.maxY)}`;
 }
 
 function finishEntry(message) {
@@ -235,14 +101,16 @@ function finishEntry(message) {
     const name = convertedName(file.name, message.direction);
     const link = element('a', { class: 'download', download: name,
       href: URL.createObjectURL(new Blob([output], { type: 'application/dxf' })) }, `Download ${name}`);
+    const { preview } = message;
+    addFacts(facts, [['Shapes', kindsText(preview.kinds)], ['Extents', extentsText(preview.extents)]]);
+    if (message.warning) item.append(element('p', { class: 'warning', role: 'status' }, message.warning));
     const figure = element('figure');
-    const canvas = element('canvas', { class: 'preview', role: 'img',
-      'aria-label': `Preview of ${file.name}: ${message.preview.count} shapes of its model space` });
-    const caption = element('figcaption', {}, message.preview.truncated
-      ? `Model space, the first ${message.preview.count} shapes.` : `Model space, ${message.preview.count} shapes.`);
+    const canvas = element('canvas', { class: 'preview', role: 'img', tabindex: '0',
+      'aria-label': `Preview of ${file.name}: ${preview.count} shapes of its model space; the wheel, + and - zoom, dragging and the arrow keys pan, 0 fits` });
+    const caption = element('figcaption', {}, previewCaption(preview));
     figure.append(canvas, caption);
     item.append(facts, link, figure);
-    canvas.dataset.drawn = String(drawPreview(canvas, { shapes: new Float64Array(message.preview.shapes) }));
+    figure.append(showPreview(canvas, preview));
   } else if (message.type === 'failed') {
     const report = message.report;
     status.textContent = 'The drawing could not be converted; nothing to download.';

@@ -16,13 +16,13 @@ self.onmessage = async (event) => {
   };
   const started = performance.now();
   try {
-    const { direction, output } = conversions.convert(input, { onProgress });
+    const { direction, output, warning } = conversions.convert(input, { onProgress, onWarning: () => {} });
     const milliseconds = performance.now() - started;
     const ascii = direction === 'toAscii' ? output : input;
     const release = releaseOf(ascii);
     const preview = previewOf(ascii);
     self.postMessage({ id, type: 'done', direction, output: output.buffer, inputSize: input.length,
-      milliseconds, release, preview }, [output.buffer, preview.shapes.buffer]);
+      milliseconds, release, preview, warning }, [output.buffer, preview.shapes.buffer]);
   } catch (error) {
     if (!(error instanceof conversions.ConversionError)) {
       self.postMessage({ id, type: 'broken', text: String(error && error.message ? error.message : error) });
