@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <utility>
@@ -48,8 +47,6 @@ bool OutputFile::open_truncate(const char* name) {
   fd_ = fd;
   owns_fd_ = true;
   stored_ = 0;
-  struct stat st {};
-  positional_ = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   failures_.attach(*this);
   return true;
 }
@@ -133,29 +130,6 @@ std::size_t OutputFile::store(const char* data, std::size_t size) {
     break;
   }
   return done;
-}
-
-std::size_t OutputFile::write_at(const char* data, std::size_t size, std::int64_t offset) const {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::pwrite(fd_, data + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    break;
-  }
-  return done;
-}
-
-void OutputFile::continue_at(std::int64_t position, bool cut) {
-  stored_ = position;
-  if ((cut && ::ftruncate(fd_, static_cast<off_t>(position)) != 0) ||
-      ::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) {
-    record_system_error(failures_, errno);
-    report_failure(OutputItem::Value);
-  }
 }
 
 void OutputFile::write_through(const char* data, std::size_t size, ItemLookup item_at, const void* context) {

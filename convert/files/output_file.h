@@ -141,17 +141,6 @@ class OutputFile final : public PendingOutput {
   void rewrite(std::int64_t at, const char* data, std::size_t size);
   // Closes without writing anything more (what a thrown report does to the output).
   void abandon();
-  // Whether bytes may be written at any offset (a regular file that open_truncate opened);
-  // pipes, devices and appended files take them only in order.
-  bool positional() const { return positional_; }
-  // Writes `size` bytes at `offset` without moving the file's position or position(); gives
-  // the bytes stored before a write stored none. Records nothing and reports nothing, so any
-  // thread may call it while the file is written nowhere else.
-  std::size_t write_at(const char* data, std::size_t size, std::int64_t offset) const;
-  // Goes on writing in order at `position`, where the writes at offsets have reached; with
-  // `cut`, the file's bytes from there on are dropped first. A failure to cut is reported as a
-  // failed write of a value there.
-  void continue_at(std::int64_t position, bool cut);
 
  private:
   void append_slow(const char* data, std::size_t size);
@@ -168,7 +157,6 @@ class OutputFile final : public PendingOutput {
   WriteFailureReport report_;
   int fd_ = -1;
   bool owns_fd_ = true;
-  bool positional_ = false;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;
   std::size_t used_ = 0;
