@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <algorithm>
 #include <utility>
@@ -132,14 +133,54 @@ std::size_t OutputFile::store(const char* data, std::size_t size) {
   return done;
 }
 
-void OutputFile::write_through(const char* data, std::size_t size, ItemLookup item_at, const void* context) {
+void OutputFile::write_through(const Piece* pieces, std::size_t count, const PieceCalls& calls) {
   flush();
+  std::size_t reached = 0;  // pieces the caller was told of
   if (sink_ != nullptr) {
-    sink_->append(data, size);
+    for (; reached < count; ++reached) {
+      calls.reached(calls.context, reached);
+      sink_->append(pieces[reached].data, pieces[reached].size);
+    }
     return;
   }
-  const std::size_t done = store(data, size);
-  if (done < size) report_failure(item_at(context, done));
+  // A run of pieces goes in one call: the kernel's cost of a buffered write falls with its
+  // size, and the pieces are of the sizes the caller's work comes in, not of the file's pages.
+  constexpr std::size_t MOST_AT_ONCE = 16;
+  std::size_t piece = 0;  // the first not wholly stored
+  std::size_t done = 0;   // its bytes stored
+  for (;;) {
+    while (piece < count && done == pieces[piece].size) {
+      ++piece;
+      done = 0;
+    }
+    if (piece == count) break;
+    iovec parts[MOST_AT_ONCE];
+    int used = 0;
+    for (std::size_t i = piece; i < count && used < static_cast<int>(MOST_AT_ONCE); ++i) {
+      const std::size_t skip = i == piece ? done : 0;
+      parts[used++] = iovec{const_cast<char*>(pieces[i].data + skip), pieces[i].size - skip};
+    }
+    const ssize_t n = ::writev(fd_, parts, used);
+    if (n > 0) {
+      stored_ += n;
+      for (std::size_t left = static_cast<std::size_t>(n); left > 0;) {
+        const std::size_t part = std::min(left, pieces[piece].size - done);
+        done += part;
+        left -= part;
+        if (done == pieces[piece].size && left > 0) {
+          ++piece;
+          done = 0;
+        }
+      }
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    const int error = n < 0 ? errno : 0;
+    for (; reached <= piece; ++reached) calls.reached(calls.context, reached);
+    record_system_error(failures_, error);
+    report_failure(calls.item_at(calls.context, piece, done));
+  }
+  for (; reached < count; ++reached) calls.reached(calls.context, reached);
 }
 
 void OutputFile::flush() {

@@ -127,16 +127,11 @@ class Pipeline {
   // those of the one-thread conversion. Gives where the one-thread conversion goes on, if
   // anywhere.
   std::optional<PipelineOutcome> write(OutputFile& out) {
-    for (std::size_t k = 0; wait_for_job(k); ++k) {
-      ConversionJob& job = jobs_[k % jobs_.size()];
-      if (job.hand_back) {
-        return PipelineOutcome{PipelineOutcome::End::HandedBack,
-                               job.offset - static_cast<std::int64_t>(rest_.size()), job.first_line};
-      }
-      const std::optional<PipelineOutcome> hand_back = take_job(job);
-      record_system_error(out.failures(), job.condition);
-      write_in_order(out, k);
-      if (hand_back) return hand_back;
+    for (std::size_t k = 0; wait_for_job(k);) {
+      const Batch batch = take_batch(k);
+      write_batch(out, batch);
+      if (batch.hand_back) return batch.hand_back;
+      k = batch.end;
     }
     return std::nullopt;
   }
@@ -155,11 +150,6 @@ class Pipeline {
   }
 
  private:
-  struct Lookup {
-    const PipelineDirection* direction;
-    const ConversionJob* job;
-  };
-
   // Waits until job k is converted; false when there is no job k: the input is all converted.
   // Only the conversion of the job waited for wakes this thread, not every job's.
   bool wait_for_job(std::size_t k) {
@@ -193,30 +183,88 @@ class Pipeline {
     return std::nullopt;
   }
 
-  // Writes job k at the file's end, as the one-thread conversion would, and reports its
-  // candidate or ends the writing after it as that would; then gives its slot back.
-  void write_in_order(OutputFile& out, std::size_t k) {
-    ConversionJob& job = jobs_[k % jobs_.size()];
-    if (!job.output.empty()) {
-      const Lookup lookup{&direction_, &job};
-      out.write_through(job.output.data(), job.output.size(), look_up_item, &lookup);
+  // Jobs taken in to be written with one call, with where one thread goes on after them.
+  struct Batch {
+    std::size_t begin = 0;
+    std::size_t end = 0;  // one past the last
+    std::optional<PipelineOutcome> hand_back;
+  };
+
+  // Takes in job k, which is converted, and the jobs after it that are converted already, up to
+  // some two megabytes of output: a large write costs the kernel less a byte than a small one.
+  // A job that fails, ends the drawing or hands the conversion back ends the batch.
+  Batch take_batch(std::size_t k) {
+    constexpr std::size_t BATCH_BYTES = 2 << 20;
+    constexpr std::size_t MOST_JOBS = 16;
+    Batch batch{k, k, std::nullopt};
+    std::size_t bytes = 0;
+    for (;;) {
+      ConversionJob& job = jobs_[batch.end % jobs_.size()];
+      if (job.hand_back) {
+        batch.hand_back = PipelineOutcome{PipelineOutcome::End::HandedBack,
+                                          job.offset - static_cast<std::int64_t>(rest_.size()), job.first_line};
+        return batch;
+      }
+      batch.hand_back = take_job(job);
+      ++batch.end;
+      bytes += job.output.size();
+      if (batch.hand_back || job.failed || job.ends_drawing || bytes >= BATCH_BYTES ||
+          batch.end - batch.begin == MOST_JOBS || !converted_already(batch.end)) {
+        return batch;
+      }
     }
-    if (job.failed) report(job.failure, out.failures());
-    if (job.ends_drawing) throw DrawingEnded{};
+  }
+
+  bool converted_already(std::size_t k) {
+    std::lock_guard lock(mutex_);
+    return converted_[k % jobs_.size()] == k;
+  }
+
+  // Writes the batch's jobs at the file's end, as the one-thread conversion would, each with the
+  // condition it was reached with, and reports the last one's candidate or ends the writing after
+  // it as that would; then gives their slots back.
+  void write_batch(OutputFile& out, const Batch& batch) {
+    OutputFile::Piece pieces[16];
+    const std::size_t count = batch.end - batch.begin;
+    for (std::size_t i = 0; i < count; ++i) {
+      const ConversionJob& job = jobs_[(batch.begin + i) % jobs_.size()];
+      pieces[i] = OutputFile::Piece{job.output.data(), job.output.size()};
+    }
+    const Writing writing{this, &out, batch.begin};
+    out.write_through(pieces, count, OutputFile::PieceCalls{&writing, job_reached, item_in_job});
+    if (count > 0) {
+      const ConversionJob& last = jobs_[(batch.end - 1) % jobs_.size()];
+      if (last.failed) report(last.failure, out.failures());
+      if (last.ends_drawing) throw DrawingEnded{};
+    }
     bool wake_splitter = false;
     {
       std::lock_guard lock(mutex_);
-      converted_[k % jobs_.size()] = NO_JOB;
-      written_ = k + 1;
+      for (std::size_t k = batch.begin; k < batch.end; ++k) converted_[k % jobs_.size()] = NO_JOB;
+      written_ = batch.end;
       wake_splitter = room_wanted_ != NO_JOB && written_ >= room_wanted_;
       if (wake_splitter) room_wanted_ = NO_JOB;
     }
     if (wake_splitter) room_.notify_one();
   }
 
-  static OutputItem look_up_item(const void* context, std::size_t offset) {
-    const auto* lookup = static_cast<const Lookup*>(context);
-    return lookup->direction->item_at(*lookup->job, offset);
+  struct Writing {
+    const Pipeline* pipeline;
+    OutputFile* out;
+    std::size_t first;  // the job of the first piece
+    const ConversionJob& job(std::size_t piece) const {
+      return pipeline->jobs_[(first + piece) % pipeline->jobs_.size()];
+    }
+  };
+  // A job's last condition is recorded as the writing reaches it, as the one-thread conversion
+  // records it before the job's groups are written.
+  static void job_reached(const void* context, std::size_t piece) {
+    const auto* writing = static_cast<const Writing*>(context);
+    record_system_error(writing->out->failures(), writing->job(piece).condition);
+  }
+  static OutputItem item_in_job(const void* context, std::size_t piece, std::size_t offset) {
+    const auto* writing = static_cast<const Writing*>(context);
+    return writing->pipeline->direction_.item_at(writing->job(piece), offset);
   }
 
   [[noreturn]] static void report(const Report& failure, FailureRecord& failures) {

@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,7 +76,8 @@ extern "C" ssize_t pread64(int fd, void* buffer, std::size_t count, off64_t offs
 // A disk with no room for the byte at `at`: once armed, a write to an output file (a descriptor
 // above the standard ones opened for writing only) that reaches it stores the bytes before it,
 // and one that begins there fails with ENOSPC, while one that begins past it succeeds; writes at
-// an offset fail as writes in order do, so the conversion meets the fault however it writes.
+// an offset, and writes of several buffers at once, fail as single writes in order do, so the
+// conversion meets the fault however it writes.
 struct WriteFault {
   bool wanted = false;  // set by the test: the child arms it
   bool armed = false;
@@ -83,12 +85,15 @@ struct WriteFault {
 };
 WriteFault write_fault;
 
+// A write that begins at the fault.
+ssize_t failed_write() {
+  errno = ENOSPC;
+  return -1;
+}
+
 ssize_t faulty_write(int fd, const void* buffer, std::size_t count, off_t offset, bool at_offset) {
   if (write_fault.armed && fd > STDERR_FILENO && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_WRONLY) {
-    if (offset == write_fault.at) {
-      errno = ENOSPC;
-      return -1;
-    }
+    if (offset == write_fault.at) return failed_write();
     if (offset < write_fault.at) count = std::min(count, static_cast<std::size_t>(write_fault.at - offset));
   }
   return at_offset ? ::syscall(SYS_pwrite64, fd, buffer, count, offset) : ::syscall(SYS_write, fd, buffer, count);
@@ -97,6 +102,26 @@ ssize_t faulty_write(int fd, const void* buffer, std::size_t count, off_t offset
 extern "C" ssize_t write(int fd, const void* buffer, std::size_t count) {
   const off_t offset = write_fault.armed ? ::lseek(fd, 0, SEEK_CUR) : 0;
   return faulty_write(fd, buffer, count, offset, false);
+}
+
+extern "C" ssize_t writev(int fd, const iovec* parts, int count) {
+  if (!write_fault.armed || fd <= STDERR_FILENO || (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_WRONLY) {
+    return ::syscall(SYS_writev, fd, parts, count);
+  }
+  const off_t offset = ::lseek(fd, 0, SEEK_CUR);
+  if (offset == write_fault.at) return failed_write();
+  // Past the fault a write succeeds whole; before it, it stores the bytes up to it.
+  std::vector<iovec> kept(parts, parts + count);
+  if (offset < write_fault.at) {
+    std::size_t room = static_cast<std::size_t>(write_fault.at - offset);
+    std::size_t used = 0;
+    for (; used < kept.size() && room > 0; ++used) {
+      kept[used].iov_len = std::min(kept[used].iov_len, room);
+      room -= kept[used].iov_len;
+    }
+    kept.resize(used);
+  }
+  return ::syscall(SYS_writev, fd, kept.data(), static_cast<int>(kept.size()));
 }
 
 extern "C" ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) {
@@ -368,7 +393,7 @@ TEST(ParallelKestrel, WriteFailureAtEveryOffsetAsSequential) {
 }
 
 // A byte that cannot be stored, at offsets all through the output: the report and the bytes
-// stored before it are the ones of writing in order.
+// stored before it are the ones of writing in order, from jobs written one or several at a time.
 TEST(ParallelConversion, FullDiskAtEveryOffsetAsSequential) {
   TempDir dir;
   const std::string ascii = later_drawing();
@@ -376,7 +401,7 @@ TEST(ParallelConversion, FullDiskAtEveryOffsetAsSequential) {
   for (std::size_t at = 0; at <= ascii.size() + 200; at += 397) {
     write_fault = {true, false, static_cast<off_t>(at)};
     expect_same(dir, TO_ASCII, OSPREYS_TEXTS, binary, {300, 61});
-    if (at <= binary.size()) expect_same(dir, TO_BINARY, KESTREL_TEXTS, ascii, {300});
+    if (at <= binary.size()) expect_same(dir, TO_BINARY, KESTREL_TEXTS, ascii, {300, 61});
   }
   // The fault is met, so equal outcomes cannot come from both runs missing it.
   write_file(dir.file("in"), binary);
