@@ -44,6 +44,9 @@
 struct PipelineSettings {
   std::size_t workers = 0;                    // 0: one per core the process may run on, at most 8
   std::size_t job_bytes = 512 << 10;          // input bytes a job aims at
+  // The ASCII splitter reads this much at a time and counts each read's line feeds at once,
+  // while its bytes are in the core's own cache (a whole job is larger than that cache).
+  std::size_t ascii_read_bytes = 128 << 10;
   std::int64_t min_input = 8 << 20;           // smaller inputs take the sequential way
   std::size_t max_jobs_in_flight = 24;        // bounds the memory
   std::size_t guess_window = 4 << 10;         // a binary job's walk to its end starts this far before it

@@ -233,6 +233,7 @@ PipelineSettings parallel(std::size_t job_bytes, std::size_t guess_window, const
   settings.misguesses_to_hand_back = hand_back.misguesses;
   settings.workers = 3;
   settings.job_bytes = job_bytes;
+  settings.ascii_read_bytes = job_bytes / 3 + 1;  // a job's line feeds counted over several reads
   settings.min_input = 0;
   settings.max_jobs_in_flight = 5;
   settings.guess_window = guess_window;
