@@ -7,7 +7,8 @@
 // hands it to one thread (bits 2-3: never within the input, 0 bytes, one job, four jobs) and
 // how many of the last 8 binary jobs' guessed starts may be wrong before it does (bits 4-5:
 // never, 2, 1, 0); the second, the jobs' size (1 to 64 bytes) and whether binary ends are
-// guessed anywhere (bit 6).
+// guessed anywhere (bit 6), and whether the ASCII splitter reads a job in parts of a third of
+// it (bit 7).
 
 #include <cstddef>
 #include <cstdint>
@@ -51,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.workers = 2;
   settings.job_bytes = 1 + data[1] % 64;
   settings.guess_window = (data[1] & 64) != 0 ? 0 : 4096;  // binary ends guessed anywhere, or walked from the start
+  if ((data[1] & 128) != 0) settings.ascii_read_bytes = 1 + settings.job_bytes / 3;  // a job read in several parts
   settings.max_jobs_in_flight = 4;
   const std::size_t longest[] = {settings.longest_split_value, 0, settings.job_bytes, 4 * settings.job_bytes};
   settings.longest_split_value = longest[data[0] >> 2 & 3];

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
-#include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <algorithm>
 #include <utility>
@@ -48,8 +48,6 @@ bool OutputFile::open_truncate(const char* name) {
   fd_ = fd;
   owns_fd_ = true;
   stored_ = 0;
-  struct stat st {};
-  positional_ = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   failures_.attach(*this);
   return true;
 }
@@ -135,37 +133,54 @@ std::size_t OutputFile::store(const char* data, std::size_t size) {
   return done;
 }
 
-std::size_t OutputFile::write_at(const char* data, std::size_t size, std::int64_t offset) const {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::pwrite(fd_, data + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+void OutputFile::write_through(const Piece* pieces, std::size_t count, const PieceCalls& calls) {
+  flush();
+  std::size_t reached = 0;  // pieces the caller was told of
+  if (sink_ != nullptr) {
+    for (; reached < count; ++reached) {
+      calls.reached(calls.context, reached);
+      sink_->append(pieces[reached].data, pieces[reached].size);
+    }
+    return;
+  }
+  // A run of pieces goes in one call: the kernel's cost of a buffered write falls with its
+  // size, and the pieces are of the sizes the caller's work comes in, not of the file's pages.
+  constexpr std::size_t MOST_AT_ONCE = 16;
+  std::size_t piece = 0;  // the first not wholly stored
+  std::size_t done = 0;   // its bytes stored
+  for (;;) {
+    while (piece < count && done == pieces[piece].size) {
+      ++piece;
+      done = 0;
+    }
+    if (piece == count) break;
+    iovec parts[MOST_AT_ONCE];
+    int used = 0;
+    for (std::size_t i = piece; i < count && used < static_cast<int>(MOST_AT_ONCE); ++i) {
+      const std::size_t skip = i == piece ? done : 0;
+      parts[used++] = iovec{const_cast<char*>(pieces[i].data + skip), pieces[i].size - skip};
+    }
+    const ssize_t n = ::writev(fd_, parts, used);
     if (n > 0) {
-      done += static_cast<std::size_t>(n);
+      stored_ += n;
+      for (std::size_t left = static_cast<std::size_t>(n); left > 0;) {
+        const std::size_t part = std::min(left, pieces[piece].size - done);
+        done += part;
+        left -= part;
+        if (done == pieces[piece].size && left > 0) {
+          ++piece;
+          done = 0;
+        }
+      }
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    break;
+    const int error = n < 0 ? errno : 0;
+    for (; reached <= piece; ++reached) calls.reached(calls.context, reached);
+    record_system_error(failures_, error);
+    report_failure(calls.item_at(calls.context, piece, done));
   }
-  return done;
-}
-
-void OutputFile::continue_at(std::int64_t position, bool cut) {
-  stored_ = position;
-  if ((cut && ::ftruncate(fd_, static_cast<off_t>(position)) != 0) ||
-      ::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) {
-    record_system_error(failures_, errno);
-    report_failure(OutputItem::Value);
-  }
-}
-
-void OutputFile::write_through(const char* data, std::size_t size, ItemLookup item_at, const void* context) {
-  flush();
-  if (sink_ != nullptr) {
-    sink_->append(data, size);
-    return;
-  }
-  const std::size_t done = store(data, size);
-  if (done < size) report_failure(item_at(context, done));
+  for (; reached < count; ++reached) calls.reached(calls.context, reached);
 }
 
 void OutputFile::flush() {

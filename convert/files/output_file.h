@@ -60,11 +60,24 @@ class OutputFile final : public PendingOutput {
   void collect_into(std::string* sink, std::size_t watched = static_cast<std::size_t>(-1));
   OutputItem watched_item() const { return watched_kind_; }
 
-  // Writes out what is pending, then `size` bytes of whole items straight to the file. When a
-  // write stores nothing, `item_at(context, offset)` names the item of the byte `offset` bytes
-  // into `data`, and the failure is reported as flush() reports it.
-  using ItemLookup = OutputItem (*)(const void* context, std::size_t offset);
-  void write_through(const char* data, std::size_t size, ItemLookup item_at, const void* context);
+  // Bytes of whole items that the caller holds, written straight to the file by write_through().
+  struct Piece {
+    const char* data;
+    std::size_t size;
+  };
+  // What write_through() asks of the caller about its pieces.
+  struct PieceCalls {
+    const void* context;
+    // Called once for each piece, in order, before a failure is reported in it or after it (or
+    // once all are written): what the caller records as it reaches a piece, it records there.
+    void (*reached)(const void* context, std::size_t piece);
+    // The item of the byte `offset` into the piece.
+    OutputItem (*item_at)(const void* context, std::size_t piece, std::size_t offset);
+  };
+  // Writes out what is pending, then the pieces straight to the file, as many at a time as one
+  // call takes. When a write stores nothing, the item of the first byte that did not reach the
+  // file decides the report, as flush() reports it.
+  void write_through(const Piece* pieces, std::size_t count, const PieceCalls& calls);
 
   // Starts an item of `kind` at the current end of the pending bytes.
   void begin_item(OutputItem kind) {
@@ -141,17 +154,6 @@ class OutputFile final : public PendingOutput {
   void rewrite(std::int64_t at, const char* data, std::size_t size);
   // Closes without writing anything more (what a thrown report does to the output).
   void abandon();
-  // Whether bytes may be written at any offset (a regular file that open_truncate opened);
-  // pipes, devices and appended files take them only in order.
-  bool positional() const { return positional_; }
-  // Writes `size` bytes at `offset` without moving the file's position or position(); gives
-  // the bytes stored before a write stored none. Records nothing and reports nothing, so any
-  // thread may call it while the file is written nowhere else.
-  std::size_t write_at(const char* data, std::size_t size, std::int64_t offset) const;
-  // Goes on writing in order at `position`, where the writes at offsets have reached; with
-  // `cut`, the file's bytes from there on are dropped first. A failure to cut is reported as a
-  // failed write of a value there.
-  void continue_at(std::int64_t position, bool cut);
 
  private:
   void append_slow(const char* data, std::size_t size);
@@ -168,7 +170,6 @@ class OutputFile final : public PendingOutput {
   WriteFailureReport report_;
   int fd_ = -1;
   bool owns_fd_ = true;
-  bool positional_ = false;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;
   std::size_t used_ = 0;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -24,6 +25,7 @@ class AsciiToBinaryJobs : public PipelineDirection {
       : form_(reader.form),
         held_bytes_(reader.file.held_value_bytes()),
         reading_(reader.file, settings),
+        read_bytes_(std::max<std::size_t>(1, settings.ascii_read_bytes)),
         next_line_(reader.line_counter) {}
 
   // The job ends after the first line feed at or past its aimed size that ends a value line,
@@ -80,7 +82,7 @@ class AsciiToBinaryJobs : public PipelineDirection {
         reading_.end_last_job(job, have);
         return true;
       }
-      have = reading_.read_more(job);
+      have = reading_.read_more(job, read_bytes_);
     }
   }
 
@@ -136,6 +138,7 @@ class AsciiToBinaryJobs : public PipelineDirection {
   ReleaseForm form_;
   std::size_t held_bytes_;  // the conversion's held limit, which the workers' readers keep too
   ParallelReading reading_;
+  std::size_t read_bytes_;
   std::int64_t next_line_;
 };
 

@@ -1,8 +1,5 @@
 #include "convert/pipeline/parallel_pipeline.h"
 
-#include <pthread.h>
-#include <signal.h>
-
 #include <bit>
 #include <condition_variable>
 #include <deque>
@@ -29,11 +26,6 @@ void JobBytes::reserve_keeping(std::size_t kept, std::size_t size) {
 namespace {
 
 constexpr std::size_t NO_JOB = static_cast<std::size_t>(-1);
-
-// Buffered writes to one file go one at a time through its inode's lock in the kernel, so a
-// second writer would only wait there, and the lock's hand-over costs more than it saves (eight
-// writers of disjoint parts store 117 MB more slowly than one).
-constexpr std::size_t MAX_WRITES_IN_FLIGHT = 1;
 
 // The writer has written the group that ends the drawing.
 struct DrawingEnded {};
@@ -107,15 +99,14 @@ void convert_after_rest(const PipelineDirection& direction, ConversionJob& job, 
 
 class Pipeline {
  public:
-  Pipeline(PipelineDirection& direction, OutputFile& out, std::size_t workers, std::size_t slots,
-           const PipelineSettings& settings)
+  Pipeline(PipelineDirection& direction, std::size_t workers, std::size_t slots, const PipelineSettings& settings)
       : direction_(direction),
         jobs_(slots),
         converted_(slots, NO_JOB),
         workers_(workers),
         longest_split_value_(settings.longest_split_value),
         misguesses_to_hand_back_(settings.misguesses_to_hand_back),
-        out_(&out) {}
+        refill_((slots - 1) / 4) {}
   ~Pipeline() { stop(); }
   Pipeline(const Pipeline&) = delete;
   Pipeline& operator=(const Pipeline&) = delete;
@@ -131,44 +122,18 @@ class Pipeline {
     return true;
   }
 
-  // Writes the jobs until the drawing ends, a candidate failure is reached or a value cannot be
-  // split: to a regular file at their offsets, once the sizes before them are known, by this
-  // thread or a worker, whichever is free; to anything else in order, on this thread. Gives
-  // where the one-thread conversion goes on, if anywhere.
+  // Writes the jobs in order through the output on this thread, until the drawing ends, a
+  // candidate failure is reached or a value cannot be split, so the file and the report are
+  // those of the one-thread conversion. Gives where the one-thread conversion goes on, if
+  // anywhere.
   std::optional<PipelineOutcome> write(OutputFile& out) {
-    positional_ = out.positional();
-    if (positional_) {
-      out.flush();
-      next_at_ = out.position();
-      hold_file_size_signal();
+    for (std::size_t k = 0; wait_for_job(k);) {
+      const Batch batch = take_batch(k);
+      write_batch(out, batch);
+      if (batch.hand_back) return batch.hand_back;
+      k = batch.end;
     }
-    struct Release {
-      Pipeline* pipeline;
-      ~Release() { pipeline->release_file_size_signal(); }
-    } release{this};
-    std::optional<Report> candidate;
-    std::optional<PipelineOutcome> hand_back;
-    for (std::size_t k = 0; wait_for_job(out, k); ++k) {
-      ConversionJob& job = jobs_[k % jobs_.size()];
-      if (job.hand_back) {
-        hand_back = PipelineOutcome{PipelineOutcome::End::HandedBack,
-                                    job.offset - static_cast<std::int64_t>(rest_.size()), job.first_line};
-        break;
-      }
-      hand_back = take_job(job);
-      record_system_error(out.failures(), job.condition);
-      if (!positional_) {
-        write_in_order(out, k);
-        if (hand_back) break;
-        continue;
-      }
-      if (job.failed) candidate = job.failure;
-      const bool last = job.failed || job.ends_drawing;
-      queue_at_offset(out, k);
-      if (last || hand_back) break;
-    }
-    if (positional_) finish_positional(out, candidate);
-    return hand_back;
+    return std::nullopt;
   }
 
   bool codes_above_255() const { return codes_above_255_; }
@@ -185,30 +150,13 @@ class Pipeline {
   }
 
  private:
-  struct Lookup {
-    const PipelineDirection* direction;
-    const ConversionJob* job;
-  };
-
-  // Waits until job k is converted, writing at offsets what is ready meanwhile (and in order,
-  // once a positional write has failed); false when there is no job k: the input is all
-  // converted.
-  bool wait_for_job(OutputFile& out, std::size_t k) {
+  // Waits until job k is converted; false when there is no job k: the input is all converted.
+  // Only the conversion of the job waited for wakes this thread, not every job's.
+  bool wait_for_job(std::size_t k) {
     std::unique_lock lock(mutex_);
-    for (;;) {
-      done_.wait(lock, [&] {
-        return converted_[k % jobs_.size()] == k || k >= total_ || write_failed_ || may_write();
-      });
-      if (write_failed_) {
-        lock.unlock();
-        write_in_order_after_failure(out);
-        lock.lock();
-      } else if (converted_[k % jobs_.size()] == k || k >= total_) {
-        break;
-      } else {
-        write_next(lock);
-      }
-    }
+    awaited_ = k;
+    done_.wait(lock, [&] { return converted_[k % jobs_.size()] == k || k >= total_; });
+    awaited_ = NO_JOB;
     return converted_[k % jobs_.size()] == k;
   }
 
@@ -235,144 +183,88 @@ class Pipeline {
     return std::nullopt;
   }
 
-  // Gives job k the next offset and queues its write there, for whichever thread is free.
-  void queue_at_offset(OutputFile& out, std::size_t k) {
-    ConversionJob& job = jobs_[k % jobs_.size()];
-    job.recorded = out.failures().condition;
-    job.at = next_at_;
-    next_at_ += static_cast<std::int64_t>(job.output.size());
-    // Once written, the slot may take a later job: what is still wanted of it is kept first.
+  // Jobs taken in to be written with one call, with where one thread goes on after them.
+  struct Batch {
+    std::size_t begin = 0;
+    std::size_t end = 0;  // one past the last
+    std::optional<PipelineOutcome> hand_back;
+  };
+
+  // Takes in job k, which is converted, and the jobs after it that are converted already, up to
+  // some two megabytes of output: a large write costs the kernel less a byte than a small one.
+  // A job that fails, ends the drawing or hands the conversion back ends the batch.
+  Batch take_batch(std::size_t k) {
+    constexpr std::size_t BATCH_BYTES = 2 << 20;
+    constexpr std::size_t MOST_JOBS = 16;
+    Batch batch{k, k, std::nullopt};
+    std::size_t bytes = 0;
+    for (;;) {
+      ConversionJob& job = jobs_[batch.end % jobs_.size()];
+      if (job.hand_back) {
+        batch.hand_back = PipelineOutcome{PipelineOutcome::End::HandedBack,
+                                          job.offset - static_cast<std::int64_t>(rest_.size()), job.first_line};
+        return batch;
+      }
+      batch.hand_back = take_job(job);
+      ++batch.end;
+      bytes += job.output.size();
+      if (batch.hand_back || job.failed || job.ends_drawing || bytes >= BATCH_BYTES ||
+          batch.end - batch.begin == MOST_JOBS || !converted_already(batch.end)) {
+        return batch;
+      }
+    }
+  }
+
+  bool converted_already(std::size_t k) {
     std::lock_guard lock(mutex_);
-    job.write_state = ConversionJob::WriteState::Queued;
-    sequenced_ = k + 1;
-    writes_.push_back(k);
+    return converted_[k % jobs_.size()] == k;
   }
 
-  // Everything given an offset is written before anything is reported or the file is closed;
-  // then the file is written on in order after it, or the candidate failure reported.
-  void finish_positional(OutputFile& out, const std::optional<Report>& candidate) {
-    bool failed = false;
-    {
-      std::unique_lock lock(mutex_);
-      for (;;) {
-        done_.wait(lock, [&] {
-          return written_ == sequenced_ || (write_failed_ && writing_ == 0 && writes_.empty()) || may_write();
-        });
-        if (written_ == sequenced_ || (write_failed_ && writing_ == 0 && writes_.empty())) break;
-        write_next(lock);
-      }
-      failed = write_failed_;
+  // Writes the batch's jobs at the file's end, as the one-thread conversion would, each with the
+  // condition it was reached with, and reports the last one's candidate or ends the writing after
+  // it as that would; then gives their slots back.
+  void write_batch(OutputFile& out, const Batch& batch) {
+    OutputFile::Piece pieces[16];
+    const std::size_t count = batch.end - batch.begin;
+    for (std::size_t i = 0; i < count; ++i) {
+      const ConversionJob& job = jobs_[(batch.begin + i) % jobs_.size()];
+      pieces[i] = OutputFile::Piece{job.output.data(), job.output.size()};
     }
-    if (failed) {
-      write_in_order_after_failure(out);
-      return;
+    const Writing writing{this, &out, batch.begin};
+    out.write_through(pieces, count, OutputFile::PieceCalls{&writing, job_reached, item_in_job});
+    if (count > 0) {
+      const ConversionJob& last = jobs_[(batch.end - 1) % jobs_.size()];
+      if (last.failed) report(last.failure, out.failures());
+      if (last.ends_drawing) throw DrawingEnded{};
     }
-    out.continue_at(next_at_, false);
-    if (candidate) report(*candidate, out.failures());
-  }
-
-  // Writes job k at the file's end, as the one-thread conversion would, and reports its
-  // candidate or ends the writing after it as that would.
-  void write_in_order(OutputFile& out, std::size_t k) {
-    ConversionJob& job = jobs_[k % jobs_.size()];
-    if (!job.output.empty()) {
-      const Lookup lookup{&direction_, &job};
-      out.write_through(job.output.data(), job.output.size(), look_up_item, &lookup);
-    }
-    if (job.failed) report(job.failure, out.failures());
-    if (job.ends_drawing) throw DrawingEnded{};
+    bool wake_splitter = false;
     {
       std::lock_guard lock(mutex_);
-      job.write_state = ConversionJob::WriteState::None;
-      converted_[k % jobs_.size()] = NO_JOB;
-      written_ = k + 1;
+      for (std::size_t k = batch.begin; k < batch.end; ++k) converted_[k % jobs_.size()] = NO_JOB;
+      written_ = batch.end;
+      wake_splitter = room_wanted_ != NO_JOB && written_ >= room_wanted_;
+      if (wake_splitter) room_wanted_ = NO_JOB;
     }
-    room_.notify_one();
+    if (wake_splitter) room_.notify_one();
   }
 
-  // A positional write stored less than its job: once no write is in flight, the file is cut
-  // where the first job not wholly stored begins, dropping whatever later jobs put past it, and
-  // from that job on everything is written in order, so the file and the report are those of
-  // the one-thread conversion. Each job is written with the conditions recorded as they were
-  // when it was reached.
-  void write_in_order_after_failure(OutputFile& out) {
-    std::size_t first = 0;
-    std::size_t last = 0;
-    {
-      std::unique_lock lock(mutex_);
-      for (;;) {
-        done_.wait(lock, [&] { return (writing_ == 0 && writes_.empty()) || may_write(); });
-        if (writing_ == 0 && writes_.empty()) break;
-        write_next(lock);
-      }
-      positional_ = false;
-      write_failed_ = false;
-      first = written_;
-      last = sequenced_;
+  struct Writing {
+    const Pipeline* pipeline;
+    OutputFile* out;
+    std::size_t first;  // the job of the first piece
+    const ConversionJob& job(std::size_t piece) const {
+      return pipeline->jobs_[(first + piece) % pipeline->jobs_.size()];
     }
-    release_file_size_signal();
-    if (first == last) return;
-    out.continue_at(jobs_[first % jobs_.size()].at, true);
-    for (std::size_t k = first; k < last; ++k) {
-      out.failures().condition = jobs_[k % jobs_.size()].recorded;
-      write_in_order(out, k);
-    }
+  };
+  // A job's last condition is recorded as the writing reaches it, as the one-thread conversion
+  // records it before the job's groups are written.
+  static void job_reached(const void* context, std::size_t piece) {
+    const auto* writing = static_cast<const Writing*>(context);
+    record_system_error(writing->out->failures(), writing->job(piece).condition);
   }
-
-  bool may_write() const { return !writes_.empty() && writing_ < MAX_WRITES_IN_FLIGHT; }
-
-  // Takes the next write, with the lock held, and does it without.
-  void write_next(std::unique_lock<std::mutex>& lock) {
-    const std::size_t k = writes_.front();
-    writes_.pop_front();
-    ++writing_;
-    lock.unlock();
-    write_at_offset(k);
-    lock.lock();
-  }
-
-  // A positional write past a file-size limit fails with the limit's signal held, instead of
-  // ending the process: the signal ends it, if it is not ignored, only when it is released
-  // before the writing in order, and by then the file holds what the one-thread conversion
-  // leaves (the writes go in order, and none stores past the limit).
-  static void block_file_size_signal(sigset_t* saved) {
-    sigset_t file_size_signal;
-    sigemptyset(&file_size_signal);
-    sigaddset(&file_size_signal, SIGXFSZ);
-    pthread_sigmask(SIG_BLOCK, &file_size_signal, saved);
-  }
-  void hold_file_size_signal() {
-    block_file_size_signal(&saved_signals_);
-    signal_held_ = true;
-  }
-  void release_file_size_signal() {
-    if (std::exchange(signal_held_, false)) pthread_sigmask(SIG_SETMASK, &saved_signals_, nullptr);
-  }
-
-  // A positional write of job k, on a worker or the writer. Slots are given back in order, once every job
-  // before them is wholly stored, so the jobs after a failed write stay at hand to be written
-  // again in order.
-  void write_at_offset(std::size_t k) {
-    ConversionJob& job = jobs_[k % jobs_.size()];
-    const std::size_t stored = out_->write_at(job.output.data(), job.output.size(), job.at);
-    {
-      std::lock_guard lock(mutex_);
-      --writing_;
-      job.write_state = stored == job.output.size() ? ConversionJob::WriteState::Stored : ConversionJob::WriteState::Failed;
-      if (job.write_state == ConversionJob::WriteState::Failed) write_failed_ = true;
-      while (written_ < sequenced_ && jobs_[written_ % jobs_.size()].write_state == ConversionJob::WriteState::Stored) {
-        jobs_[written_ % jobs_.size()].write_state = ConversionJob::WriteState::None;
-        converted_[written_ % jobs_.size()] = NO_JOB;
-        ++written_;
-      }
-    }
-    room_.notify_one();
-    done_.notify_all();
-  }
-
-  static OutputItem look_up_item(const void* context, std::size_t offset) {
-    const auto* lookup = static_cast<const Lookup*>(context);
-    return lookup->direction->item_at(*lookup->job, offset);
+  static OutputItem item_in_job(const void* context, std::size_t piece, std::size_t offset) {
+    const auto* writing = static_cast<const Writing*>(context);
+    return writing->pipeline->direction_.item_at(writing->job(piece), offset);
   }
 
   [[noreturn]] static void report(const Report& failure, FailureRecord& failures) {
@@ -381,12 +273,18 @@ class Pipeline {
     fatal_error(failures, failure.message, failure.code);
   }
 
-  // The splitting thread: the next job goes into the slot the writer has finished with.
+  // The splitting thread: the next job goes into the slot the writer has finished with. When
+  // every slot is taken it waits until a quarter of them are free again, and then splits that
+  // many jobs in a row: the writer, which gives the slots back one at a time, wakes it once for
+  // them instead of once for each.
   void split() {
     for (std::size_t k = 1; total_ == NO_JOB; ++k) {
       {
         std::unique_lock lock(mutex_);
-        room_.wait(lock, [&] { return stopping_ || k < written_ + jobs_.size(); });
+        if (k >= written_ + jobs_.size()) {
+          room_wanted_ = k + 1 + refill_ - jobs_.size();
+          room_.wait(lock, [&] { return stopping_ || room_wanted_ == NO_JOB; });
+        }
         if (stopping_) return;
       }
       split_job(k);
@@ -435,28 +333,24 @@ class Pipeline {
   }
 
   void work() {
-    sigset_t unused;
-    block_file_size_signal(&unused);  // never released on a worker
     for (;;) {
       std::size_t k;
       {
         std::unique_lock lock(mutex_);
-        work_.wait(lock, [&] { return stopping_ || !queue_.empty() || may_write(); });
+        work_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
         if (stopping_) return;
-        if (queue_.empty()) {
-          write_next(lock);
-          continue;
-        }
         k = queue_.front();
         queue_.pop_front();
       }
       ConversionJob& job = jobs_[k % jobs_.size()];
       if (!job.hand_back) convert_job(direction_, job);
+      bool awaited = false;
       {
         std::lock_guard lock(mutex_);
         converted_[k % jobs_.size()] = k;
+        awaited = awaited_ == k;
       }
-      done_.notify_all();
+      if (awaited) done_.notify_one();
     }
   }
 
@@ -466,28 +360,21 @@ class Pipeline {
   std::size_t workers_;
   std::size_t longest_split_value_;
   std::size_t misguesses_to_hand_back_;
+  std::size_t refill_;       // slots given back before a splitter waiting for room goes on, but one
   unsigned misguesses_ = 0;  // on the writer, a bit for each of the last 8 jobs: its guessed start was wrong
   std::vector<std::thread> threads_;
   std::mutex mutex_;
-  std::condition_variable room_;  // a slot was written: the splitter may go on
+  std::condition_variable room_;  // slots were given back: the splitter may go on
   std::condition_variable work_;  // a job was split
-  std::condition_variable done_;  // a job was converted, or the last one split
+  std::condition_variable done_;  // the job the writer waits for was converted, or the last one split
   std::deque<std::size_t> queue_;
   std::size_t written_ = 0;
-  std::size_t total_ = NO_JOB;  // the number of jobs, once the splitter knows it
+  std::size_t total_ = NO_JOB;        // the number of jobs, once the splitter knows it
+  std::size_t awaited_ = NO_JOB;      // the job the writer waits for
+  std::size_t room_wanted_ = NO_JOB;  // the jobs written that the splitter waits for
   bool stopping_ = false;
   std::string rest_;  // on the writer: the bytes the last job written left for the next
   bool codes_above_255_ = false;  // on the writer: a job written met a release-10 code above 255
-  // Positional writing.
-  OutputFile* out_ = nullptr;
-  bool positional_ = false;        // on the writer: jobs go to their offsets
-  std::int64_t next_at_ = 0;       // on the writer: the offset of the next job's output
-  std::deque<std::size_t> writes_;  // jobs whose offsets are known, to be written there
-  std::size_t writing_ = 0;        // writes in flight
-  std::size_t sequenced_ = 0;      // jobs given an offset
-  bool write_failed_ = false;      // a positional write stored less than its job
-  sigset_t saved_signals_{};       // the writer's signal mask before the limit's signal was held
-  bool signal_held_ = false;
 };
 
 }  // namespace
@@ -495,7 +382,7 @@ class Pipeline {
 PipelineOutcome run_pipeline(PipelineDirection& direction, OutputFile& out, const PipelineSettings& settings) {
   const std::size_t workers = settings.workers != 0 ? settings.workers : std::min(usable_cores(), direction.most_workers());
   const std::size_t slots = std::max<std::size_t>(2, std::min(2 * workers + 2, settings.max_jobs_in_flight));
-  Pipeline pipeline(direction, out, workers, slots, settings);
+  Pipeline pipeline(direction, workers, slots, settings);
   // A value too long to split at the start is handed back before a thread is started; else the
   // first job waits for the workers (the reader has not moved: the caller may still go on).
   if (const std::optional<PipelineOutcome> at_start = pipeline.split_first_job()) return *at_start;

@@ -11,12 +11,12 @@
 // where a binary job's guessed end was not a true boundary, the job before it leaves the bytes
 // of its last group unconverted and the job is converted again from there, so what is written
 // is exactly what the serial walk would have given. It re-records each job's last condition as
-// it reaches it and gives the job its offset in a regular output, where the job is written with
-// a positional write by whichever thread is free (anything else takes the buffers in order
-// through the output, on the calling thread); it reports a candidate only once everything
-// before it is written, so a write failure that comes first wins, as it would sequentially.
-// After a positional write that stores less than its job, the file is cut where that job
-// begins and written on in order, as the one-thread conversion writes it.
+// it reaches it and writes the job through the output, in order, as the one-thread conversion
+// writes its groups; it reports a candidate only once everything before it is written, so a
+// write failure that comes first wins, as it would sequentially. The writes stay on that one
+// thread: the kernel takes buffered writes to one file one at a time under the file's lock
+// anyway, and the file's pages and locks stay in one core's caches instead of moving to
+// whichever core was free.
 //
 // Memory is bounded by the jobs in flight, each of a bounded size. A value far longer than a
 // job cannot be split: an ASCII job that finds no end of a value line within the settings'
@@ -44,6 +44,9 @@
 struct PipelineSettings {
   std::size_t workers = 0;                    // 0: one per core the process may run on, at most 8
   std::size_t job_bytes = 512 << 10;          // input bytes a job aims at
+  // The ASCII splitter reads this much at a time and counts each read's line feeds at once,
+  // while its bytes are in the core's own cache (a whole job is larger than that cache).
+  std::size_t ascii_read_bytes = 128 << 10;
   std::int64_t min_input = 8 << 20;           // smaller inputs take the sequential way
   std::size_t max_jobs_in_flight = 24;        // bounds the memory
   std::size_t guess_window = 4 << 10;         // a binary job's walk to its end starts this far before it
@@ -91,10 +94,6 @@ struct ConversionJob {
   Report failure{};
   int condition = 0;            // the last condition its conversion recorded, 0 if none
   bool codes_above_255 = false; // its reader met a release-10 code line above 255 (unnamed_release.h)
-  // Set by the writer, where the output is a regular file written at the jobs' offsets.
-  std::int64_t at = 0;          // the offset of `output` in the file
-  int recorded = 0;             // the condition recorded last once the writer reached the job
-  enum class WriteState : std::uint8_t { None, Queued, Stored, Failed } write_state = WriteState::None;
   // Set by the worker when its last group runs on past its bytes (the job's end was a guess
   // that the true chain of groups did not land on): that group's bytes, which the next job is
   // converted again after.

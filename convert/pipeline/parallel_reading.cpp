@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 bool parallel_conversion_worthwhile(const InputFile& file, const PipelineSettings& settings) {
@@ -42,13 +43,13 @@ void ParallelReading::begin_job(ConversionJob& job) {
   tail_.clear();
 }
 
-std::size_t ParallelReading::read_more(ConversionJob& job) {
+std::size_t ParallelReading::read_more(ConversionJob& job, std::size_t piece) {
   // Up to the job's aimed size and a little more, where its boundary most likely lies; little
   // more at a time after that. A read that fails gives the bytes before the failing one, as it
   // would to the sequential reader, so a job ends where that reader's input would.
   constexpr std::size_t MARGIN = 16 * 1024;
-  const std::size_t want = have_ < job_bytes_ ? job_bytes_ - have_ + MARGIN : MARGIN;
-  job.input.reserve_keeping(have_, have_ + want);
+  const std::size_t want = std::min(piece, have_ < job_bytes_ ? job_bytes_ - have_ + MARGIN : MARGIN);
+  job.input.reserve_keeping(have_, std::max(have_ + want, job_bytes_ + MARGIN));
   job.input.pad_after(have_);
   const std::ptrdiff_t n = read_next(job.input.data() + have_, want);
   if (n > 0) {

@@ -35,9 +35,9 @@ class ParallelReading {
 
   // Starts `job` at the first byte not yet in a job: the bytes read past the previous job.
   void begin_job(ConversionJob& job);
-  // Reads once more into `job`; at the end of the file or on a failed read the job's `end`
-  // says so. Gives the bytes now in the job.
-  std::size_t read_more(ConversionJob& job);
+  // Reads once more into `job`, at most `piece` bytes; at the end of the file or on a failed
+  // read the job's `end` says so. Gives the bytes now in the job.
+  std::size_t read_more(ConversionJob& job, std::size_t piece = static_cast<std::size_t>(-1));
   std::size_t size() const { return have_; }
   // Ends `job` after its first `size` bytes; the rest begins the next job.
   void end_job(ConversionJob& job, std::size_t size);

@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,23 +75,25 @@ extern "C" ssize_t pread64(int fd, void* buffer, std::size_t count, off64_t offs
 
 // A disk with no room for the byte at `at`: once armed, a write to an output file (a descriptor
 // above the standard ones opened for writing only) that reaches it stores the bytes before it,
-// and one that begins there fails with ENOSPC, while one that begins past it succeeds; writes in
-// order (which never get past it) only when `in_order` is set, writes at an offset only when
-// `positional` is.
+// and one that begins there fails with ENOSPC, while one that begins past it succeeds; writes at
+// an offset, and writes of several buffers at once, fail as single writes in order do, so the
+// conversion meets the fault however it writes.
 struct WriteFault {
+  bool wanted = false;  // set by the test: the child arms it
   bool armed = false;
-  bool in_order = false;
-  bool positional = false;
   off_t at = 0;
 };
 WriteFault write_fault;
 
-ssize_t faulty_write(bool faulty, int fd, const void* buffer, std::size_t count, off_t offset, bool at_offset) {
-  if (faulty && write_fault.armed && fd > STDERR_FILENO && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_WRONLY) {
-    if (offset == write_fault.at) {
-      errno = ENOSPC;
-      return -1;
-    }
+// A write that begins at the fault.
+ssize_t failed_write() {
+  errno = ENOSPC;
+  return -1;
+}
+
+ssize_t faulty_write(int fd, const void* buffer, std::size_t count, off_t offset, bool at_offset) {
+  if (write_fault.armed && fd > STDERR_FILENO && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_WRONLY) {
+    if (offset == write_fault.at) return failed_write();
     if (offset < write_fault.at) count = std::min(count, static_cast<std::size_t>(write_fault.at - offset));
   }
   return at_offset ? ::syscall(SYS_pwrite64, fd, buffer, count, offset) : ::syscall(SYS_write, fd, buffer, count);
@@ -98,15 +101,35 @@ ssize_t faulty_write(bool faulty, int fd, const void* buffer, std::size_t count,
 
 extern "C" ssize_t write(int fd, const void* buffer, std::size_t count) {
   const off_t offset = write_fault.armed ? ::lseek(fd, 0, SEEK_CUR) : 0;
-  return faulty_write(write_fault.in_order, fd, buffer, count, offset, false);
+  return faulty_write(fd, buffer, count, offset, false);
+}
+
+extern "C" ssize_t writev(int fd, const iovec* parts, int count) {
+  if (!write_fault.armed || fd <= STDERR_FILENO || (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_WRONLY) {
+    return ::syscall(SYS_writev, fd, parts, count);
+  }
+  const off_t offset = ::lseek(fd, 0, SEEK_CUR);
+  if (offset == write_fault.at) return failed_write();
+  // Past the fault a write succeeds whole; before it, it stores the bytes up to it.
+  std::vector<iovec> kept(parts, parts + count);
+  if (offset < write_fault.at) {
+    std::size_t room = static_cast<std::size_t>(write_fault.at - offset);
+    std::size_t used = 0;
+    for (; used < kept.size() && room > 0; ++used) {
+      kept[used].iov_len = std::min(kept[used].iov_len, room);
+      room -= kept[used].iov_len;
+    }
+    kept.resize(used);
+  }
+  return ::syscall(SYS_writev, fd, kept.data(), static_cast<int>(kept.size()));
 }
 
 extern "C" ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) {
-  return faulty_write(write_fault.positional, fd, buffer, count, offset, true);
+  return faulty_write(fd, buffer, count, offset, true);
 }
 
 extern "C" ssize_t pwrite64(int fd, const void* buffer, std::size_t count, off64_t offset) {
-  return faulty_write(write_fault.positional, fd, buffer, count, offset, true);
+  return faulty_write(fd, buffer, count, offset, true);
 }
 
 namespace {
@@ -170,7 +193,7 @@ Outcome run_in_child(const TempDir& dir, Conversion conversion, const ProgramTex
       read_failure = {true, st.st_dev, st.st_ino, static_cast<off_t>(read_failure_at)};
     }
     run_settings.pipeline = settings;
-    write_fault.armed = write_fault.in_order || write_fault.positional;
+    write_fault.armed = write_fault.wanted;
     std::string in_arg = input;
     std::string out_arg = out_name;
     char program[] = "program";
@@ -210,6 +233,7 @@ PipelineSettings parallel(std::size_t job_bytes, std::size_t guess_window, const
   settings.misguesses_to_hand_back = hand_back.misguesses;
   settings.workers = 3;
   settings.job_bytes = job_bytes;
+  settings.ascii_read_bytes = job_bytes / 3 + 1;  // a job's line feeds counted over several reads
   settings.min_input = 0;
   settings.max_jobs_in_flight = 5;
   settings.guess_window = guess_window;
@@ -369,24 +393,20 @@ TEST(ParallelKestrel, WriteFailureAtEveryOffsetAsSequential) {
   }
 }
 
-// A byte that cannot be stored, at offsets all through the output: the later parts written past
-// it are cut off, and the report is the one of writing in order. And where only the writes at
-// offsets fail (as where the space the later parts took is there again once they are cut off),
-// the conversion goes on in order and the file is whole.
+// A byte that cannot be stored, at offsets all through the output: the report and the bytes
+// stored before it are the ones of writing in order, from jobs written one or several at a time.
 TEST(ParallelConversion, FullDiskAtEveryOffsetAsSequential) {
   TempDir dir;
   const std::string ascii = later_drawing();
   const std::string binary = binary_of(dir, ascii);
-  for (const bool in_order : {true, false}) {
-    for (std::size_t at = 0; at <= ascii.size() + 200; at += 397) {
-      write_fault = {false, in_order, true, static_cast<off_t>(at)};
-      expect_same(dir, TO_ASCII, OSPREYS_TEXTS, binary, {300, 61});
-      if (at <= binary.size()) expect_same(dir, TO_BINARY, KESTREL_TEXTS, ascii, {300});
-    }
+  for (std::size_t at = 0; at <= ascii.size() + 200; at += 397) {
+    write_fault = {true, false, static_cast<off_t>(at)};
+    expect_same(dir, TO_ASCII, OSPREYS_TEXTS, binary, {300, 61});
+    if (at <= binary.size()) expect_same(dir, TO_BINARY, KESTREL_TEXTS, ascii, {300, 61});
   }
   // The fault is met, so equal outcomes cannot come from both runs missing it.
   write_file(dir.file("in"), binary);
-  write_fault = {false, true, true, 500};
+  write_fault = {true, false, 500};
   const Outcome cut = run_in_child(dir, TO_ASCII, OSPREYS_TEXTS, dir.file("in"), sequential(), -1, -1);
   write_fault = {};
   EXPECT_EQ(cut.output.size(), 500u);
