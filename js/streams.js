@@ -1,0 +1,396 @@
+// Conversions of drawings of any size: the module pulls its input from JavaScript a chunk at a
+// time and hands its output back a full buffer at a time, so a conversion holds a few buffers
+// whatever the drawing's size, and nothing of it needs to fit in the module's 4 GiB. A plain
+// script, as conversions.js is.
+//
+// The module converts synchronously, asking for each chunk as it needs it; a stream's chunks come
+// when they come. So in Node the conversion runs in a worker thread of its own, which waits (on
+// shared memory) for each chunk the calling thread reads from the source and hands over, while
+// the calling thread's event loop goes on. The worker goes at most STREAM_WINDOW buffers ahead of
+// what the caller has taken. Without worker threads (a browser) the chunks are gathered and
+// converted in memory on the calling thread, within the module's 4 GiB.
+
+// `instantiate()` makes an instance of the module synchronously; `platform` gives what Node has
+// (index.cjs): `workerThreads()`, `fs()`, `stream()` and `workerScript`; a browser's entry gives
+// nothing.
+function dxfStreams(instantiate, conversions, platform) {
+  const { ConversionError, shared } = conversions;
+  const { releaseNumber, tellWarning, DIRECTIONS } = shared;
+  const inNode = typeof platform.workerThreads === 'function';
+  // Chunks of a drawing in memory that an async call hands to the worker one by one.
+  const SLICE = 1 << 20;
+
+  function directionNumber(direction) {
+    if (direction === undefined || direction === null) return DIRECTIONS.detect;
+    if (direction !== 'toBinary' && direction !== 'toAscii') {
+      throw new RangeError(`dxfconvert: direction must be 'toBinary' or 'toAscii', not ${JSON.stringify(direction)}`);
+    }
+    return DIRECTIONS[direction];
+  }
+
+  // What a conversion task carries to the worker, the options checked here.
+  function taskOf(options) {
+    const onWarning = options?.onWarning;
+    if (onWarning !== undefined && typeof onWarning !== 'function') {
+      throw new TypeError('dxfconvert: onWarning must be a function');
+    }
+    return { direction: directionNumber(options?.direction), release: releaseNumber(options?.release) };
+  }
+
+  // A chunk's bytes, copied when it shares its memory with more than itself (a Node Buffer of
+  // the pool, a view into a larger drawing), so that it can be handed over alone.
+  function chunkOf(value) {
+    if (typeof value === 'string') throw new TypeError('dxfconvert: a stream\'s chunks must be bytes, not text');
+    let bytes;
+    if (value instanceof ArrayBuffer) bytes = new Uint8Array(value.slice(0));
+    else if (ArrayBuffer.isView(value)) bytes = new Uint8Array(value.buffer, value.byteOffset, value.byteLength).slice();
+    else throw new TypeError('dxfconvert: a stream\'s chunks must be Uint8Arrays, Buffers or ArrayBuffers');
+    return bytes;
+  }
+
+  // The chunks of a Node Readable, a Web ReadableStream, or an async (or plain) iterable, as an
+  // async iterator whose return() gives the source up.
+  function chunksOf(source) {
+    if (source && typeof source.getReader === 'function' && typeof source.pipeTo === 'function') {
+      const reader = source.getReader();
+      return {
+        next: () => reader.read(),
+        return: async () => { await reader.cancel().catch(() => {}); return { done: true }; },
+      };
+    }
+    if (source && typeof source[Symbol.asyncIterator] === 'function') return source[Symbol.asyncIterator]();
+    if (source && typeof source[Symbol.iterator] === 'function' && !ArrayBuffer.isView(source)) {
+      const iterator = source[Symbol.iterator]();
+      return { next: async () => iterator.next(), return: async () => iterator.return?.() ?? { done: true } };
+    }
+    throw new TypeError('dxfconvert: the source must be a Readable, a ReadableStream or an iterable of byte chunks');
+  }
+
+  // Runs one conversion task in a worker thread, yielding the output's buffers as they come;
+  // `feed` is called for each chunk the conversion asks for and gives a promise of
+  // { chunk } | { end: true } | { failed: error }. The worker ends with the conversion, or as soon
+  // as the caller stops taking the output.
+  async function* inWorker(task, feed) {
+    const { Worker, MessageChannel } = platform.workerThreads();
+    const control = new SharedArrayBuffer(8);
+    const signals = new Int32Array(control);  // [0]: chunks handed over, [1]: buffers taken
+    const channel = new MessageChannel();
+    const worker = new Worker(platform.workerScript, {
+      workerData: { task, control, input: channel.port2 },
+      transferList: [channel.port2],
+    });
+    const events = [];
+    let wake = null;
+    const tell = (event) => {
+      events.push(event);
+      if (wake) { wake(); wake = null; }
+    };
+    let sourceFailure = null;
+    const handOver = async () => {
+      let message;
+      try {
+        message = await feed();
+      } catch (error) {
+        message = { failed: error };
+      }
+      if (message.failed !== undefined) {
+        sourceFailure = message.failed;
+        message = { failed: true };
+      }
+      channel.port1.postMessage(message, message.chunk ? [message.chunk.buffer] : []);
+      Atomics.add(signals, 0, 1);
+      Atomics.notify(signals, 0);
+    };
+    worker.on('message', (message) => {
+      if (message.kind === 'pull') handOver();
+      else tell(message);
+    });
+    worker.on('error', (error) => tell({ kind: 'crashed', error }));
+    worker.on('exit', (code) => tell({ kind: 'crashed', error: new Error(`dxfconvert: the conversion's worker stopped (${code})`) }));
+    try {
+      for (;;) {
+        if (events.length === 0) await new Promise((resolve) => { wake = resolve; });
+        const event = events.shift();
+        if (event.kind === 'output') {
+          yield event.bytes;
+          Atomics.add(signals, 1, 1);
+          Atomics.notify(signals, 1);
+        } else if (event.kind === 'done') {
+          return event;
+        } else if (event.kind === 'failed') {
+          const error = new ConversionError(event.report, new Uint8Array(0));
+          if (sourceFailure !== null) error.cause = sourceFailure;
+          throw error;
+        } else {
+          throw event.error;
+        }
+      }
+    } finally {
+      channel.port1.close();
+      worker.removeAllListeners('exit');
+      worker.terminate();
+    }
+  }
+
+  // Without worker threads: the chunks gathered, converted in memory, and the output handed out
+  // in slices; after a failure, what it wrote before it first.
+  async function* inMemory(task, feed) {
+    const parts = [];
+    let size = 0;
+    for (;;) {
+      const message = await feed();
+      if (message.failed !== undefined) throw message.failed;
+      if (message.end) break;
+      parts.push(message.chunk);
+      size += message.chunk.length;
+    }
+    const whole = new Uint8Array(size);
+    let at = 0;
+    for (const part of parts.splice(0)) { whole.set(part, at); at += part.length; }
+    const release = task.release < 0 ? undefined : `AC${String(task.release).padStart(4, '0')}`;
+    const direction = task.direction === DIRECTIONS.detect ? conversions.detectDirection(whole) : task.direction === 2 ? 'toAscii' : 'toBinary';
+    let result;
+    const warnings = [];
+    try {
+      const output = conversions[direction](whole, { release, onWarning: (warning) => warnings.push(warning) });
+      result = { kind: 'done', direction, warning: warnings[0], output };
+    } catch (error) {
+      if (!(error instanceof ConversionError)) throw error;
+      for (let i = 0; i < error.output.length; i += SLICE) yield error.output.subarray(i, i + SLICE);
+      error.output = new Uint8Array(0);
+      throw error;
+    }
+    for (let i = 0; i < result.output.length; i += SLICE) yield result.output.subarray(i, i + SLICE);
+    return { kind: 'done', direction, warning: result.warning };
+  }
+
+  // The conversion of the chunks `chunks` gives (an async iterator), as an async generator of
+  // the output's buffers; its return value says the direction converted and the warning.
+  async function* converted(chunks, options) {
+    const task = taskOf(options);
+    let finished = false;
+    const feed = async () => {
+      const { value, done } = await chunks.next();
+      if (done) { finished = true; return { end: true }; }
+      return { chunk: chunkOf(value) };
+    };
+    try {
+      const result = yield* (inNode ? inWorker(task, feed) : inMemory(task, feed));
+      if (result.warning) tellWarning(result.warning, options?.onWarning);
+      return { direction: result.direction, warning: result.warning };
+    } finally {
+      if (!finished) await chunks.return?.();
+    }
+  }
+
+  /** The drawing that `source` gives, converted, given back the way the source came. */
+  function convertStream(source, options) {
+    const chunks = chunksOf(source);
+    const output = converted(chunks, options);
+    if (source && typeof source.getReader === 'function' && typeof source.pipeTo === 'function') {
+      return new ReadableStream({
+        async pull(controller) {
+          const { value, done } = await output.next();
+          if (done) controller.close();
+          else controller.enqueue(value);
+        },
+        cancel: () => output.return(),
+      }, { highWaterMark: 0 });
+    }
+    if (inNode && source && typeof source.pipe === 'function' && typeof source.on === 'function') {
+      return platform.stream().Readable.from(output, { objectMode: false, highWaterMark: 0 });
+    }
+    return output;
+  }
+
+  /** A transform of a drawing's bytes into the other encoding, for pipeThrough(). */
+  class DxfConvertStream {
+    constructor(options) {
+      const input = new TransformStream();
+      this.writable = input.writable;
+      this.readable = convertStream(input.readable, options);
+    }
+  }
+
+  // The drawing `bytes` converted off the calling thread (in Node), with what convert() gives.
+  async function convertInWorker(bytes, options, direction) {
+    const input = conversions.shared.bytesOf(bytes);
+    let at = 0;
+    const slices = {
+      next: async () => {
+        if (at >= input.length) return { done: true };
+        const value = input.subarray(at, at + SLICE);
+        at += SLICE;
+        return { value, done: false };
+      },
+    };
+    const parts = [];
+    const joined = () => {
+      const whole = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
+      let offset = 0;
+      for (const part of parts.splice(0)) { whole.set(part, offset); offset += part.length; }
+      return whole;
+    };
+    const output = converted(slices, { ...options, direction });
+    try {
+      for (;;) {
+        const step = await output.next();
+        if (step.done) {
+          const result = { direction: step.value.direction, output: joined() };
+          if (step.value.warning) result.warning = step.value.warning;
+          return result;
+        }
+        parts.push(step.value);
+      }
+    } catch (error) {
+      if (error instanceof ConversionError) error.output = joined();
+      throw error;
+    }
+  }
+
+  /** toBinary, not blocking the calling thread in Node. */
+  async function toBinaryAsync(bytes, options) {
+    if (!inNode) return conversions.toBinary(bytes, options);
+    return (await convertInWorker(bytes, options, 'toBinary')).output;
+  }
+  /** toAscii, not blocking the calling thread in Node. */
+  async function toAsciiAsync(bytes, options) {
+    if (!inNode) return conversions.toAscii(bytes, options);
+    return (await convertInWorker(bytes, options, 'toAscii')).output;
+  }
+  /** convert, not blocking the calling thread in Node. */
+  async function convertAsync(bytes, options) {
+    if (!inNode) return conversions.convert(bytes, options);
+    return convertInWorker(bytes, options, undefined);
+  }
+
+  /** A file to a file in Node, in the conversion's few buffers; one file on both sides is refused. */
+  async function convertFile(inputName, outputName, options) {
+    if (!inNode) throw new Error('dxfconvert: convertFile needs Node\'s file system');
+    const fs = platform.fs();
+    const task = taskOf(options);
+    if (sameFile(fs, inputName, outputName)) {
+      throw conversions.shared.sameFileRefusal(task.direction === DIRECTIONS.toAscii ? 'toAscii' : 'toBinary');
+    }
+    const input = await fs.promises.open(inputName, 'r');
+    let output = null;
+    try {
+      output = await fs.promises.open(outputName, 'w');
+      task.files = { input: input.fd, output: output.fd };
+      const steps = inWorker(task, async () => ({ end: true }));
+      for (;;) {
+        const step = await steps.next();
+        if (step.done) {
+          if (step.value.warning) tellWarning(step.value.warning, options?.onWarning);
+          const result = { direction: step.value.direction };
+          if (step.value.warning) result.warning = step.value.warning;
+          return result;
+        }
+      }
+    } finally {
+      await output?.close();
+      await input.close();
+    }
+  }
+
+  // Two names of one file: the same text, or one existing file (a link, another spelling).
+  function sameFile(fs, a, b) {
+    if (String(a) === String(b)) return true;
+    try {
+      const first = fs.statSync(a);
+      const second = fs.statSync(b);
+      return first.dev === second.dev && first.ino === second.ino;
+    } catch {
+      return false;
+    }
+  }
+
+  return { convertStream, DxfConvertStream, toBinaryAsync, toAsciiAsync, convertAsync, convertFile };
+}
+
+// The worker thread's side of a stream conversion (stream_worker.cjs): one conversion of the task
+// that came with it, the chunks pulled from the calling thread (or read from the task's file),
+// the output posted back in full buffers, the result last.
+function dxfServeStreamConversion(instantiate, workerThreads, fs) {
+  const { parentPort, workerData, receiveMessageOnPort } = workerThreads;
+  const { task, control, input } = workerData;
+  const signals = new Int32Array(control);
+  const STREAM_WINDOW = 8;
+  const wasm = instantiate();
+  const handle = wasm._dxf_new() >>> 0;
+  let chunk = null;
+  let offset = 0;
+  let received = 0;
+  let ended = false;
+  let failed = false;
+  let posted = 0;
+
+  function nextChunk() {
+    parentPort.postMessage({ kind: 'pull' });
+    for (;;) {
+      const message = receiveMessageOnPort(input);
+      if (message !== undefined) {
+        ++received;
+        return message.message;
+      }
+      Atomics.wait(signals, 0, received);
+    }
+  }
+
+  function pullFromCaller(pointer, room) {
+    while (!ended && !failed && (chunk === null || offset === chunk.length)) {
+      const message = nextChunk();
+      if (message.end) ended = true;
+      else if (message.failed) failed = true;
+      else { chunk = message.chunk; offset = 0; }
+    }
+    if (failed) return -5;  // EIO: the source failed
+    if (ended) return 0;
+    const n = Math.min(room, chunk.length - offset);
+    wasm.HEAPU8.set(chunk.subarray(offset, offset + n), pointer);
+    offset += n;
+    return n;
+  }
+
+  function pushToCaller(pointer, size) {
+    const bytes = wasm.HEAPU8.slice(pointer, pointer + size);
+    parentPort.postMessage({ kind: 'output', bytes }, [bytes.buffer]);
+    ++posted;
+    for (;;) {
+      const taken = Atomics.load(signals, 1);
+      if (posted - taken <= STREAM_WINDOW) break;
+      Atomics.wait(signals, 1, taken);
+    }
+    return size;
+  }
+
+  // Node's file functions fail with minus Linux's number of the condition, as the module takes it.
+  function failureNumber(error) {
+    return typeof error?.errno === 'number' && error.errno < 0 ? error.errno : -5;
+  }
+  function readFile(pointer, room) {
+    try {
+      return fs.readSync(task.files.input, wasm.HEAPU8, pointer, room, null);
+    } catch (error) {
+      return failureNumber(error);
+    }
+  }
+  function writeFile(pointer, size) {
+    try {
+      return fs.writeSync(task.files.output, wasm.HEAPU8, pointer, size);
+    } catch (error) {
+      return failureNumber(error);
+    }
+  }
+
+  wasm.onPull = task.files ? readFile : pullFromCaller;
+  wasm.onPush = task.files ? writeFile : pushToCaller;
+  const completed = wasm._dxf_convert_streams(handle, task.direction, task.release) !== 0;
+  const direction = wasm._dxf_converted_direction(handle) === 2 ? 'toAscii' : 'toBinary';
+  if (completed) {
+    const warning = wasm._dxf_warning(handle);
+    parentPort.postMessage({ kind: 'done', direction, warning: warning === 0 ? undefined : wasm.UTF8ToString(warning) });
+  } else {
+    parentPort.postMessage({ kind: 'failed', report: dxfFailureReport(wasm, handle) });
+  }
+}
