@@ -51,6 +51,7 @@ function dxfStreams(instantiate, conversions, platform) {
   // The chunks of a Node Readable, a Web ReadableStream, or an async (or plain) iterable, as an
   // async iterator whose return() gives the source up.
   function chunksOf(source) {
+    if (typeof source === 'string') throw new TypeError('dxfconvert: a drawing is bytes, not text');
     if (source && typeof source.getReader === 'function' && typeof source.pipeTo === 'function') {
       const reader = source.getReader();
       return {
@@ -185,6 +186,7 @@ function dxfStreams(instantiate, conversions, platform) {
 
   /** The drawing that `source` gives, converted, given back the way the source came. */
   function convertStream(source, options) {
+    taskOf(options);  // wrong options throw here, before anything is read
     const chunks = chunksOf(source);
     const output = converted(chunks, options);
     if (source && typeof source.getReader === 'function' && typeof source.pipeTo === 'function') {

@@ -1,0 +1,202 @@
+// The package's stream conversions against the native programs: the same bytes from every kind
+// of stream, chunked however; cut and failing streams with the programs' reports and the output
+// written before them, delivered before the error; files by name; the async calls.
+
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { Readable } from 'node:stream';
+import { pathToFileURL } from 'node:url';
+
+import { programPath, runProgram } from './native_programs.mjs';
+
+const packageDir = process.env.DXF_PACKAGE_DIR;
+const sourceDir = process.env.DXF_SOURCE_DIR;
+const dxf = await import(pathToFileURL(join(packageDir, 'index.node.mjs')).href);
+
+const read = (path) => new Uint8Array(readFileSync(path));
+const ascii = (text) => new Uint8Array(Buffer.from(text, 'latin1'));
+const joined = (parts) => new Uint8Array(Buffer.concat(parts));
+const samples = ['floor_plan.dxf', 'bracket_r2000.dxf'].map((name) => [name, read(join(sourceDir, 'samples', name))]);
+
+// `bytes` in chunks of `size` (the last one shorter), each in memory of its own.
+function* chunked(bytes, size) {
+  for (let at = 0; at < bytes.length; at += size) yield bytes.slice(at, at + size);
+}
+
+// What the stream conversion gives for `bytes` in chunks of `size`: its output's chunks joined,
+// and the error it ended with (null when it completed).
+async function streamed(bytes, size, options) {
+  const parts = [];
+  try {
+    for await (const part of dxf.convertStream(chunked(bytes, size), options)) parts.push(part);
+    return { output: joined(parts), error: null };
+  } catch (error) {
+    return { output: joined(parts), error };
+  }
+}
+
+// The report fields a failed program run and a failed stream conversion share.
+function assertReportAsProgram(error, program, label) {
+  assert.ok(error instanceof dxf.ConversionError, `${label}: ${error}`);
+  assert.equal(error.report, program.report, `${label}: report`);
+}
+
+test('every kind of stream gives the programs\' bytes, both ways, chunked however', async () => {
+  for (const [name, drawing] of samples) {
+    const binary = runProgram('toBinary', drawing).output;
+    const back = runProgram('toAscii', binary).output;
+    for (const [direction, input, expected] of [['toBinary', drawing, binary], ['toAscii', binary, back]]) {
+      for (const size of [1, 7, 4096, input.length]) {
+        const label = `${name} ${direction} in chunks of ${size}`;
+        assert.deepEqual(await streamed(input, size, { direction }), { output: expected, error: null }, label);
+        if (size === 7) assert.deepEqual(await streamed(input, size), { output: expected, error: null }, `${label}, detected`);
+      }
+      const fromReadable = dxf.convertStream(Readable.from(chunked(input, 1000)), { direction });
+      assert.ok(fromReadable instanceof Readable, `${name} ${direction}: a Readable for a Readable`);
+      const parts = [];
+      for await (const part of fromReadable) parts.push(part);
+      assert.deepEqual(joined(parts), expected, `${name} ${direction} from a Readable`);
+      const web = new Blob([input]).stream().pipeThrough(new dxf.DxfConvertStream({ direction }));
+      assert.ok(web instanceof ReadableStream);
+      assert.deepEqual(new Uint8Array(await new Response(web).arrayBuffer()), expected, `${name} ${direction} through DxfConvertStream`);
+    }
+  }
+});
+
+test('cut streams fail with the programs\' reports after the output written before them', async () => {
+  const [, drawing] = samples[1];
+  const binary = runProgram('toBinary', drawing).output;
+  const cuts = [
+    ['toBinary', drawing, [3, 40, drawing.length >> 1, drawing.length - 5]],
+    ['toAscii', binary, [10, 22, 30, binary.length >> 1, binary.length - 3]],
+  ];
+  let failures = 0;
+  for (const [direction, whole, lengths] of cuts) {
+    for (const length of lengths) {
+      const cut = whole.subarray(0, length);
+      const program = runProgram(direction, cut);
+      const label = `${direction} cut at ${length}`;
+      const { output, error } = await streamed(cut, 1 + (length % 13), { direction });
+      assert.deepEqual(output, program.output ?? new Uint8Array(), `${label}: the output (before the failure)`);
+      if (program.status === 0) {
+        assert.equal(error, null, label);  // a binary drawing may end where a group ends
+        continue;
+      }
+      ++failures;
+      assertReportAsProgram(error, program, label);
+      assert.equal(error.output.length, 0, `${label}: the output went out as chunks`);
+    }
+  }
+  assert.ok(failures >= 3, `${failures} of the cuts failed`);
+});
+
+test('a source that fails is reported as a failed read at the bytes it gave, the output before it delivered', async () => {
+  const [, drawing] = samples[0];
+  const given = 1000;
+  const failure = new Error('the disk went away');
+  async function* failing() {
+    yield* chunked(drawing.subarray(0, given), 999);
+    throw failure;
+  }
+  const parts = [];
+  await assert.rejects(async () => {
+    for await (const part of dxf.convertStream(failing(), { direction: 'toBinary' })) parts.push(part);
+  }, (error) => {
+    assert.ok(error instanceof dxf.ConversionError);
+    assert.equal(error.cause, failure);
+    assert.equal(error.message, 'Unable to read ascii dxf.');
+    assert.equal(error.systemText, 'I/O error');
+    return true;
+  });
+  // What the conversion of the bytes given wrote, up to where it stopped reading.
+  const cutAt = runProgram('toBinary', drawing.subarray(0, given)).output;
+  const output = joined(parts);
+  assert.ok(output.length > 0 && output.length <= cutAt.length);
+  assert.deepEqual(output, cutAt.subarray(0, output.length));
+});
+
+test('a consumer that stops early ends the conversion and the source', async () => {
+  const [, drawing] = samples[0];
+  let returned = false;
+  const source = {
+    chunks: chunked(drawing, 64),
+    [Symbol.asyncIterator]() { return this; },
+    async next() { return this.chunks.next(); },
+    async return() { returned = true; return { done: true }; },
+  };
+  for await (const part of dxf.convertStream(source, { direction: 'toBinary' })) {
+    assert.ok(part.length > 0);
+    break;
+  }
+  assert.ok(returned);
+});
+
+test('options are checked before anything is read', () => {
+  assert.throws(() => dxf.convertStream([new Uint8Array(1)], { direction: 'toPdf' }).next(), RangeError);
+  assert.throws(() => dxf.convertStream('  0\nEOF\n'), TypeError);
+});
+
+test('convertFile converts as the programs do: the same bytes, the same refusal, the same write failure', async () => {
+  const folder = mkdtempSync(join(tmpdir(), 'dxfconvert-files-'));
+  try {
+    const [, drawing] = samples[1];
+    const input = join(folder, 'in.dxf');
+    const output = join(folder, 'out.dxf');
+    writeFileSync(input, drawing);
+    assert.deepEqual(await dxf.convertFile(input, output), { direction: 'toBinary' });
+    assert.deepEqual(read(output), runProgram('toBinary', drawing).output);
+    assert.deepEqual(await dxf.convertFile(output, join(folder, 'back.dxf')), { direction: 'toAscii' });
+    assert.deepEqual(read(join(folder, 'back.dxf')), runProgram('toAscii', read(output)).output);
+
+    // What kestrel prints for these, after its opening lines.
+    const kestrel = (a, b) => {
+      const run = spawnSync(programPath('kestrel'), [a, b]);
+      const stdout = run.stdout.toString('latin1');
+      const wait = stdout.indexOf('Please wait...');
+      return (wait < 0 ? stdout : stdout.slice(wait + 'Please wait...'.length)) + run.stderr.toString('latin1');
+    };
+    for (const [label, a, b] of [['the same name', input, input], ['another spelling', input, join(folder, '.', 'in.dxf')],
+      ['a full device', input, '/dev/full']]) {
+      await assert.rejects(dxf.convertFile(a, b), (error) => {
+        assert.ok(error instanceof dxf.ConversionError, label);
+        if (b === '/dev/full') {
+          assert.equal(error.report, kestrel(a, b), label);
+        } else {
+          // The library's refusal, which names its code where the program prints the text alone.
+          assert.equal(error.report, ` ${kestrel(a, b).trim()}  61\n`, label);
+          assert.ok(error.plain && error.code === 61 && error.position === 0, label);
+        }
+        return true;
+      });
+    }
+    assert.deepEqual(read(input), drawing, 'the input is untouched');
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+test('the async calls give what the synchronous ones give, failures included', async () => {
+  const [, drawing] = samples[1];
+  const binary = dxf.toBinary(drawing);
+  assert.deepEqual(await dxf.toBinaryAsync(drawing), binary);
+  assert.deepEqual(await dxf.toAsciiAsync(binary), dxf.toAscii(binary));
+  assert.deepEqual(await dxf.convertAsync(binary.buffer), dxf.convert(binary));
+  const cut = binary.subarray(0, binary.length - 3);
+  const sync = (() => { try { dxf.toAscii(cut); } catch (error) { return error; } })();
+  assert.ok(sync instanceof dxf.ConversionError && sync.output.length > 0);
+  await assert.rejects(dxf.toAsciiAsync(cut), (error) => {
+    for (const field of ['message', 'code', 'position', 'report', 'direction', 'output']) {
+      assert.deepEqual(error[field], sync[field], field);
+    }
+    return true;
+  });
+  const warnings = [];
+  const unnamed = ascii('  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n330\n1F\n  0\nENDSEC\n  0\nEOF\n');
+  const result = await dxf.convertAsync(unnamed, { onWarning: (warning) => warnings.push(warning) });
+  assert.deepEqual(result, dxf.convert(unnamed, { onWarning: () => {} }));
+  assert.deepEqual(warnings, [result.warning]);
+});
