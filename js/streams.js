@@ -19,6 +19,7 @@ function dxfStreams(instantiate, conversions, platform) {
   const inNode = typeof platform.workerThreads === 'function';
   // Chunks of a drawing in memory that an async call hands to the worker one by one.
   const SLICE = 1 << 20;
+  const READ_AHEAD = 4;
 
   function directionNumber(direction) {
     if (direction === undefined || direction === null) return DIRECTIONS.detect;
@@ -68,7 +69,7 @@ function dxfStreams(instantiate, conversions, platform) {
   }
 
   // Runs one conversion task in a worker thread, yielding the output's buffers as they come;
-  // `feed` is called for each chunk the conversion asks for and gives a promise of
+  // `feed` is called for each chunk handed over and gives a promise of
   // { chunk } | { end: true } | { failed: error }. The worker ends with the conversion, or as soon
   // as the caller stops taking the output.
   async function* inWorker(task, feed) {
@@ -86,7 +87,12 @@ function dxfStreams(instantiate, conversions, platform) {
       events.push(event);
       if (wake) { wake(); wake = null; }
     };
+    // The source's chunks are handed over READ_AHEAD ahead of what the worker has taken, so
+    // that it seldom waits for the calling thread.
     let sourceFailure = null;
+    let sourceEnded = false;
+    let ahead = 0;
+    let pumping = false;
     const handOver = async () => {
       let message;
       try {
@@ -98,14 +104,29 @@ function dxfStreams(instantiate, conversions, platform) {
         sourceFailure = message.failed;
         message = { failed: true };
       }
+      if (!message.chunk) sourceEnded = true;
       channel.port1.postMessage(message, message.chunk ? [message.chunk.buffer] : []);
       Atomics.add(signals, 0, 1);
       Atomics.notify(signals, 0);
     };
+    const pump = async () => {
+      if (pumping) return;
+      pumping = true;
+      while (ahead < READ_AHEAD && !sourceEnded) {
+        ++ahead;
+        await handOver();
+      }
+      pumping = false;
+    };
     worker.on('message', (message) => {
-      if (message.kind === 'pull') handOver();
-      else tell(message);
+      if (message.kind === 'took') {
+        --ahead;
+        pump();
+      } else {
+        tell(message);
+      }
     });
+    if (!task.files) pump();
     worker.on('error', (error) => tell({ kind: 'crashed', error }));
     worker.on('exit', (code) => tell({ kind: 'crashed', error: new Error(`dxfconvert: the conversion's worker stopped (${code})`) }));
     try {
@@ -311,8 +332,8 @@ function dxfStreams(instantiate, conversions, platform) {
 }
 
 // The worker thread's side of a stream conversion (stream_worker.cjs): one conversion of the task
-// that came with it, the chunks pulled from the calling thread (or read from the task's file),
-// the output posted back in full buffers, the result last.
+// that came with it, the chunks taken as the calling thread hands them over (or read from the
+// task's file), the output posted back in full buffers, the result last.
 function dxfServeStreamConversion(instantiate, workerThreads, fs) {
   const { parentPort, workerData, receiveMessageOnPort } = workerThreads;
   const { task, control, input } = workerData;
@@ -327,12 +348,13 @@ function dxfServeStreamConversion(instantiate, workerThreads, fs) {
   let failed = false;
   let posted = 0;
 
+  // The next chunk the calling thread has handed over, waiting for it when there is none yet.
   function nextChunk() {
-    parentPort.postMessage({ kind: 'pull' });
     for (;;) {
       const message = receiveMessageOnPort(input);
       if (message !== undefined) {
         ++received;
+        parentPort.postMessage({ kind: 'took' });
         return message.message;
       }
       Atomics.wait(signals, 0, received);

@@ -12,6 +12,7 @@ import { once } from 'node:events';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
+import { drawing } from './generated_drawing.mjs';
 import { programPath } from './native_programs.mjs';
 
 const dxf = await import(pathToFileURL(join(process.env.DXF_PACKAGE_DIR, 'index.node.mjs')).href);
@@ -19,32 +20,6 @@ const dxf = await import(pathToFileURL(join(process.env.DXF_PACKAGE_DIR, 'index.
 // Past 4 GiB by a margin; DXF_LARGE_BYTES makes it another size for a look by hand.
 const SIZE = Number(process.env.DXF_LARGE_BYTES ?? 4.5 * 2 ** 30);
 const PEAK_RESIDENT = 320 * 2 ** 20;
-
-// Blocks of about 1 MiB of lines on layers and in colours that vary from block to block, their
-// numbers in every form the ASCII reader takes.
-function block(seed) {
-  let text = '';
-  for (let i = 0; text.length < 1 << 20; ++i) {
-    const n = seed * 7919 + i;
-    text += `  0\nLINE\n  8\nLAYER${n % 17}\n 62\n${n % 256}\n 10\n${(n % 1000) * 0.125}\n 20\n${-n / 7}\n` +
-      ` 30\n${n % 3 === 0 ? '0.0' : `${n}e-3`}\n 11\n1e${n % 300}\n 21\n${n}\n 31\n-0.5\n`;
-  }
-  return Buffer.from(text, 'latin1');
-}
-
-// The drawing, `size` bytes and a little more: its chunks, each a fresh copy, generated on demand.
-function* drawing(size) {
-  const blocks = [0, 1, 2, 3, 4].map(block);
-  const head = '  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n';
-  yield Buffer.from(head, 'latin1');
-  let given = head.length;
-  for (let i = 0; given < size; ++i) {
-    const next = Buffer.from(blocks[i % blocks.length]);
-    given += next.length;
-    yield next;
-  }
-  yield Buffer.from('  0\nENDSEC\n  0\nEOF\n', 'latin1');
-}
 
 // Hashes every chunk `chunks` gives, and gives it on.
 async function* hashed(chunks, hash, counted) {

@@ -7,41 +7,19 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { delimiter, join } from 'node:path';
+import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
+import { launch } from './chromium.mjs';
 import { programPath, runProgram } from './native_programs.mjs';
 
 const sourceDir = process.env.DXF_SOURCE_DIR;
 const pageFile = process.env.DXF_PAGE;
 const artifacts = process.env.DXF_ARTIFACT_DIR ?? tmpdir();
 const dxf = await import(pathToFileURL(join(process.env.DXF_PACKAGE_DIR, 'index.mjs')).href);
-
-// Chromium: DXF_CHROMIUM when set, else chromium (or chromium-browser) on the PATH.
-function chromiumPath() {
-  if (process.env.DXF_CHROMIUM) return process.env.DXF_CHROMIUM;
-  for (const folder of (process.env.PATH ?? '').split(delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      try {
-        execFileSync('test', ['-x', join(folder, name)]);
-        return join(folder, name);
-      } catch { /* not here */ }
-    }
-  }
-  throw new Error('chromium was not found on the PATH; DXF_CHROMIUM may name it');
-}
-
-async function launch(profile) {
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${profile}`, '--remote-debugging-pipe'];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({ executablePath: chromiumPath(), ignoreDefaultArgs: true, args, pipe: true });
-}
 
 // The entry the page made for the file called `name`, once it is finished.
 async function finishedEntry(page, name) {

@@ -119,20 +119,26 @@ test('a source that fails is reported as a failed read at the bytes it gave, the
   assert.deepEqual(output, cutAt.subarray(0, output.length));
 });
 
-test('a consumer that stops early ends the conversion and the source', async () => {
-  const [, drawing] = samples[0];
+test('a consumer that stops early ends the conversion and the source, however long the source', async () => {
   let returned = false;
-  const source = {
-    chunks: chunked(drawing, 64),
+  let given = 0;
+  const lines = ascii('  0\nLINE\n  8\n0\n 10\n1.5\n'.repeat(10000));
+  const endless = {
+    first: true,
     [Symbol.asyncIterator]() { return this; },
-    async next() { return this.chunks.next(); },
+    async next() {
+      given += 1;
+      if (this.first) { this.first = false; return { value: ascii('  0\nSECTION\n  2\nENTITIES\n'), done: false }; }
+      return { value: lines, done: false };
+    },
     async return() { returned = true; return { done: true }; },
   };
-  for await (const part of dxf.convertStream(source, { direction: 'toBinary' })) {
+  for await (const part of dxf.convertStream(endless, { direction: 'toBinary' })) {
     assert.ok(part.length > 0);
     break;
   }
   assert.ok(returned);
+  assert.ok(given < 100, `${given} chunks read`);
 });
 
 test('options are checked before anything is read', () => {
