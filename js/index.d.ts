@@ -92,7 +92,7 @@ export interface NodeReadableLike extends AsyncIterable<ByteChunk> {
  * comes after the output written before it, as a ConversionError (its `output` empty).
  */
 export function convertStream(source: ReadableStream<ByteChunk>, options?: StreamOptions): ReadableStream<Uint8Array>;
-export function convertStream<T extends NodeReadableLike>(source: T, options?: StreamOptions): T;
+export function convertStream(source: NodeReadableLike, options?: StreamOptions): NodeReadableLike;
 export function convertStream(source: AsyncIterable<ByteChunk> | Iterable<ByteChunk>, options?: StreamOptions): AsyncIterable<Uint8Array>;
 
 /** The conversion as a transform for pipeThrough(): file.stream().pipeThrough(new DxfConvertStream()). */

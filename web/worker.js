@@ -76,14 +76,16 @@ function asciiWatcher() {
   const kept = [];
   let keptBytes = 0;
   const bound = streaming ? HEADER_BYTES : PREVIEW_ASCII_BYTES;
-  const joined = (limit) => {
+  // The first `limit` bytes kept, whole; with `letGo`, each part is let go once copied, so that
+  // the ASCII is not held twice over.
+  const joined = (limit, letGo = false) => {
     const whole = new Uint8Array(Math.min(keptBytes, limit));
     let at = 0;
-    for (const part of kept) {
-      if (at >= whole.length) break;
-      const piece = part.subarray(0, whole.length - at);
+    for (let i = 0; i < kept.length && at < whole.length; ++i) {
+      const piece = kept[i].subarray(0, whole.length - at);
       whole.set(piece, at);
       at += piece.length;
+      if (letGo) kept[i] = null;
     }
     return whole;
   };
@@ -97,7 +99,7 @@ function asciiWatcher() {
     },
     finish() {
       const release = releaseOf(joined(HEADER_BYTES));
-      const preview = streaming ? streaming.finish() : previewOf(joined(PREVIEW_ASCII_BYTES));
+      const preview = streaming ? streaming.finish() : previewOf(joined(Infinity, true));
       return { release, preview };
     },
   };

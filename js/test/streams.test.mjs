@@ -16,6 +16,9 @@ import { programPath, runProgram } from './native_programs.mjs';
 const packageDir = process.env.DXF_PACKAGE_DIR;
 const sourceDir = process.env.DXF_SOURCE_DIR;
 const dxf = await import(pathToFileURL(join(packageDir, 'index.node.mjs')).href);
+// The browsers' entry, which has no worker threads: its streams convert in memory.
+const inMemory = await import(pathToFileURL(join(packageDir, 'index.mjs')).href);
+const ENTRIES = [['Node\'s entry', dxf], ['the browsers\' entry', inMemory]];
 
 const read = (path) => new Uint8Array(readFileSync(path));
 const ascii = (text) => new Uint8Array(Buffer.from(text, 'latin1'));
@@ -29,10 +32,10 @@ function* chunked(bytes, size) {
 
 // What the stream conversion gives for `bytes` in chunks of `size`: its output's chunks joined,
 // and the error it ended with (null when it completed).
-async function streamed(bytes, size, options) {
+async function streamed(bytes, size, options, entry = dxf) {
   const parts = [];
   try {
-    for await (const part of dxf.convertStream(chunked(bytes, size), options)) parts.push(part);
+    for await (const part of entry.convertStream(chunked(bytes, size), options)) parts.push(part);
     return { output: joined(parts), error: null };
   } catch (error) {
     return { output: joined(parts), error };
@@ -40,27 +43,29 @@ async function streamed(bytes, size, options) {
 }
 
 // The report fields a failed program run and a failed stream conversion share.
-function assertReportAsProgram(error, program, label) {
-  assert.ok(error instanceof dxf.ConversionError, `${label}: ${error}`);
+function assertReportAsProgram(error, program, label, entry = dxf) {
+  assert.ok(error instanceof entry.ConversionError, `${label}: ${error}`);
   assert.equal(error.report, program.report, `${label}: report`);
 }
 
 test('every kind of stream gives the programs\' bytes, both ways, chunked however', async () => {
-  for (const [name, drawing] of samples) {
+  for (const [entryName, entry] of ENTRIES) for (const [name, drawing] of samples) {
     const binary = runProgram('toBinary', drawing).output;
     const back = runProgram('toAscii', binary).output;
     for (const [direction, input, expected] of [['toBinary', drawing, binary], ['toAscii', binary, back]]) {
       for (const size of [1, 7, 4096, input.length]) {
-        const label = `${name} ${direction} in chunks of ${size}`;
-        assert.deepEqual(await streamed(input, size, { direction }), { output: expected, error: null }, label);
-        if (size === 7) assert.deepEqual(await streamed(input, size), { output: expected, error: null }, `${label}, detected`);
+        const label = `${entryName}: ${name} ${direction} in chunks of ${size}`;
+        assert.deepEqual(await streamed(input, size, { direction }, entry), { output: expected, error: null }, label);
+        if (size === 7) {
+          assert.deepEqual(await streamed(input, size, {}, entry), { output: expected, error: null }, `${label}, detected`);
+        }
       }
-      const fromReadable = dxf.convertStream(Readable.from(chunked(input, 1000)), { direction });
-      assert.ok(fromReadable instanceof Readable, `${name} ${direction}: a Readable for a Readable`);
+      const fromReadable = entry.convertStream(Readable.from(chunked(input, 1000)), { direction });
+      if (entryName.startsWith('Node')) assert.ok(fromReadable instanceof Readable, `${name} ${direction}: a Readable for a Readable`);
       const parts = [];
       for await (const part of fromReadable) parts.push(part);
       assert.deepEqual(joined(parts), expected, `${name} ${direction} from a Readable`);
-      const web = new Blob([input]).stream().pipeThrough(new dxf.DxfConvertStream({ direction }));
+      const web = new Blob([input]).stream().pipeThrough(new entry.DxfConvertStream({ direction }));
       assert.ok(web instanceof ReadableStream);
       assert.deepEqual(new Uint8Array(await new Response(web).arrayBuffer()), expected, `${name} ${direction} through DxfConvertStream`);
     }
@@ -75,23 +80,23 @@ test('cut streams fail with the programs\' reports after the output written befo
     ['toAscii', binary, [10, 22, 30, binary.length >> 1, binary.length - 3]],
   ];
   let failures = 0;
-  for (const [direction, whole, lengths] of cuts) {
+  for (const [entryName, entry] of ENTRIES) for (const [direction, whole, lengths] of cuts) {
     for (const length of lengths) {
       const cut = whole.subarray(0, length);
       const program = runProgram(direction, cut);
-      const label = `${direction} cut at ${length}`;
-      const { output, error } = await streamed(cut, 1 + (length % 13), { direction });
+      const label = `${entryName}: ${direction} cut at ${length}`;
+      const { output, error } = await streamed(cut, 1 + (length % 13), { direction }, entry);
       assert.deepEqual(output, program.output ?? new Uint8Array(), `${label}: the output (before the failure)`);
       if (program.status === 0) {
         assert.equal(error, null, label);  // a binary drawing may end where a group ends
         continue;
       }
       ++failures;
-      assertReportAsProgram(error, program, label);
+      assertReportAsProgram(error, program, label, entry);
       assert.equal(error.output.length, 0, `${label}: the output went out as chunks`);
     }
   }
-  assert.ok(failures >= 3, `${failures} of the cuts failed`);
+  assert.ok(failures >= 6, `${failures} of the cuts failed`);
 });
 
 test('a source that fails is reported as a failed read at the bytes it gave, the output before it delivered', async () => {
