@@ -20,6 +20,7 @@ function dxfStreams(instantiate, conversions, platform) {
   // Chunks of a drawing in memory that an async call hands to the worker one by one.
   const SLICE = 1 << 20;
   const READ_AHEAD = 4;
+  const HANDOVER_BYTES = 1 << 20;
 
   function directionNumber(direction) {
     if (direction === undefined || direction === null) return DIRECTIONS.detect;
@@ -38,15 +39,18 @@ function dxfStreams(instantiate, conversions, platform) {
     return { direction: directionNumber(options?.direction), release: releaseNumber(options?.release) };
   }
 
-  // A chunk's bytes, copied when it shares its memory with more than itself (a Node Buffer of
-  // the pool, a view into a larger drawing), so that it can be handed over alone.
-  function chunkOf(value) {
+  // A chunk's bytes, not copied.
+  function viewOf(value) {
     if (typeof value === 'string') throw new TypeError('dxfconvert: a stream\'s chunks must be bytes, not text');
-    let bytes;
-    if (value instanceof ArrayBuffer) bytes = new Uint8Array(value.slice(0));
-    else if (ArrayBuffer.isView(value)) bytes = new Uint8Array(value.buffer, value.byteOffset, value.byteLength).slice();
-    else throw new TypeError('dxfconvert: a stream\'s chunks must be Uint8Arrays, Buffers or ArrayBuffers');
-    return bytes;
+    if (value instanceof ArrayBuffer) return new Uint8Array(value);
+    if (ArrayBuffer.isView(value)) return new Uint8Array(value.buffer, value.byteOffset, value.byteLength);
+    throw new TypeError('dxfconvert: a stream\'s chunks must be Uint8Arrays, Buffers or ArrayBuffers');
+  }
+
+  // A copy of the bytes, in memory of its own that can be handed over (a chunk may be a Node
+  // Buffer of the pool, a view into a larger drawing, or still the caller's).
+  function chunkOf(bytes) {
+    return bytes.slice();
   }
 
   // The chunks of a Node Readable, a Web ReadableStream, or an async (or plain) iterable, as an
@@ -191,10 +195,35 @@ function dxfStreams(instantiate, conversions, platform) {
   async function* converted(chunks, options) {
     const task = taskOf(options);
     let finished = false;
+    // A source's failure after some bytes: those go over first, the failure with the next.
+    let failure = null;
+    // Small chunks (a file stream's are 64 KiB) are joined into one of HANDOVER_BYTES, so that
+    // the threads seldom speak.
     const feed = async () => {
-      const { value, done } = await chunks.next();
-      if (done) { finished = true; return { end: true }; }
-      return { chunk: chunkOf(value) };
+      if (failure !== null) return { failed: failure };
+      const parts = [];
+      let size = 0;
+      while (size < HANDOVER_BYTES) {
+        let step;
+        try {
+          step = await chunks.next();
+        } catch (error) {
+          finished = true;
+          if (parts.length === 0) throw error;
+          failure = error;
+          break;
+        }
+        if (step.done) { finished = true; break; }
+        const part = viewOf(step.value);
+        parts.push(part);
+        size += part.length;
+      }
+      if (parts.length === 0) return { end: true };
+      if (parts.length === 1) return { chunk: chunkOf(parts[0]) };
+      const chunk = new Uint8Array(size);
+      let at = 0;
+      for (const part of parts) { chunk.set(part, at); at += part.length; }
+      return { chunk };
     };
     try {
       const result = yield* (inNode ? inWorker(task, feed) : inMemory(task, feed));
