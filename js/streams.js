@@ -21,6 +21,7 @@ function dxfStreams(instantiate, conversions, platform) {
   const SLICE = 1 << 20;
   const READ_AHEAD = 4;
   const HANDOVER_BYTES = 1 << 20;
+  const IN_THREAD_BYTES = 256 * 1024;
 
   function directionNumber(direction) {
     if (direction === undefined || direction === null) return DIRECTIONS.detect;
@@ -300,19 +301,25 @@ function dxfStreams(instantiate, conversions, platform) {
     }
   }
 
+  // Whether an async call converts on the calling thread: in a browser, and for a drawing that
+  // converts in less time than a worker thread takes to start (a few milliseconds).
+  function onThisThread(bytes) {
+    return !inNode || conversions.shared.bytesOf(bytes).length < IN_THREAD_BYTES;
+  }
+
   /** toBinary, not blocking the calling thread in Node. */
   async function toBinaryAsync(bytes, options) {
-    if (!inNode) return conversions.toBinary(bytes, options);
+    if (onThisThread(bytes)) return conversions.toBinary(bytes, options);
     return (await convertInWorker(bytes, options, 'toBinary')).output;
   }
   /** toAscii, not blocking the calling thread in Node. */
   async function toAsciiAsync(bytes, options) {
-    if (!inNode) return conversions.toAscii(bytes, options);
+    if (onThisThread(bytes)) return conversions.toAscii(bytes, options);
     return (await convertInWorker(bytes, options, 'toAscii')).output;
   }
   /** convert, not blocking the calling thread in Node. */
   async function convertAsync(bytes, options) {
-    if (!inNode) return conversions.convert(bytes, options);
+    if (onThisThread(bytes)) return conversions.convert(bytes, options);
     return convertInWorker(bytes, options, undefined);
   }
 

@@ -190,23 +190,33 @@ test('convertFile converts as the programs do: the same bytes, the same refusal,
   }
 });
 
-test('the async calls give what the synchronous ones give, failures included', async () => {
-  const [, drawing] = samples[1];
-  const binary = dxf.toBinary(drawing);
-  assert.deepEqual(await dxf.toBinaryAsync(drawing), binary);
-  assert.deepEqual(await dxf.toAsciiAsync(binary), dxf.toAscii(binary));
-  assert.deepEqual(await dxf.convertAsync(binary.buffer), dxf.convert(binary));
-  const cut = binary.subarray(0, binary.length - 3);
-  const sync = (() => { try { dxf.toAscii(cut); } catch (error) { return error; } })();
-  assert.ok(sync instanceof dxf.ConversionError && sync.output.length > 0);
-  await assert.rejects(dxf.toAsciiAsync(cut), (error) => {
-    for (const field of ['message', 'code', 'position', 'report', 'direction', 'output']) {
-      assert.deepEqual(error[field], sync[field], field);
-    }
-    return true;
-  });
+// Lines enough for a drawing the async calls convert in a worker thread (past 256 KiB).
+function manyLines(count) {
+  let text = '  0\nSECTION\n  2\nENTITIES\n';
+  for (let i = 0; i < count; ++i) text += `  0\nLINE\n  8\nWALLS\n 62\n${i % 255}\n 10\n${i * 0.25}\n 11\n1e${i % 300}\n`;
+  return ascii(text + '  0\nENDSEC\n  0\nEOF\n');
+}
+
+test('the async calls give what the synchronous ones give, failures included, in a worker or not', async () => {
+  for (const drawing of [samples[1][1], manyLines(40000)]) {
+    const label = `a drawing of ${drawing.length} bytes`;
+    const binary = dxf.toBinary(drawing);
+    assert.deepEqual(await dxf.toBinaryAsync(drawing), binary, label);
+    assert.deepEqual(await dxf.toAsciiAsync(binary), dxf.toAscii(binary), label);
+    assert.deepEqual(await dxf.convertAsync(binary.buffer), dxf.convert(binary), label);
+    // Cut after a code line, where its value should follow.
+    const cut = drawing.subarray(0, Buffer.from(drawing).lastIndexOf(' 10\n') + 4);
+    const sync = (() => { try { dxf.toBinary(cut); } catch (error) { return error; } })();
+    assert.ok(sync instanceof dxf.ConversionError && sync.output.length > 0, label);
+    await assert.rejects(dxf.toBinaryAsync(cut), (error) => {
+      for (const field of ['message', 'code', 'position', 'report', 'direction', 'output']) {
+        assert.deepEqual(error[field], sync[field], `${label}: ${field}`);
+      }
+      return true;
+    });
+  }
   const warnings = [];
-  const unnamed = ascii('  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n330\n1F\n  0\nENDSEC\n  0\nEOF\n');
+  const unnamed = ascii(`  0\nSECTION\n  2\nENTITIES\n${'  0\nLINE\n330\n1F\n'.repeat(30000)}  0\nENDSEC\n  0\nEOF\n`);
   const result = await dxf.convertAsync(unnamed, { onWarning: (warning) => warnings.push(warning) });
   assert.deepEqual(result, dxf.convert(unnamed, { onWarning: () => {} }));
   assert.deepEqual(warnings, [result.warning]);
