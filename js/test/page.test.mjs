@@ -3,7 +3,8 @@
 // download link, the preview is drawn, a cut binary shows the program's report and no link,
 // drawings dropped together convert each, the page asks for nothing but its own file and blobs,
 // and it reads at phone width. A screenshot of
-// the converted drawing is kept in DXF_ARTIFACT_DIR.
+// the converted drawing is kept in DXF_ARTIFACT_DIR. The package's browser entry works as a
+// page's own module.
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -122,6 +123,43 @@ test('the page converts offline in a real browser, as ospreys does', async () =>
 
     assert.deepEqual(problems, []);
     for (const url of requests) assert.match(url, /^(file|blob|data):/, url);
+  } finally {
+    await browser.close();
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+// The package's browser entry as a page's own module, on the main thread: it loads with nothing
+// awaited first (the module compiled synchronously), and its calls and its DxfConvertStream
+// give the programs' bytes.
+test('the browsers\' entry works on a page\'s main thread', async () => {
+  const folder = mkdtempSync(join(tmpdir(), 'dxfconvert-entry-'));
+  const profile = join(folder, 'profile');
+  mkdirSync(profile);
+  const browser = await launch(profile);
+  try {
+    const sample = new Uint8Array(readFileSync(join(sourceDir, 'samples', 'bracket_r2000.dxf')));
+    const binary = runProgram('toBinary', sample).output;
+    const page = await browser.newPage();
+    const problems = [];
+    page.on('pageerror', (error) => problems.push(String(error)));
+    await page.goto('about:blank');
+    const entry = readFileSync(join(process.env.DXF_PACKAGE_DIR, 'index.mjs'), 'utf8');
+    await page.addScriptTag({ type: 'module', content: `${entry}\nwindow.dxfconvert = dxfconvert;` });
+    await page.waitForFunction(() => window.dxfconvert !== undefined);
+    const results = await page.evaluate(async (text) => {
+      const drawing = Uint8Array.from(text, (c) => c.charCodeAt(0));
+      const streamed = new Blob([drawing]).stream().pipeThrough(new window.dxfconvert.DxfConvertStream());
+      return {
+        version: window.dxfconvert.version,
+        sync: [...window.dxfconvert.toBinary(drawing)],
+        streamed: [...new Uint8Array(await new Response(streamed).arrayBuffer())],
+        later: [...await window.dxfconvert.toBinaryAsync(drawing)],
+      };
+    }, Buffer.from(sample).toString('latin1'));
+    assert.equal(results.version, dxf.version);
+    for (const way of ['sync', 'streamed', 'later']) assert.deepEqual(new Uint8Array(results[way]), binary, way);
+    assert.deepEqual(problems, []);
   } finally {
     await browser.close();
     rmSync(folder, { recursive: true, force: true });
