@@ -278,10 +278,16 @@ function dxfStreams(instantiate, conversions, platform) {
       },
     };
     const parts = [];
+    // The parts in one array, each let go once copied (an output of gigabytes is not held twice).
     const joined = () => {
       const whole = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
       let offset = 0;
-      for (const part of parts.splice(0)) { whole.set(part, offset); offset += part.length; }
+      for (let i = 0; i < parts.length; ++i) {
+        whole.set(parts[i], offset);
+        offset += parts[i].length;
+        parts[i] = null;
+      }
+      parts.length = 0;
       return whole;
     };
     const output = converted(slices, { ...options, direction });
