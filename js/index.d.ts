@@ -96,7 +96,7 @@ export function convertStream(source: NodeReadableLike, options?: StreamOptions)
 export function convertStream(source: AsyncIterable<ByteChunk> | Iterable<ByteChunk>, options?: StreamOptions): AsyncIterable<Uint8Array>;
 
 /** The conversion as a transform for pipeThrough(): file.stream().pipeThrough(new DxfConvertStream()). */
-export class DxfConvertStream implements ReadableWritablePair<Uint8Array, ByteChunk> {
+export class DxfConvertStream {
   constructor(options?: StreamOptions);
   readonly readable: ReadableStream<Uint8Array>;
   readonly writable: WritableStream<ByteChunk>;
