@@ -111,11 +111,11 @@ export function convertFile(input: string, output: string, options?: StreamOptio
   warning?: string;
 }>;
 
-/** toBinary as a promise; in Node a drawing of 256 KiB or more converts in a worker thread, not blocking the event loop. */
+/** toBinary as a promise; a drawing of 256 KiB or more converts in a worker (a worker thread in Node, a Web Worker in a browser). */
 export function toBinaryAsync(bytes: DrawingBytes, options?: Omit<ConversionOptions, 'onProgress'>): Promise<Uint8Array>;
-/** toAscii as a promise; in Node a drawing of 256 KiB or more converts in a worker thread, not blocking the event loop. */
+/** toAscii as a promise; a drawing of 256 KiB or more converts in a worker (a worker thread in Node, a Web Worker in a browser). */
 export function toAsciiAsync(bytes: DrawingBytes, options?: Omit<ConversionOptions, 'onProgress'>): Promise<Uint8Array>;
-/** convert as a promise; in Node a drawing of 256 KiB or more converts in a worker thread, not blocking the event loop. */
+/** convert as a promise; a drawing of 256 KiB or more converts in a worker (a worker thread in Node, a Web Worker in a browser). */
 export function convertAsync(bytes: DrawingBytes, options?: Omit<ConversionOptions, 'onProgress'>): Promise<{
   direction: Direction;
   output: Uint8Array;

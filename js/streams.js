@@ -307,25 +307,84 @@ function dxfStreams(instantiate, conversions, platform) {
     }
   }
 
-  // Whether an async call converts on the calling thread: in a browser, and for a drawing that
-  // converts in less time than a worker thread takes to start (a few milliseconds).
-  function onThisThread(bytes) {
-    return !inNode || conversions.shared.bytesOf(bytes).length < IN_THREAD_BYTES;
+  // A browser's Web Worker for the async calls, made from this package's own functions' text
+  // (no file to fetch): it converts in memory as the synchronous calls do. Null where workers
+  // cannot be made from a blob (no Worker; a content security policy that refuses them), and
+  // the calls then convert on the calling thread.
+  let webWorker;
+  const webCalls = new Map();
+  let webCallsMade = 0;
+  function browserWorker() {
+    if (webWorker !== undefined) return webWorker;
+    webWorker = null;
+    if (typeof Worker !== 'function' || typeof Blob !== 'function' || typeof URL?.createObjectURL !== 'function') return null;
+    const source = `var _scriptDir;\nvar createDxfModule = ${createDxfModule};\n${dxfConversions}\n${dxfFailureReport}\n` +
+      `(${dxfServeInMemoryConversions})();\n`;
+    let url;
+    try {
+      url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+      webWorker = new Worker(url);
+    } catch {
+      return null;
+    } finally {
+      if (url) setTimeout(() => URL.revokeObjectURL(url), 10000);
+    }
+    webWorker.onmessage = ({ data }) => {
+      const call = webCalls.get(data.id);
+      webCalls.delete(data.id);
+      call?.resolve(data);
+    };
+    // A worker that could not start (refused by the page's policy) answers nothing: its calls,
+    // and every later one, convert here.
+    webWorker.onerror = (event) => {
+      event.preventDefault?.();
+      webWorker = null;
+      for (const call of webCalls.values()) call.resolve({ broken: true });
+      webCalls.clear();
+    };
+    return webWorker;
   }
 
-  /** toBinary, not blocking the calling thread in Node. */
+  // One call of the synchronous API (`name`) in the browser's worker, its result or its error
+  // as the call on this thread gives them.
+  async function inWebWorker(name, bytes, options) {
+    const worker = browserWorker();
+    const input = conversions.shared.bytesOf(bytes);
+    const release = releaseNumber(options?.release) < 0 ? undefined : options.release;
+    const answer = worker === null ? { broken: true } : await new Promise((resolve) => {
+      const id = ++webCallsMade;
+      webCalls.set(id, { resolve });
+      const copy = input.slice();
+      worker.postMessage({ id, name, bytes: copy, release }, [copy.buffer]);
+    });
+    if (answer.broken) return conversions[name](input, options);
+    if (answer.failed) throw new ConversionError(answer.failed, answer.output);
+    if (answer.warning) tellWarning(answer.warning, options?.onWarning);
+    return answer.result;
+  }
+
+  // Whether an async call converts on the calling thread: a drawing that converts in less time
+  // than a worker takes to start (a few milliseconds).
+  function onThisThread(bytes) {
+    return conversions.shared.bytesOf(bytes).length < IN_THREAD_BYTES;
+  }
+
+  /** toBinary, not blocking the calling thread. */
   async function toBinaryAsync(bytes, options) {
     if (onThisThread(bytes)) return conversions.toBinary(bytes, options);
+    if (!inNode) return inWebWorker('toBinary', bytes, options);
     return (await convertInWorker(bytes, options, 'toBinary')).output;
   }
-  /** toAscii, not blocking the calling thread in Node. */
+  /** toAscii, not blocking the calling thread. */
   async function toAsciiAsync(bytes, options) {
     if (onThisThread(bytes)) return conversions.toAscii(bytes, options);
+    if (!inNode) return inWebWorker('toAscii', bytes, options);
     return (await convertInWorker(bytes, options, 'toAscii')).output;
   }
-  /** convert, not blocking the calling thread in Node. */
+  /** convert, not blocking the calling thread. */
   async function convertAsync(bytes, options) {
     if (onThisThread(bytes)) return conversions.convert(bytes, options);
+    if (!inNode) return inWebWorker('convert', bytes, options);
     return convertInWorker(bytes, options, undefined);
   }
 
@@ -459,4 +518,35 @@ function dxfServeStreamConversion(instantiate, workerThreads, fs) {
   } else {
     parentPort.postMessage({ kind: 'failed', report: dxfFailureReport(wasm, handle) });
   }
+}
+
+// A browser's worker of the async calls (streams.js, browserWorker): the synchronous calls on
+// each drawing it is sent, answered with the result or the report and what was written before.
+function dxfServeInMemoryConversions() {
+  const instantiate = () => {
+    const wasm = {};
+    createDxfModule(wasm);
+    wasm.ready.catch(() => {});
+    delete wasm.ready;
+    return wasm;
+  };
+  const conversions = dxfConversions(instantiate(), instantiate);
+  self.onmessage = ({ data: { id, name, bytes, release } }) => {
+    const warnings = [];
+    try {
+      const result = conversions[name](bytes, { release, onWarning: (warning) => warnings.push(warning) });
+      const output = name === 'convert' ? result.output : result;
+      self.postMessage({ id, result, warning: warnings[0] }, [output.buffer]);
+    } catch (error) {
+      if (!(error instanceof conversions.ConversionError)) {
+        self.postMessage({ id, broken: true });
+        return;
+      }
+      const failed = {};
+      for (const field of ['plain', 'message', 'code', 'position', 'systemError', 'systemText', 'report', 'direction']) {
+        failed[field] = error[field];
+      }
+      self.postMessage({ id, failed, output: error.output }, [error.output.buffer]);
+    }
+  };
 }

@@ -159,6 +159,29 @@ test('the browsers\' entry works on a page\'s main thread', async () => {
     }, Buffer.from(sample).toString('latin1'));
     assert.equal(results.version, dxf.version);
     for (const way of ['sync', 'streamed', 'later']) assert.deepEqual(new Uint8Array(results[way]), binary, way);
+    assert.equal(page.workers().length, 0, 'a small drawing converts on the page\'s thread');
+
+    // A drawing past 256 KiB: the async calls convert it in a worker of the package's own, with
+    // the results and the failures the programs give.
+    let lines = '  0\nSECTION\n  2\nENTITIES\n';
+    for (let i = 0; i < 20000; ++i) lines += `  0\nLINE\n  8\nWALLS\n 10\n${i * 0.25}\n 11\n1e${i % 300}\n`;
+    const large = new Uint8Array(Buffer.from(lines + '  0\nENDSEC\n  0\nEOF\n', 'latin1'));
+    const largeBinary = runProgram('toBinary', large).output;
+    const cutBinary = largeBinary.subarray(0, largeBinary.length - 3);
+    const cutProgram = runProgram('toAscii', cutBinary);
+    const inWorker = await page.evaluate(async (bytes, cut) => {
+      const converted = await window.dxfconvert.convertAsync(new Uint8Array(bytes));
+      const failure = await window.dxfconvert.toAsciiAsync(new Uint8Array(cut)).then(() => null, (error) => ({
+        isConversionError: error instanceof window.dxfconvert.ConversionError, report: error.report, output: [...error.output],
+      }));
+      return { direction: converted.direction, output: [...converted.output], failure };
+    }, [...large], [...cutBinary]);
+    assert.ok(page.workers().length >= 1, 'a worker converted the large drawing');
+    assert.equal(inWorker.direction, 'toBinary');
+    assert.deepEqual(new Uint8Array(inWorker.output), largeBinary);
+    assert.ok(inWorker.failure?.isConversionError);
+    assert.equal(inWorker.failure.report, cutProgram.report);
+    assert.deepEqual(new Uint8Array(inWorker.failure.output), cutProgram.output);
     assert.deepEqual(problems, []);
   } finally {
     await browser.close();
