@@ -87,11 +87,12 @@ export interface NodeReadableLike extends AsyncIterable<ByteChunk> {
 
 /**
  * The drawing `source` gives, converted, given back the way it came: a Web ReadableStream for a
- * ReadableStream, a Node Readable for a Readable (in Node), else an async iterable of
- * Uint8Arrays. In Node the conversion holds a few buffers whatever the drawing's size; a failure
- * comes after the output written before it, as a ConversionError (its `output` empty).
+ * ReadableStream or a Blob (a File), a Node Readable for a Readable (in Node), else an async
+ * iterable of Uint8Arrays. In Node the conversion holds a few buffers whatever the drawing's
+ * size, and in a browser so does that of a Blob; a failure comes after the output written before
+ * it, as a ConversionError (its `output` empty).
  */
-export function convertStream(source: ReadableStream<ByteChunk>, options?: StreamOptions): ReadableStream<Uint8Array>;
+export function convertStream(source: ReadableStream<ByteChunk> | Blob, options?: StreamOptions): ReadableStream<Uint8Array>;
 export function convertStream(source: NodeReadableLike, options?: StreamOptions): NodeReadableLike;
 export function convertStream(source: AsyncIterable<ByteChunk> | Iterable<ByteChunk>, options?: StreamOptions): AsyncIterable<Uint8Array>;
 

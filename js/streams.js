@@ -22,6 +22,8 @@ function dxfStreams(instantiate, conversions, platform) {
   const READ_AHEAD = 4;
   const HANDOVER_BYTES = 1 << 20;
   const IN_THREAD_BYTES = 256 * 1024;
+  // The slices of a browser worker's output Blobs read back as a stream's chunks.
+  const STREAM_PART_BYTES = 1 << 20;
 
   function directionNumber(direction) {
     if (direction === undefined || direction === null) return DIRECTIONS.detect;
@@ -237,23 +239,74 @@ function dxfStreams(instantiate, conversions, platform) {
 
   /** The drawing that `source` gives, converted, given back the way the source came. */
   function convertStream(source, options) {
-    taskOf(options);  // wrong options throw here, before anything is read
+    const task = taskOf(options);  // wrong options throw here, before anything is read
+    const isBlob = typeof Blob === 'function' && source instanceof Blob;
+    if (isBlob && !inNode && browserWorker() !== null) return blobInWebWorker(source, task, options);
+    if (isBlob) source = source.stream();
     const chunks = chunksOf(source);
     const output = converted(chunks, options);
     if (source && typeof source.getReader === 'function' && typeof source.pipeTo === 'function') {
-      return new ReadableStream({
-        async pull(controller) {
-          const { value, done } = await output.next();
-          if (done) controller.close();
-          else controller.enqueue(value);
-        },
-        cancel: () => output.return(),
-      }, { highWaterMark: 0 });
+      return asReadableStream(output);
     }
     if (inNode && source && typeof source.pipe === 'function' && typeof source.on === 'function') {
       return platform.stream().Readable.from(output, { objectMode: false, highWaterMark: 0 });
     }
     return output;
+  }
+
+  // The output buffers `output` (an async generator) gives, as a Web ReadableStream.
+  function asReadableStream(output) {
+    return new ReadableStream({
+      async pull(controller) {
+        const { value, done } = await output.next();
+        if (done) controller.close();
+        else controller.enqueue(value);
+      },
+      cancel: () => output.return(),
+    }, { highWaterMark: 0 });
+  }
+
+  // A Blob (a File) converted in the browser's worker, which reads it in slices as the page's
+  // worker does and hands the output back in Blobs (kept by the browser, on disk when large),
+  // so a drawing of any size converts in bounded memory without shared memory.
+  function blobInWebWorker(blob, task, options) {
+    const worker = browserWorker();
+    const id = ++webCallsMade;
+    const answers = [];
+    let wake = null;
+    webCalls.set(id, {
+      resolve: (answer) => {
+        answers.push(answer);
+        if (wake) { wake(); wake = null; }
+      },
+      keep: true,
+    });
+    worker.postMessage({ id, name: 'stream', blob, direction: task.direction, release: task.release });
+    async function* output() {
+      try {
+        for (;;) {
+          if (answers.length === 0) await new Promise((resolve) => { wake = resolve; });
+          const answer = answers.shift();
+          if (answer.part) {
+            for (let at = 0; at < answer.part.size; at += STREAM_PART_BYTES) {
+              yield new Uint8Array(await answer.part.slice(at, at + STREAM_PART_BYTES).arrayBuffer());
+            }
+          } else if (answer.failed) {
+            throw new ConversionError(answer.failed, new Uint8Array(0));
+          } else if (answer.broken) {
+            // No worker after all (the page's policy refused it): here, in memory.
+            yield* converted(chunksOf(blob.stream()), options);
+            return;
+          } else {
+            if (answer.warning) tellWarning(answer.warning, options?.onWarning);
+            return;
+          }
+        }
+      } finally {
+        webCalls.delete(id);
+      }
+    }
+    return asReadableStream(output());
   }
 
   /** A transform of a drawing's bytes into the other encoding, for pipeThrough(). */
@@ -319,7 +372,7 @@ function dxfStreams(instantiate, conversions, platform) {
     webWorker = null;
     if (typeof Worker !== 'function' || typeof Blob !== 'function' || typeof URL?.createObjectURL !== 'function') return null;
     const source = `var _scriptDir;\nvar createDxfModule = ${createDxfModule};\n${dxfConversions}\n${dxfFailureReport}\n` +
-      `(${dxfServeInMemoryConversions})();\n`;
+      `${dxfConvertBlobInWorker}\n(${dxfServeInMemoryConversions})();\n`;
     let url;
     try {
       url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
@@ -331,7 +384,7 @@ function dxfStreams(instantiate, conversions, platform) {
     }
     webWorker.onmessage = ({ data }) => {
       const call = webCalls.get(data.id);
-      webCalls.delete(data.id);
+      if (!call?.keep) webCalls.delete(data.id);
       call?.resolve(data);
     };
     // A worker that could not start (refused by the page's policy) answers nothing: its calls,
@@ -531,7 +584,14 @@ function dxfServeInMemoryConversions() {
     return wasm;
   };
   const conversions = dxfConversions(instantiate(), instantiate);
-  self.onmessage = ({ data: { id, name, bytes, release } }) => {
+  let streams = null;  // an instance and a handle for the conversions of Blobs
+  self.onmessage = ({ data }) => {
+    if (data.name === 'stream') {
+      streams ??= (() => { const wasm = instantiate(); return { wasm, handle: wasm._dxf_new() >>> 0 }; })();
+      dxfConvertBlobInWorker(streams, data);
+      return;
+    }
+    const { id, name, bytes, release } = data;
     const warnings = [];
     try {
       const result = conversions[name](bytes, { release, onWarning: (warning) => warnings.push(warning) });
@@ -549,4 +609,55 @@ function dxfServeInMemoryConversions() {
       self.postMessage({ id, failed, output: error.output }, [error.output.buffer]);
     }
   };
+}
+
+// A Blob converted through the module's stream ends: read in slices (a worker may read a Blob
+// synchronously), the output posted back in Blobs of about 16 MiB, then the result or the report.
+function dxfConvertBlobInWorker({ wasm, handle }, { id, blob, direction, release }) {
+  const SLICE = 4 * 1024 * 1024;
+  const PART = 16 * 1024 * 1024;
+  const reader = new FileReaderSync();
+  let slice = new Uint8Array(0);
+  let sliceAt = 0;
+  let read = 0;
+  let pending = [];
+  let pendingBytes = 0;
+  const post = () => {
+    if (pending.length) self.postMessage({ id, part: new Blob(pending) });
+    pending = [];
+    pendingBytes = 0;
+  };
+  wasm.onPull = (into, room) => {
+    if (sliceAt === slice.length) {
+      if (read >= blob.size) return 0;
+      slice = new Uint8Array(reader.readAsArrayBuffer(blob.slice(read, read + SLICE)));
+      sliceAt = 0;
+      read += slice.length;
+      if (slice.length === 0) return 0;
+    }
+    const n = Math.min(room, slice.length - sliceAt);
+    wasm.HEAPU8.set(slice.subarray(sliceAt, sliceAt + n), into);
+    sliceAt += n;
+    return n;
+  };
+  wasm.onPush = (from, count) => {
+    pending.push(wasm.HEAPU8.slice(from, from + count));
+    pendingBytes += count;
+    if (pendingBytes >= PART) post();
+    return count;
+  };
+  try {
+    const completed = wasm._dxf_convert_streams(handle, direction, release) !== 0;
+    post();
+    if (completed) {
+      const warning = wasm._dxf_warning(handle);
+      self.postMessage({ id, done: true, warning: warning === 0 ? undefined : wasm.UTF8ToString(warning) });
+    } else {
+      self.postMessage({ id, failed: dxfFailureReport(wasm, handle) });
+    }
+  } catch {
+    self.postMessage({ id, broken: true });
+  } finally {
+    wasm.onPull = wasm.onPush = null;
+  }
 }

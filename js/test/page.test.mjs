@@ -174,8 +174,24 @@ test('the browsers\' entry works on a page\'s main thread', async () => {
       const failure = await window.dxfconvert.toAsciiAsync(new Uint8Array(cut)).then(() => null, (error) => ({
         isConversionError: error instanceof window.dxfconvert.ConversionError, report: error.report, output: [...error.output],
       }));
-      return { direction: converted.direction, output: [...converted.output], failure };
+      // A File given whole to convertStream: read in the worker, the output back in Blobs.
+      const fromFile = async (bytes) => {
+        const parts = [];
+        try {
+          const reader = window.dxfconvert.convertStream(new File([new Uint8Array(bytes)], 'a.dxf')).getReader();
+          for (let step = await reader.read(); !step.done; step = await reader.read()) parts.push(step.value);
+          return { output: [...new Uint8Array(await new Blob(parts).arrayBuffer())], report: null };
+        } catch (error) {
+          return { output: [...new Uint8Array(await new Blob(parts).arrayBuffer())], report: error.report ?? String(error) };
+        }
+      };
+      return { direction: converted.direction, output: [...converted.output], failure,
+        streamed: await fromFile(bytes), streamedCut: await fromFile(cut) };
     }, [...large], [...cutBinary]);
+    assert.deepEqual(new Uint8Array(inWorker.streamed.output), largeBinary, 'a File through convertStream');
+    assert.equal(inWorker.streamed.report, null);
+    assert.deepEqual(new Uint8Array(inWorker.streamedCut.output), cutProgram.output, 'a cut File: the output before the failure');
+    assert.equal(inWorker.streamedCut.report, cutProgram.report, 'a cut File: the report');
     assert.ok(page.workers().length >= 1, 'a worker converted the large drawing');
     assert.equal(inWorker.direction, 'toBinary');
     assert.deepEqual(new Uint8Array(inWorker.output), largeBinary);

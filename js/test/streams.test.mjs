@@ -65,6 +65,8 @@ test('every kind of stream gives the programs\' bytes, both ways, chunked howeve
       const parts = [];
       for await (const part of fromReadable) parts.push(part);
       assert.deepEqual(joined(parts), expected, `${name} ${direction} from a Readable`);
+      const fromBlob = entry.convertStream(new Blob([input]), { direction });
+      assert.deepEqual(new Uint8Array(await new Response(fromBlob).arrayBuffer()), expected, `${name} ${direction} from a Blob`);
       const web = new Blob([input]).stream().pipeThrough(new entry.DxfConvertStream({ direction }));
       assert.ok(web instanceof ReadableStream);
       assert.deepEqual(new Uint8Array(await new Response(web).arrayBuffer()), expected, `${name} ${direction} through DxfConvertStream`);
