@@ -23,8 +23,10 @@ const SIZE = Number(process.env.DXF_LARGE_BYTES ?? 4.5 * 2 ** 30);
 // The download is hashed in parts of this size.
 const PART = 64 * 2 ** 20;
 // What the tab may grow by while it converts, whatever the drawing's size: the worker's buffers,
-// its module's memory and what the collector has yet to take back.
-const TAB_GROWTH = 768 * 2 ** 20;
+// its module's memory, the ASCII the preview is made from (up to 256 MiB, while the drawing code
+// has no preview that takes it in chunks) and what the collector has yet to take back. A tab
+// that kept the drawing or its output would pass it by gigabytes.
+const TAB_GROWTH = 1280 * 2 ** 20;
 
 // kestrel's output for the generated drawing, through a pipe: its parts' hashes and its size.
 async function nativeParts(size) {
