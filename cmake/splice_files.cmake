@@ -1,5 +1,6 @@
 # Writes OUTPUT: the file TEMPLATE with each marker of MARKERS replaced by the text of the file
-# at the same place in FILES (both lists separated by "|", which a command line keeps whole). With INTO_HTML, a text that would end its <script>
+# at the same place in FILES (both lists separated by "|", which a command line keeps whole); a
+# place in FILES may name several files separated by ",", whose texts follow each other there. With INTO_HTML, a text that would end its <script>
 # element early, or change how the element is read, stops the build instead.
 #   cmake -DTEMPLATE=... -DOUTPUT=... -DMARKERS="a|b" -DFILES="x|y" [-DINTO_HTML=ON] -P splice_files.cmake
 file(READ "${TEMPLATE}" text)
@@ -9,8 +10,13 @@ list(LENGTH MARKERS count)
 math(EXPR last "${count} - 1")
 foreach(i RANGE ${last})
   list(GET MARKERS ${i} marker)
-  list(GET FILES ${i} inserted_file)
-  file(READ "${inserted_file}" inserted)
+  list(GET FILES ${i} inserted_files)
+  string(REPLACE "," ";" inserted_files "${inserted_files}")
+  set(inserted "")
+  foreach(inserted_file ${inserted_files})
+    file(READ "${inserted_file}" part)
+    string(APPEND inserted "${part}")
+  endforeach()
   if(INTO_HTML)
     string(TOLOWER "${inserted}" lower)
     foreach(unsafe "</script" "<!--" "<script")

@@ -165,18 +165,7 @@ function dxfConversions(wasm, createModule, keptMemory = 64 * 1024 * 1024, idleM
     }
     returnMemory();
     const converted = directionName(wasm._dxf_converted_direction(handle));
-    if (!completed) {
-      throw new ConversionError({
-        plain: wasm._dxf_report_plain(handle) !== 0,
-        message: wasm.UTF8ToString(wasm._dxf_report_message(handle)),
-        code: wasm._dxf_report_code(handle),
-        position: wasm._dxf_report_position(handle),
-        systemError: wasm._dxf_report_system_error(handle),
-        systemText: wasm.UTF8ToString(wasm._dxf_report_system_text(handle)),
-        report: wasm.UTF8ToString(wasm._dxf_report_stdout(handle)) + wasm.UTF8ToString(wasm._dxf_report_stderr(handle)),
-        direction: converted,
-      }, output);
-    }
+    if (!completed) throw new ConversionError(dxfFailureReport(wasm, handle), output);
     const warningText = wasm._dxf_warning(handle);
     if (warningText === 0) return { direction: converted, output };
     const warning = wasm.UTF8ToString(warningText);
@@ -208,5 +197,27 @@ function dxfConversions(wasm, createModule, keptMemory = 64 * 1024 * 1024, idleM
   /** The version of the conversions, "major.minor.patch", the project's own. */
   const version = wasm.UTF8ToString(wasm._dxf_version());
 
-  return { toBinary, toAscii, convert, detectDirection, ConversionError, version };
+  // The refusal of one file as both ends, as the programs give it ('toAscii' only when asked).
+  function sameFileRefusal(direction) {
+    wasm._dxf_refuse_same_file(handle, DIRECTIONS[direction] === 2 ? 2 : 1);
+    return new ConversionError(dxfFailureReport(wasm, handle), new Uint8Array(0));
+  }
+
+  // What the other conversions of the package (streams.js) take from these.
+  const shared = { bytesOf, releaseNumber, tellWarning, directionName, sameFileRefusal, DIRECTIONS };
+  return { toBinary, toAscii, convert, detectDirection, ConversionError, version, shared };
+}
+
+// The report of the last failure on `handle`, field by field, for a ConversionError.
+function dxfFailureReport(wasm, handle) {
+  return {
+    plain: wasm._dxf_report_plain(handle) !== 0,
+    message: wasm.UTF8ToString(wasm._dxf_report_message(handle)),
+    code: wasm._dxf_report_code(handle),
+    position: wasm._dxf_report_position(handle),
+    systemError: wasm._dxf_report_system_error(handle),
+    systemText: wasm.UTF8ToString(wasm._dxf_report_system_text(handle)),
+    report: wasm.UTF8ToString(wasm._dxf_report_stdout(handle)) + wasm.UTF8ToString(wasm._dxf_report_stderr(handle)),
+    direction: wasm._dxf_converted_direction(handle) === 2 ? 'toAscii' : 'toBinary',
+  };
 }

@@ -66,6 +66,63 @@ export function detectDirection(bytes: DrawingBytes): Direction;
 /** The version of the conversions, "major.minor.patch": the package's own, as package.json says it. */
 export const version: string;
 
+/** Options of the stream conversions and the async calls. */
+export interface StreamOptions {
+  /** The direction; left out, it is found from the drawing's first bytes as convert() finds it. */
+  direction?: Direction;
+  /** As in ConversionOptions. */
+  release?: string;
+  /** As in ConversionOptions. */
+  onWarning?: (warning: string) => void;
+}
+
+/** A chunk of a drawing's bytes as a stream gives it. */
+export type ByteChunk = Uint8Array | ArrayBuffer | ArrayBufferView;
+
+/** A Node Readable, as far as convertStream looks at it (an async iterable of chunks with pipe and on). */
+export interface NodeReadableLike extends AsyncIterable<ByteChunk> {
+  pipe(destination: any, options?: any): any;
+  on(event: string, listener: (...args: any[]) => void): any;
+}
+
+/**
+ * The drawing `source` gives, converted, given back the way it came: a Web ReadableStream for a
+ * ReadableStream or a Blob (a File), a Node Readable for a Readable (in Node), else an async
+ * iterable of Uint8Arrays. In Node the conversion holds a few buffers whatever the drawing's
+ * size, and in a browser so does that of a Blob; a failure comes after the output written before
+ * it, as a ConversionError (its `output` empty).
+ */
+export function convertStream(source: ReadableStream<ByteChunk> | Blob, options?: StreamOptions): ReadableStream<Uint8Array>;
+export function convertStream(source: NodeReadableLike, options?: StreamOptions): NodeReadableLike;
+export function convertStream(source: AsyncIterable<ByteChunk> | Iterable<ByteChunk>, options?: StreamOptions): AsyncIterable<Uint8Array>;
+
+/** The conversion as a transform for pipeThrough(): file.stream().pipeThrough(new DxfConvertStream()). */
+export class DxfConvertStream {
+  constructor(options?: StreamOptions);
+  readonly readable: ReadableStream<Uint8Array>;
+  readonly writable: WritableStream<ByteChunk>;
+}
+
+/**
+ * A file to a file, by name (Node only), in a few buffers whatever its size. Two names of one
+ * file are refused with the programs' report (code 41) before either is opened.
+ */
+export function convertFile(input: string, output: string, options?: StreamOptions): Promise<{
+  direction: Direction;
+  warning?: string;
+}>;
+
+/** toBinary as a promise; a drawing of 256 KiB or more converts in a worker (a worker thread in Node, a Web Worker in a browser). */
+export function toBinaryAsync(bytes: DrawingBytes, options?: Omit<ConversionOptions, 'onProgress'>): Promise<Uint8Array>;
+/** toAscii as a promise; a drawing of 256 KiB or more converts in a worker (a worker thread in Node, a Web Worker in a browser). */
+export function toAsciiAsync(bytes: DrawingBytes, options?: Omit<ConversionOptions, 'onProgress'>): Promise<Uint8Array>;
+/** convert as a promise; a drawing of 256 KiB or more converts in a worker (a worker thread in Node, a Web Worker in a browser). */
+export function convertAsync(bytes: DrawingBytes, options?: Omit<ConversionOptions, 'onProgress'>): Promise<{
+  direction: Direction;
+  output: Uint8Array;
+  warning?: string;
+}>;
+
 declare const dxfconvert: {
   toBinary: typeof toBinary;
   toAscii: typeof toAscii;
@@ -73,5 +130,11 @@ declare const dxfconvert: {
   detectDirection: typeof detectDirection;
   ConversionError: typeof ConversionError;
   version: string;
+  convertStream: typeof convertStream;
+  DxfConvertStream: typeof DxfConvertStream;
+  convertFile: typeof convertFile;
+  toBinaryAsync: typeof toBinaryAsync;
+  toAsciiAsync: typeof toAsciiAsync;
+  convertAsync: typeof convertAsync;
 };
 export default dxfconvert;

@@ -1,30 +1,16 @@
 // dxfconvert: DXF drawings between the binary and the ASCII encoding, byte for byte as the
-// kestrel and ospreys programs convert them, by the same C++ built to WebAssembly. The module
-// is embedded in dxfconvert_wasm.mjs and instantiated before this module's import resolves, so
-// every export works at once and nothing is fetched.
+// kestrel and ospreys programs convert them, by the same C++ built to WebAssembly. This is the
+// ES module for browsers, workers and bundlers (Node takes index.cjs, under index.node.mjs for
+// its import, so that require and import share one instance). The module is embedded and
+// instantiated synchronously as this module is evaluated: every export works at once, nothing is
+// fetched and nothing is awaited.
 //
-// The build puts conversions.js where the marker below stands.
+// The build puts the module's script and the package's parts where the markers below stand.
 
-import createDxfModule from './dxfconvert_wasm.mjs';
+/* dxfconvert_wasm.js */
 
-/* conversions.js */
+/* package parts */
 
-// The module waits for the conversions, not for the instance: what a module's top-level await
-// waited for stays reachable from it, and an instance kept so would keep its memory for good.
-const conversions = await createDxfModule().then((wasm) => dxfConversions(wasm, createDxfModule));
+const dxfconvert = dxfPackage(createDxfModule, {});
 
-/** A conversion that failed: the report the program prints, field by field. */
-export const ConversionError = conversions.ConversionError;
-/** An ASCII drawing in the binary encoding, as kestrel converts it. */
-export const toBinary = conversions.toBinary;
-/** A binary drawing in the ASCII encoding, as ospreys converts it. */
-export const toAscii = conversions.toAscii;
-/** Either way: binary to ASCII when the drawing begins with the binary sentinel, else ASCII to binary. */
-export const convert = conversions.convert;
-/** The direction convert() takes for a drawing that begins with these bytes (22 decide). */
-export const detectDirection = conversions.detectDirection;
-
-/** The version of the conversions, "major.minor.patch": the package's own, as package.json says it. */
-export const version = conversions.version;
-
-export default conversions;
+/* named exports */

@@ -6,13 +6,16 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "convert/files/same_file.h"
 #include "dxfconvert/conversion.h"
 #include "library/conversion_handle.h"
 #include "library/kept_report.h"
@@ -58,6 +61,51 @@ bool ran_out_of_memory(const dxfconvert::Report& report) {
 
 constexpr const char* NO_MEMORY_FOR_OUTPUT = "Not enough memory for the converted drawing.";
 
+// A stream's chunks come from the wrapper's Module.onPull, which copies up to `room` bytes to
+// `into` and gives their count (0 at the end); its output goes to Module.onPush, which takes all
+// `size` bytes at `data`. Either gives a negative number, minus the condition's number as Linux
+// numbers it (what Node's file functions tell), when the input or the output failed.
+EM_JS(int, pull_chunk, (char* into, int room), { return Module.onPull(into >>> 0, room); });
+EM_JS(int, push_buffer, (const char* data, int size), { return Module.onPush(data >>> 0, size); });
+
+// The conditions a stream's end meets, from Linux's numbers to this module's own.
+int condition_of(int linux_number) {
+  switch (linux_number) {
+    case 13: return EACCES;
+    case 27: return EFBIG;
+    case 28: return ENOSPC;
+    case 32: return EPIPE;
+    case 122: return EDQUOT;
+    default: return EIO;
+  }
+}
+
+std::ptrdiff_t pull_from_wrapper(void*, char* into, std::size_t room) {
+  const int n = pull_chunk(into, static_cast<int>(std::min<std::size_t>(room, INT_MAX)));
+  if (n < 0) errno = condition_of(-n);
+  return n < 0 ? -1 : n;
+}
+
+std::ptrdiff_t push_to_wrapper(void*, const char* data, std::size_t size) {
+  const int n = push_buffer(data, static_cast<int>(std::min<std::size_t>(size, INT_MAX)));
+  if (n < 0) errno = condition_of(-n);
+  return n < 0 ? -1 : n;
+}
+
+dxfconvert::ConversionOptions options_for(int direction, int release) {
+  dxfconvert::ConversionOptions options;
+  options.direction = direction == 1   ? dxfconvert::Direction::AsciiToBinary
+                      : direction == 2 ? dxfconvert::Direction::BinaryToAscii
+                                       : dxfconvert::Direction::Detect;
+  options.threads = 1;
+  if (release >= 0) {
+    char text[16];
+    std::snprintf(text, sizeof text, "AC%04d", release);
+    options.release = text;
+  }
+  return options;
+}
+
 }  // namespace
 
 extern "C" {
@@ -75,17 +123,8 @@ EMSCRIPTEN_KEEPALIVE int dxf_convert(dxf_handle* handle, const char* input, std:
   h.output.clear();
   h.output.shrink_to_fit();
   h.failed = false;
-  dxfconvert::ConversionOptions options;
-  options.direction = direction == 1   ? dxfconvert::Direction::AsciiToBinary
-                      : direction == 2 ? dxfconvert::Direction::BinaryToAscii
-                                       : dxfconvert::Direction::Detect;
-  options.threads = 1;
+  dxfconvert::ConversionOptions options = options_for(direction, release);
   if (with_progress != 0) options.progress = progress;
-  if (release >= 0) {
-    char text[16];
-    std::snprintf(text, sizeof text, "AC%04d", release);
-    options.release = text;
-  }
   const dxfconvert::ConversionResult result = dxfconvert::convert_memory(std::string_view(input, size), h.output, options);
   h.direction = direction_of(result.direction);
   h.warning = result.warning;
@@ -95,6 +134,31 @@ EMSCRIPTEN_KEEPALIVE int dxf_convert(dxf_handle* handle, const char* input, std:
   }
   if (!result) keep_report(h, result.report);
   return result ? 1 : 0;
+}
+
+// Converts what Module.onPull hands over to Module.onPush on `handle`, in `direction` and by
+// `release` as dxf_convert takes them, in the conversion's few buffers whatever the drawing's
+// size; 1 when it completed, 0 when it failed. Nothing is kept in the handle's output: what was
+// written before a failure has gone to Module.onPush before the report.
+EMSCRIPTEN_KEEPALIVE int dxf_convert_streams(dxf_handle* handle, int direction, int release) {
+  dxf_handle& h = *handle;
+  h.output.clear();
+  h.output.shrink_to_fit();
+  h.failed = false;
+  const dxfconvert::ByteStreams streams{.pull = pull_from_wrapper, .push = push_to_wrapper};
+  const dxfconvert::ConversionResult result = dxfconvert::convert_streams(streams, options_for(direction, release));
+  h.direction = direction_of(result.direction);
+  h.warning = result.warning;
+  if (!result) keep_report(h, result.report);
+  return result ? 1 : 0;
+}
+
+// Records on `handle` the refusal of one file as both the input and the output, in `direction`
+// (1, 2), as the programs refuse it.
+EMSCRIPTEN_KEEPALIVE void dxf_refuse_same_file(dxf_handle* handle, int direction) {
+  handle->direction = direction == 2 ? DXF_BINARY_TO_ASCII : DXF_ASCII_TO_BINARY;
+  handle->warning = dxfconvert::Warning::None;
+  keep_report(*handle, same_file_report());
 }
 
 // Records on `handle` that a conversion in `direction` (1, 2) found no memory for its input (1)

@@ -55,6 +55,7 @@ struct InputSource {
   const char* name = nullptr;      // a file by name
   int fd = -1;                     // a descriptor of the caller's
   const std::string_view* bytes = nullptr;
+  const ByteStreams* streams = nullptr;  // their pull function
 };
 
 // The release to convert a drawing that names none by; false when the text names none.
@@ -81,6 +82,9 @@ ConversionResult run(const InputSource& source, const OutputEnd& output, const C
     InputFile& input = conversion.input;
     if (source.bytes != nullptr) {
       input.use_memory(source.bytes->data(), source.bytes->size(), options.progress, options.progress_context);
+      conversion.input_opened = true;
+    } else if (source.streams != nullptr) {
+      input.use_function(source.streams->pull, source.streams->pull_context);
       conversion.input_opened = true;
     } else if (source.fd >= 0) {
       input.use_descriptor(source.fd);
@@ -170,6 +174,13 @@ ConversionResult convert_descriptor(int input_fd, int output_fd, const Conversio
   return run(source, OutputEnd{.fd = output_fd}, options, settings);
 }
 
+ConversionResult convert_streams(const ByteStreams& streams, const ConversionOptions& options,
+                                 const ConversionSettings& settings) {
+  InputSource source;
+  source.streams = &streams;
+  return run(source, OutputEnd{.push = streams.push, .push_context = streams.push_context}, options, settings);
+}
+
 ConversionResult convert_file(const char* input_name, const char* output_name, const ConversionOptions& options) {
   return convert_file(input_name, output_name, options, ConversionSettings{});
 }
@@ -180,6 +191,10 @@ ConversionResult convert_memory(std::string_view input, std::string& output, con
 
 ConversionResult convert_descriptor(int input_fd, int output_fd, const ConversionOptions& options) {
   return convert_descriptor(input_fd, output_fd, options, ConversionSettings{});
+}
+
+ConversionResult convert_streams(const ByteStreams& streams, const ConversionOptions& options) {
+  return convert_streams(streams, options, ConversionSettings{});
 }
 
 }  // namespace dxfconvert

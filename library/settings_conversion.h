@@ -18,5 +18,7 @@ ConversionResult convert_memory(std::string_view input, std::string& output, con
                                 const ConversionSettings& settings);
 ConversionResult convert_descriptor(int input_fd, int output_fd, const ConversionOptions& options,
                                     const ConversionSettings& settings);
+ConversionResult convert_streams(const ByteStreams& streams, const ConversionOptions& options,
+                                 const ConversionSettings& settings);
 
 }  // namespace dxfconvert

@@ -90,17 +90,17 @@ function finishEntry(message) {
   const facts = element('dl');
   if (message.type === 'done') {
     status.textContent = `Converted ${DIRECTION_TEXT[message.direction]}.`;
-    const output = new Uint8Array(message.output);
+    const output = message.output;  // a Blob, of parts the browser keeps (on disk when large)
     addFacts(facts, [
       ['Direction', DIRECTION_TEXT[message.direction]],
       ['Release', message.release.version ? `${message.release.release} (${message.release.version})` : message.release.release],
       ['Form', message.release.form],
-      ['Sizes', `${sizeText(message.inputSize)} in, ${sizeText(output.length)} out`],
+      ['Sizes', `${sizeText(message.inputSize)} in, ${sizeText(output.size)} out`],
       ['Time', `${message.milliseconds.toFixed(0)} ms`],
     ]);
     const name = convertedName(file.name, message.direction);
     const link = element('a', { class: 'download', download: name,
-      href: URL.createObjectURL(new Blob([output], { type: 'application/dxf' })) }, `Download ${name}`);
+      href: URL.createObjectURL(output) }, `Download ${name}`);
     const { preview } = message;
     addFacts(facts, [['Shapes', kindsText(preview.kinds)], ['Extents', extentsText(preview.extents)]]);
     if (message.warning) item.append(element('p', { class: 'warning', role: 'status' }, message.warning));
@@ -140,8 +140,8 @@ worker.onmessage = (event) => {
 async function convertFiles(files) {
   for (const file of files) {
     const id = startEntry(file);
-    const bytes = await file.arrayBuffer();
-    worker.postMessage({ id, bytes }, [bytes]);
+    // The File itself: the worker reads it in slices, so no drawing is ever whole in memory.
+    worker.postMessage({ id, file });
   }
 }
 

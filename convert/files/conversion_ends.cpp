@@ -6,6 +6,10 @@ bool open_output_end(OutputFile& out, const OutputEnd& end) {
     out.collect_into(end.bytes);
     return true;
   }
+  if (end.push != nullptr) {
+    out.use_function(end.push, end.push_context);
+    return true;
+  }
   if (end.fd >= 0) {
     out.use_descriptor(end.fd);
     return true;

@@ -9,11 +9,13 @@
 #include "convert/files/output_file.h"
 
 // One of: a file by name, created or emptied; a descriptor that stays the caller's; bytes
-// collected in memory.
+// collected in memory; a function of the caller's that takes them in order.
 struct OutputEnd {
   const char* name = nullptr;
   int fd = -1;
   std::string* bytes = nullptr;
+  PushFunction push = nullptr;
+  void* push_context = nullptr;
 };
 
 // Opens `out` on `end`; false (the condition recorded) when a file by name cannot be opened.

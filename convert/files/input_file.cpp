@@ -45,6 +45,11 @@ void InputFile::use_descriptor(int fd) {
   owns_fd_ = false;
 }
 
+void InputFile::use_function(PullFunction pull, void* context) {
+  close();
+  source_ = InputSource{.pull = pull, .pull_context = context};
+}
+
 void InputFile::use_memory(const char* bytes, std::size_t size,
                            void (*progress)(void* context, std::size_t taken, std::size_t size),
                            void* progress_context) {

@@ -53,6 +53,8 @@ class InputFile {
   bool open(const char* name);
   // Reads from `fd`, which stays the caller's: it is never closed here.
   void use_descriptor(int fd);
+  // Reads what `pull` hands over, in order, as from a pipe.
+  void use_function(PullFunction pull, void* context);
   // Reads the `size` bytes at `bytes`, which stay the caller's and must outlive the input;
   // `progress` (when not null) is told of the bytes taken after each read.
   void use_memory(const char* bytes, std::size_t size,

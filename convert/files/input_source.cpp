@@ -15,6 +15,7 @@ std::ptrdiff_t read_source(InputSource& source, char* into, std::size_t room) {
     if (source.progress != nullptr) source.progress(source.progress_context, source.taken, source.size);
     return static_cast<std::ptrdiff_t>(part);
   }
+  if (source.pull != nullptr) return source.pull(source.pull_context, into, room);
   for (;;) {
     const ssize_t n = ::read(source.fd, into, room);
     if (n >= 0 || errno != EINTR) return n;
@@ -23,6 +24,7 @@ std::ptrdiff_t read_source(InputSource& source, char* into, std::size_t room) {
 
 std::int64_t source_length(const InputSource& source) {
   if (source.in_memory()) return static_cast<std::int64_t>(source.size);
+  if (source.pull != nullptr) return -1;
   struct stat st {};
   if (source.fd < 0 || ::fstat(source.fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
   return st.st_size;
@@ -37,6 +39,10 @@ bool move_source(InputSource& source, std::int64_t delta) {
     }
     source.taken = static_cast<std::size_t>(at);
     return true;
+  }
+  if (source.pull != nullptr) {
+    errno = ESPIPE;  // what was handed over is gone, as a pipe's bytes are
+    return false;
   }
   return ::lseek(source.fd, static_cast<off_t>(delta), SEEK_CUR) >= 0;
 }

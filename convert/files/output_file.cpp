@@ -34,6 +34,7 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::release_descriptor() {
+  push_ = nullptr;
   const int fd = std::exchange(fd_, -1);
   if (fd >= 0 && owns_fd_) ::close(fd);
 }
@@ -71,6 +72,14 @@ void OutputFile::use_descriptor(int fd) {
   release_descriptor();
   fd_ = fd;
   owns_fd_ = false;
+  stored_ = 0;
+  failures_.attach(*this);
+}
+
+void OutputFile::use_function(PushFunction push, void* context) {
+  release_descriptor();
+  push_ = push;
+  push_context_ = context;
   stored_ = 0;
   failures_.attach(*this);
 }
@@ -120,7 +129,8 @@ void OutputFile::collect_into(std::string* sink, std::size_t watched) {
 std::size_t OutputFile::store(const char* data, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
-    ssize_t n = ::write(fd_, data + done, size - done);
+    const std::ptrdiff_t n = push_ != nullptr ? push_(push_context_, data + done, size - done)
+                                              : ::write(fd_, data + done, size - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
       stored_ += n;
@@ -262,6 +272,7 @@ void OutputFile::report_failure(OutputItem kind) {
 void OutputFile::close() {
   flush();
   failures_.detach(*this);
+  push_ = nullptr;
   const int fd = std::exchange(fd_, -1);
   if (fd >= 0 && owns_fd_ && ::close(fd) != 0 && errno != EINTR) {
     record_system_error(failures_, errno);

@@ -33,6 +33,10 @@ struct WriteFailureReport {
   std::int16_t header_code;         // 0: a failed header write is not reported by itself
 };
 
+// Takes up to `size` bytes of the output: how many (at least 1), or 0 or -1 with errno set when
+// it stores nothing (a write that failed).
+using PushFunction = std::ptrdiff_t (*)(void* context, const char* data, std::size_t size);
+
 class OutputFile final : public PendingOutput {
  public:
   static constexpr std::size_t DEFAULT_CAPACITY = 256 * 1024;
@@ -51,7 +55,9 @@ class OutputFile final : public PendingOutput {
   bool open_append(const char* name);
   // Writes to `fd`, which stays the caller's: it is never closed here. Positions count from 0.
   void use_descriptor(int fd);
-  bool is_open() const { return fd_ >= 0; }
+  // Hands every byte to `push`, in order, as a write to a pipe would. Positions count from 0.
+  void use_function(PushFunction push, void* context);
+  bool is_open() const { return fd_ >= 0 || push_ != nullptr; }
   FailureRecord& failures() const { return failures_; }
 
   // Collects every byte written from here on at the end of `sink` instead of a file; nothing
@@ -170,6 +176,8 @@ class OutputFile final : public PendingOutput {
   WriteFailureReport report_;
   int fd_ = -1;
   bool owns_fd_ = true;
+  PushFunction push_ = nullptr;
+  void* push_context_ = nullptr;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;
   std::size_t used_ = 0;

@@ -91,6 +91,23 @@ ConversionResult convert_memory(std::string_view input, std::string& output, con
 // open both ways is converted.
 ConversionResult convert_descriptor(int input_fd, int output_fd, const ConversionOptions& options = {});
 
+// Functions of the caller's that hand a conversion its input and take its output, both in order
+// as pipes would (so a drawing of any size converts in the conversion's few buffers).
+struct ByteStreams {
+  // Up to `room` bytes of input into `into`: how many, 0 at the end, -1 with errno set when the
+  // input failed (reported as a failed read there).
+  std::ptrdiff_t (*pull)(void* context, char* into, std::size_t room) = nullptr;
+  void* pull_context = nullptr;
+  // Takes up to `size` bytes of output: how many (at least 1), or 0 or -1 with errno set when it
+  // takes none (reported as a failed write there). Called with whole buffers, and with what is
+  // pending before any report.
+  std::ptrdiff_t (*push)(void* context, const char* data, std::size_t size) = nullptr;
+  void* push_context = nullptr;
+};
+
+// From `streams.pull` to `streams.push`; writing positions count from 0.
+ConversionResult convert_streams(const ByteStreams& streams, const ConversionOptions& options = {});
+
 // The direction Direction::Detect takes for an input that begins with `first_bytes` (the first
 // 22 bytes decide).
 Direction detect_direction(std::string_view first_bytes);

@@ -13,7 +13,13 @@ import vm from 'node:vm';
 
 const packageDir = process.env.DXF_PACKAGE_DIR;
 const dxf = await import(pathToFileURL(join(packageDir, 'index.mjs')).href);
-const { default: createDxfModule } = await import(pathToFileURL(join(packageDir, 'dxfconvert_wasm.mjs')).href);
+// The package's module as its entries hold it: a plain script, instantiated synchronously.
+vm.runInThisContext(readFileSync(process.env.DXF_WASM_MODULE, 'utf8'));
+const createDxfModule = async () => {
+  const wasm = {};
+  globalThis.createDxfModule(wasm);
+  return wasm;
+};
 const { default: createSmallModule } = await import(pathToFileURL(process.env.DXF_SMALL_MEMORY_MODULE).href);
 // The conversions over a module of the test's choosing, as the page's worker takes them.
 vm.runInThisContext(readFileSync(join(process.env.DXF_SOURCE_DIR, 'js', 'conversions.js'), 'utf8'));

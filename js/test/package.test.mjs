@@ -192,7 +192,7 @@ test('the declarations type-check the README\'s use and reject misuse, under tsc
     const installed = join(folder, 'node_modules', 'dxfconvert');
     mkdirSync(installed, { recursive: true });
     execFileSync('tar', ['-xzf', process.env.DXF_TARBALL, '-C', installed, '--strip-components=1']);
-    for (const file of ['uses_the_package.ts', 'tsconfig.json']) {
+    for (const file of ['uses_the_package.ts', 'requires_the_package.cts', 'tsconfig.json']) {
       copyFileSync(join(here, 'typescript', file), join(folder, file));
     }
     writeFileSync(join(folder, 'package.json'), '{ "type": "module" }');
@@ -217,7 +217,30 @@ test('the packed tarball works on its own: its version and licence, no dependenc
     assert.equal(readFileSync(join(unpacked, 'LICENSE'), 'utf8'), readFileSync(join(sourceDir, 'LICENSE'), 'utf8'));
     assert.equal(manifest.dependencies, undefined);
     assert.deepEqual(readdirSync(unpacked).sort(),
-      ['LICENSE', 'README.md', 'dxfconvert_wasm.mjs', 'index.d.ts', 'index.mjs', 'package.json']);
+      ['LICENSE', 'README.md', 'index.cjs', 'index.d.ts', 'index.mjs', 'index.node.mjs', 'package.json', 'stream_worker.cjs']);
+    // Installed by name: require and import, in Node, give one package (one ConversionError),
+    // which is what the browsers' entry exports too.
+    const installed = join(folder, 'node_modules', 'dxfconvert');
+    mkdirSync(dirname(installed));
+    execFileSync('cp', ['-r', unpacked, installed]);
+    const both = `import imported from 'dxfconvert';
+      import * as named from 'dxfconvert';
+      import * as browsers from './node_modules/dxfconvert/index.mjs';
+      import { createRequire } from 'node:module';
+      const required = createRequire(import.meta.url)('dxfconvert');
+      const names = (o) => Object.keys(o).filter((n) => n !== 'default').sort().join();
+      console.log(JSON.stringify([imported === required, named.ConversionError === required.ConversionError,
+        required.default === required, names(required), names(named), names(browsers)]));`;
+    writeFileSync(join(folder, 'both.mjs'), both);
+    const [same, sameError, defaultIsPackage, requiredNames, importedNames, browserNames] =
+      JSON.parse(execFileSync(process.execPath, ['both.mjs'], { cwd: folder }).toString());
+    assert.ok(same && sameError && defaultIsPackage);
+    assert.equal(importedNames, requiredNames);
+    assert.equal(browserNames, requiredNames);
+    const required = execFileSync(process.execPath, ['-e', `const dxf = require('dxfconvert');
+      process.stdout.write(Buffer.from(dxf.toAscii(dxf.toBinary(Buffer.from(process.argv[1], 'latin1')))).toString('latin1'))`,
+    latin1(samples[0][1])], { cwd: folder });
+    assert.equal(required.toString('latin1'), latin1(dxf.toAscii(dxf.toBinary(samples[0][1]))));
     // A fresh node with nothing but the unpacked folder: no fetch, no other file.
     const script = `import { toAscii, toBinary } from ${JSON.stringify(pathToFileURL(join(unpacked, 'index.mjs')).href)};
       const drawing = new Uint8Array(Buffer.from(process.argv[1], 'latin1'));

@@ -3,7 +3,8 @@
 // download link, the preview is drawn, a cut binary shows the program's report and no link,
 // drawings dropped together convert each, the page asks for nothing but its own file and blobs,
 // and it reads at phone width. A screenshot of
-// the converted drawing is kept in DXF_ARTIFACT_DIR.
+// the converted drawing is kept in DXF_ARTIFACT_DIR. The package's browser entry works as a
+// page's own module.
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -113,6 +114,82 @@ test('the page converts offline in a real browser, as ospreys does', async () =>
 
     assert.deepEqual(problems, []);
     for (const url of requests) assert.match(url, /^(file|blob|data):/, url);
+  } finally {
+    await browser.close();
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+// The package's browser entry as a page's own module, on the main thread: it loads with nothing
+// awaited first (the module compiled synchronously), and its calls and its DxfConvertStream
+// give the programs' bytes.
+test('the browsers\' entry works on a page\'s main thread', async () => {
+  const folder = mkdtempSync(join(tmpdir(), 'dxfconvert-entry-'));
+  const profile = join(folder, 'profile');
+  mkdirSync(profile);
+  const browser = await launch(profile);
+  try {
+    const sample = new Uint8Array(readFileSync(join(sourceDir, 'samples', 'bracket_r2000.dxf')));
+    const binary = runProgram('toBinary', sample).output;
+    const page = await browser.newPage();
+    const problems = [];
+    page.on('pageerror', (error) => problems.push(String(error)));
+    await page.goto('about:blank');
+    const entry = readFileSync(join(process.env.DXF_PACKAGE_DIR, 'index.mjs'), 'utf8');
+    await page.addScriptTag({ type: 'module', content: `${entry}\nwindow.dxfconvert = dxfconvert;` });
+    await page.waitForFunction(() => window.dxfconvert !== undefined);
+    const results = await page.evaluate(async (text) => {
+      const drawing = Uint8Array.from(text, (c) => c.charCodeAt(0));
+      const streamed = new Blob([drawing]).stream().pipeThrough(new window.dxfconvert.DxfConvertStream());
+      return {
+        version: window.dxfconvert.version,
+        sync: [...window.dxfconvert.toBinary(drawing)],
+        streamed: [...new Uint8Array(await new Response(streamed).arrayBuffer())],
+        later: [...await window.dxfconvert.toBinaryAsync(drawing)],
+      };
+    }, Buffer.from(sample).toString('latin1'));
+    assert.equal(results.version, dxf.version);
+    for (const way of ['sync', 'streamed', 'later']) assert.deepEqual(new Uint8Array(results[way]), binary, way);
+    assert.equal(page.workers().length, 0, 'a small drawing converts on the page\'s thread');
+
+    // A drawing past 256 KiB: the async calls convert it in a worker of the package's own, with
+    // the results and the failures the programs give.
+    let lines = '  0\nSECTION\n  2\nENTITIES\n';
+    for (let i = 0; i < 20000; ++i) lines += `  0\nLINE\n  8\nWALLS\n 10\n${i * 0.25}\n 11\n1e${i % 300}\n`;
+    const large = new Uint8Array(Buffer.from(lines + '  0\nENDSEC\n  0\nEOF\n', 'latin1'));
+    const largeBinary = runProgram('toBinary', large).output;
+    const cutBinary = largeBinary.subarray(0, largeBinary.length - 3);
+    const cutProgram = runProgram('toAscii', cutBinary);
+    const inWorker = await page.evaluate(async (bytes, cut) => {
+      const converted = await window.dxfconvert.convertAsync(new Uint8Array(bytes));
+      const failure = await window.dxfconvert.toAsciiAsync(new Uint8Array(cut)).then(() => null, (error) => ({
+        isConversionError: error instanceof window.dxfconvert.ConversionError, report: error.report, output: [...error.output],
+      }));
+      // A File given whole to convertStream: read in the worker, the output back in Blobs.
+      const fromFile = async (bytes) => {
+        const parts = [];
+        try {
+          const reader = window.dxfconvert.convertStream(new File([new Uint8Array(bytes)], 'a.dxf')).getReader();
+          for (let step = await reader.read(); !step.done; step = await reader.read()) parts.push(step.value);
+          return { output: [...new Uint8Array(await new Blob(parts).arrayBuffer())], report: null };
+        } catch (error) {
+          return { output: [...new Uint8Array(await new Blob(parts).arrayBuffer())], report: error.report ?? String(error) };
+        }
+      };
+      return { direction: converted.direction, output: [...converted.output], failure,
+        streamed: await fromFile(bytes), streamedCut: await fromFile(cut) };
+    }, [...large], [...cutBinary]);
+    assert.deepEqual(new Uint8Array(inWorker.streamed.output), largeBinary, 'a File through convertStream');
+    assert.equal(inWorker.streamed.report, null);
+    assert.deepEqual(new Uint8Array(inWorker.streamedCut.output), cutProgram.output, 'a cut File: the output before the failure');
+    assert.equal(inWorker.streamedCut.report, cutProgram.report, 'a cut File: the report');
+    assert.ok(page.workers().length >= 1, 'a worker converted the large drawing');
+    assert.equal(inWorker.direction, 'toBinary');
+    assert.deepEqual(new Uint8Array(inWorker.output), largeBinary);
+    assert.ok(inWorker.failure?.isConversionError);
+    assert.equal(inWorker.failure.report, cutProgram.report);
+    assert.deepEqual(new Uint8Array(inWorker.failure.output), cutProgram.output);
+    assert.deepEqual(problems, []);
   } finally {
     await browser.close();
     rmSync(folder, { recursive: true, force: true });

@@ -13,6 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -360,14 +363,14 @@ TEST(LibraryThreads, EightConversionsAtOnceAsEachAlone) {
   EXPECT_EQ(alone[4].result.report.system_text, "Error 0");
 }
 
-// Memory read in place gives every result and every byte the file conversion gives, on this
-// thread and in the pipeline's small jobs (where the splitter reads the caller's bytes on from
-// where the one-thread reader stopped).
-TEST(LibraryEnds, MemoryReportsAsTheFileConversion) {
-  struct Input {
-    std::string bytes;
-    Direction direction;
-  };
+struct ReportInput {
+  std::string bytes;
+  Direction direction;
+};
+
+// Drawings whole and cut, each failing its own way, across reader blocks and pipeline jobs.
+std::vector<ReportInput> report_inputs() {
+  using Input = ReportInput;
   std::vector<Input> inputs = {{ASCII_VALUE_MISSING, Direction::AsciiToBinary},
                                {ASCII_RANGE_THEN_MISSING, Direction::AsciiToBinary},
                                {"40\n1e400\n", Direction::AsciiToBinary},
@@ -386,9 +389,17 @@ TEST(LibraryEnds, MemoryReportsAsTheFileConversion) {
   inputs.push_back({long_value.substr(0, long_value.size() - 20000), Direction::AsciiToBinary});
   inputs.push_back({long_binary, Direction::BinaryToAscii});
   inputs.push_back({long_binary.substr(0, long_binary.size() - 20000), Direction::BinaryToAscii});
+  return inputs;
+}
+
+// Memory read in place gives every result and every byte the file conversion gives, on this
+// thread and in the pipeline's small jobs (where the splitter reads the caller's bytes on from
+// where the one-thread reader stopped).
+TEST(LibraryEnds, MemoryReportsAsTheFileConversion) {
+  const std::vector<ReportInput> inputs = report_inputs();
   for (const bool pipeline : {false, true}) {
     const ConversionSettings settings = pipeline ? small_jobs(300) : ConversionSettings{};
-    for (const Input& input : inputs) {
+    for (const ReportInput& input : inputs) {
       SCOPED_TRACE(testing::Message() << "pipeline " << pipeline << ", input of " << input.bytes.size() << " bytes");
       TempDir dir;
       write_file(dir.file("in"), input.bytes);
@@ -404,6 +415,89 @@ TEST(LibraryEnds, MemoryReportsAsTheFileConversion) {
       EXPECT_EQ(output, read_file(dir.file("out")));
     }
   }
+}
+
+// The caller's functions as both ends: the input handed over `chunk` bytes at most at a time
+// (failing with `failure` after `fail_after` bytes, when set), the output taken `taken` bytes at
+// most at a time (refused from `refuse_after` bytes on).
+struct StreamEnds {
+  std::string_view input;
+  std::size_t chunk = 1;
+  std::size_t fail_after = SIZE_MAX;
+  int failure = EIO;
+  std::string output{};
+  std::size_t taken = SIZE_MAX;
+  std::size_t refuse_after = SIZE_MAX;
+  std::size_t at = 0;
+
+  static std::ptrdiff_t pull(void* context, char* into, std::size_t room) {
+    StreamEnds& ends = *static_cast<StreamEnds*>(context);
+    if (ends.at >= ends.fail_after) {
+      errno = ends.failure;
+      return -1;
+    }
+    const std::size_t n = std::min({room, ends.chunk, ends.input.size() - ends.at, ends.fail_after - ends.at});
+    std::memcpy(into, ends.input.data() + ends.at, n);
+    ends.at += n;
+    return static_cast<std::ptrdiff_t>(n);
+  }
+  static std::ptrdiff_t push(void* context, const char* data, std::size_t size) {
+    StreamEnds& ends = *static_cast<StreamEnds*>(context);
+    if (ends.output.size() >= ends.refuse_after) {
+      errno = ENOSPC;
+      return -1;
+    }
+    const std::size_t n = std::min({size, ends.taken, ends.refuse_after - ends.output.size()});
+    ends.output.append(data, n);
+    return static_cast<std::ptrdiff_t>(n);
+  }
+  ConversionResult convert(const ConversionOptions& options, const ConversionSettings& settings = {}) {
+    return dxfconvert::convert_streams({.pull = pull, .pull_context = this, .push = push, .push_context = this}, options,
+                                       settings);
+  }
+};
+
+// The caller's functions give every result and every byte a pipe gives (the file conversion's,
+// as no pipe is read in parallel), whatever the chunks and however little each write takes.
+TEST(LibraryEnds, StreamsReportAsTheFileConversion) {
+  for (const ReportInput& input : report_inputs()) {
+    TempDir dir;
+    write_file(dir.file("in"), input.bytes);
+    const ConversionOptions options{.direction = input.direction};
+    const ConversionResult by_file = dxfconvert::convert_file(dir.file("in").c_str(), dir.file("out").c_str(), options);
+    for (const auto& [chunk, taken] : {std::pair<std::size_t, std::size_t>{1, 1}, {7, 3}, {70000, SIZE_MAX}}) {
+      SCOPED_TRACE(testing::Message() << "input of " << input.bytes.size() << " bytes in chunks of " << chunk);
+      StreamEnds ends{.input = input.bytes, .chunk = chunk, .taken = taken};
+      const ConversionResult by_streams = ends.convert(options);
+      EXPECT_EQ(by_streams.completed(), by_file.completed());
+      EXPECT_EQ(by_streams.report.stdout_text(), by_file.report.stdout_text());
+      EXPECT_EQ(by_streams.report.stderr_text(), by_file.report.stderr_text());
+      EXPECT_EQ(by_streams.report.position, by_file.report.position);
+      EXPECT_EQ(ends.output, read_file(dir.file("out")));
+    }
+  }
+}
+
+// A failed pull is a failed read where the bytes handed over end; a refused push a failed write
+// where the bytes taken end, as a descriptor's would be.
+TEST(LibraryEnds, StreamsThatFailReportWhereTheyFailed) {
+  StreamEnds reading{.input = SAMPLE_ASCII, .chunk = 100, .fail_after = 1000};
+  const ConversionResult read = reading.convert({.direction = Direction::AsciiToBinary});
+  EXPECT_FALSE(read.completed());
+  EXPECT_EQ(read.report.message, "Unable to read ascii dxf.");
+  EXPECT_EQ(read.report.system_error, EIO);
+  const std::string cut = converted_by(KESTREL_PATH, SAMPLE_ASCII.substr(0, 1000));
+  EXPECT_FALSE(reading.output.empty());
+  EXPECT_EQ(reading.output, cut.substr(0, reading.output.size()));
+
+  TempDir dir;
+  write_file(dir.file("in"), SAMPLE_ASCII);
+  const ConversionResult full = dxfconvert::convert_file(dir.file("in").c_str(), "/dev/full", {});
+  StreamEnds writing{.input = SAMPLE_ASCII, .chunk = 4096, .refuse_after = 0};
+  const ConversionResult written = writing.convert({});
+  EXPECT_FALSE(written.completed());
+  EXPECT_EQ(written.report.stdout_text(), full.report.stdout_text());
+  EXPECT_EQ(written.report.stderr_text(), full.report.stderr_text());
 }
 
 std::size_t open_descriptors() {

@@ -1,7 +1,9 @@
 // The example of the package's README, as a TypeScript user writes it: it must type-check
 // against index.d.ts under --strict, and misuses below must not.
 
-import dxfconvert, { ConversionError, convert, detectDirection, toAscii, toBinary, version } from 'dxfconvert';
+import dxfconvert, {
+  ConversionError, DxfConvertStream, convert, convertStream, detectDirection, toAscii, toAsciiAsync, toBinary, version,
+} from 'dxfconvert';
 import type { Direction } from 'dxfconvert';
 
 export function roundTrip(drawing: Uint8Array): Uint8Array {
@@ -24,6 +26,17 @@ export function roundTrip(drawing: Uint8Array): Uint8Array {
 export const viaDefault: Uint8Array = dxfconvert.toAscii(new ArrayBuffer(0));
 export const shownVersion: string = `dxfconvert ${version} ${dxfconvert.version}`;
 
+// Streams: a Web stream gives a Web stream, an async iterable an async iterable.
+export function asAscii(file: Blob): ReadableStream<Uint8Array> {
+  return file.stream().pipeThrough(new DxfConvertStream({ direction: 'toAscii' }));
+}
+export async function* chunksOf(parts: AsyncIterable<Uint8Array>): AsyncGenerator<Uint8Array> {
+  for await (const part of convertStream(parts, { release: 'AC1015' })) yield part;
+}
+export const later: Promise<Uint8Array> = toAsciiAsync(new Uint8Array(0));
+
+// @ts-expect-error a stream's direction is one of the two
+convertStream([new Uint8Array(0)], { direction: 'both' });
 // @ts-expect-error a drawing is bytes, not text
 toAscii('  0\nEOF\n');
 // @ts-expect-error there is no such direction
