@@ -9,6 +9,8 @@
 #include <cstring>
 #include <limits>
 
+#include "convert/numbers/digit_pairs.h"
+#include "convert/numbers/integer_text.h"
 #include "convert/numbers/shortest_decimal.h"
 #include "convert/platform/bit_cast.h"
 #include "convert/platform/digit_lanes.h"
@@ -75,20 +77,26 @@ std::uint64_t round_to_millionths(double magnitude) {
   return quotient + (up ? 1 : 0);
 }
 
-// "00" to "99", so that digits are written two at a time.
-constexpr std::array<char, 200> DIGIT_PAIRS = [] {
-  std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
+void write_pair(char* p, std::uint32_t two_digits) { write_digit_pair(p, two_digits); }
 
-void write_pair(char* p, std::uint32_t two_digits) { std::memcpy(p, &DIGIT_PAIRS[2 * two_digits], 2); }
-
+// Below 10^16 millionths (a magnitude below 10^10, every coordinate) the digits are made at once
+// in registers, sixteen of them with leading zeros, and stored shifted past the zeros not
+// written; the point goes in by storing the six decimals again one place on. From 10^10 on the
+// whole part and the decimals are written apart. Stores up to 20 bytes from `p`.
 char* write_fixed_six(std::uint64_t millionths, char* p) {
-  p = std::to_chars(p, p + 20, millionths / MILLION).ptr;
+  constexpr std::uint64_t SIXTEEN_DIGITS = 10'000'000'000'000'000;
+  if (millionths < SIXTEEN_DIGITS) [[likely]] {
+    const SixteenDigitText text = sixteen_digit_text(millionths);
+    const int count = std::max(decimal_digit_count(millionths | 1), DECIMALS + 1);
+    const SixteenDigitText shifted = text >> (8 * (16 - count));
+    std::memcpy(p, &shifted, 16);
+    const auto decimals = static_cast<std::uint64_t>(text >> (8 * (16 - DECIMALS)));
+    const int whole_count = count - DECIMALS;
+    p[whole_count] = '.';
+    std::memcpy(p + whole_count + 1, &decimals, 8);
+    return p + count + 1;
+  }
+  p = write_unsigned_text(millionths / MILLION, p);
   *p++ = '.';
   const auto decimals = static_cast<std::uint32_t>(millionths % MILLION);
   write_pair(p, decimals / 10'000);
@@ -311,32 +319,6 @@ char* write_layout(const char* digits, int length, char* p) {
   *p++ = '.';
   p = write_digits(p, digits + 1, DIGITS_MAX - 1);
   return write_exponent(p, e - 1);
-}
-
-// The number of decimal digits of a non-zero `n`.
-int decimal_digit_count(std::uint64_t n) {
-  static constexpr std::uint64_t POWERS[20] = {1ULL,
-                                               10ULL,
-                                               100ULL,
-                                               1000ULL,
-                                               10000ULL,
-                                               100000ULL,
-                                               1000000ULL,
-                                               10000000ULL,
-                                               100000000ULL,
-                                               1000000000ULL,
-                                               10000000000ULL,
-                                               100000000000ULL,
-                                               1000000000000ULL,
-                                               10000000000000ULL,
-                                               100000000000000ULL,
-                                               1000000000000000ULL,
-                                               10000000000000000ULL,
-                                               100000000000000000ULL,
-                                               1000000000000000000ULL,
-                                               10000000000000000000ULL};
-  const int guess = (std::bit_width(n) * 1233) >> 12;  // log10 of n or one less
-  return guess + (n >= POWERS[guess] ? 1 : 0);
 }
 
 // Writes `n` as exactly `count` digits (leading zeros if it has fewer), two at a time from the
