@@ -2,13 +2,14 @@
 // of release 10's Real lines, with the straightforward exact method (format_real_text_exact) on
 // MILLIONS million doubles of each random kind (default 100), split across THREADS threads
 // (default 6), after the hard cases, and prints the counts and the first mismatches. The random
-// kinds: magnitudes of the ranges drawings hold (every decade from 1e-8 to 1e14 equally likely,
-// all fraction bits random), coordinates of six decimals, the doubles at and next to the
-// halfway points between two numbers of six decimals, and random bit patterns. The hard cases,
-// each with both signs: every exact binary tie up to 2^24 and ties at random beyond, the
-// neighbours of every power of ten and of the numbers just below one that round up to it, of
-// the bounds of the quick method (half a millionth, 10^10, 10^12), of every power of two, and
-// the subnormals at their ends and at random. Exit status 1 when any text differs.
+// kinds: magnitudes of the ranges drawings hold and past the quick methods' (every decade from
+// 1e-8 to 1e19 equally likely, all fraction bits random), coordinates of six decimals, the
+// doubles at and next to the halfway points between two numbers of six decimals, and random
+// bit patterns. The hard cases, each with both signs: every exact binary tie up to 2^24 and
+// ties at random beyond, the neighbours of every power of ten and of the numbers just below one
+// that round up to it, of the bounds of the quick methods (half a millionth, 10^10, 10^12,
+// 2^53, 10^18), of every power of two, and the subnormals at their ends and at random. Exit
+// status 1 when any text differs.
 
 #include <atomic>
 #include <bit>
@@ -94,9 +95,9 @@ void hard_cases(int part, int parts, std::mt19937_64& random, Counter& counter) 
     if (mine(index++)) check_around(power, 2000, counter);
     if (exponent >= -6 && exponent <= 18 && mine(index++)) check_around(power - 5e-7, 2000, counter);
   }
-  // The bounds of the quick method: half a millionth (2^-21 and 2^-20 beside it), 10^10 and
-  // 10^12, and the largest of the doubles.
-  for (double bound : {5e-7, 0x1p-21, 0x1p-20, 1e10, 1e12, DBL_MAX}) {
+  // The bounds of the quick methods: half a millionth (2^-21 and 2^-20 beside it), 10^10, 10^12,
+  // 2^53 and 10^18, and the largest of the doubles.
+  for (double bound : {5e-7, 0x1p-21, 0x1p-20, 1e10, 1e12, 0x1p53, 1e18, DBL_MAX}) {
     if (mine(index++)) check_around(bound, 100'000, counter);
   }
   // Every power of two and its neighbours.
@@ -114,10 +115,10 @@ void hard_cases(int part, int parts, std::mt19937_64& random, Counter& counter) 
   }
 }
 
-// Magnitudes of every decade from 1e-8 to 1e14, the exponent and sign of a rough magnitude with
+// Magnitudes of every decade from 1e-8 to 1e19, the exponent and sign of a rough magnitude with
 // all 52 fraction bits random.
 void drawing_magnitudes(std::mt19937_64& random, long long count, Counter& counter) {
-  std::uniform_real_distribution<double> decade(-8.0, 14.0);
+  std::uniform_real_distribution<double> decade(-8.0, 19.0);
   for (long long i = 0; i < count; ++i) {
     const double rough = std::pow(10.0, decade(random));
     const std::uint64_t bits = (std::bit_cast<std::uint64_t>(rough) & ~((std::uint64_t{1} << 52) - 1)) |

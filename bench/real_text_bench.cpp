@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <cmath>
 #include <vector>
 
 #include "bench/bench_values.h"
@@ -38,6 +39,23 @@ const std::vector<double>& any_magnitudes() {
   return values;
 }
 
+// Reals as a release-10 drawing holds them, in no order: zeros and small values such as
+// bulges and scales of one digit before the point, a few of two to four, and site
+// coordinates of five.
+const std::vector<double>& drawing_reals() {
+  static const std::vector<double> values = [] {
+    const std::vector<double> coordinates = coordinate_values(COUNT);
+    const std::vector<double> any = any_magnitude_values(COUNT);
+    std::vector<double> mix(COUNT);
+    for (std::size_t i = 0; i < COUNT; ++i) {
+      const std::size_t pick = (i * 2654435761u >> 7) % 20;
+      mix[i] = pick < 6 ? 0.0 : pick < 9 ? std::fmod(any[i], 1.0) : pick < 11 ? std::fmod(any[i], 1000.0) : coordinates[i];
+    }
+    return mix;
+  }();
+  return values;
+}
+
 const std::vector<double>& larges() {
   static const std::vector<double> values = large_values(COUNT);
   return values;
@@ -54,6 +72,7 @@ void BM_RealText_Coordinates(benchmark::State& state) {
 void BM_RealText_AnyMagnitude(benchmark::State& state) {
   run(state, any_magnitudes(), format_real_text);
 }
+void BM_RealText_DrawingMix(benchmark::State& state) { run(state, drawing_reals(), format_real_text); }
 void BM_RealText_Large(benchmark::State& state) { run(state, larges(), format_real_text); }
 void BM_RealTextExact_Coordinates(benchmark::State& state) {
   run(state, coordinates(), format_real_text_exact);
@@ -85,6 +104,7 @@ void BM_ToCharsShortest_AnyMagnitude(benchmark::State& state) {
 
 BENCHMARK(BM_RealText_Coordinates);
 BENCHMARK(BM_RealText_AnyMagnitude);
+BENCHMARK(BM_RealText_DrawingMix);
 BENCHMARK(BM_RealText_Large);
 BENCHMARK(BM_RealTextExact_Coordinates);
 BENCHMARK(BM_RealTextExact_AnyMagnitude);

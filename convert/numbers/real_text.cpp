@@ -26,6 +26,8 @@ constexpr int DIGITS_MAX = 40;  // longest digit string written; exponential for
 // never applies and fixed notation with six decimals is the whole rule.
 constexpr double SIX_DECIMALS_ONLY_BELOW = 1e12;
 constexpr std::uint64_t MILLION = 1'000'000;
+// Below 1e18 the 18 significant digits of a number, scaled to an integer, fit one word.
+constexpr double EIGHTEEN_DIGITS_IN_A_WORD_BELOW = 1e18;
 
 std::size_t write_special(bool negative, bool is_nan, char* out) {
   out[0] = negative ? '-' : '+';
@@ -79,30 +81,22 @@ std::uint64_t round_to_millionths(double magnitude) {
 
 void write_pair(char* p, std::uint32_t two_digits) { write_digit_pair(p, two_digits); }
 
-// Below 10^16 millionths (a magnitude below 10^10, every coordinate) the digits are made at once
-// in registers, sixteen of them with leading zeros, and stored shifted past the zeros not
-// written; the point goes in by storing the six decimals again one place on. From 10^10 on the
-// whole part and the decimals are written apart. Stores up to 20 bytes from `p`.
+// The whole part by std::to_chars, whose branches on the length measured faster here than the
+// integer writer's shifted word on drawings' reals (most of one digit or of five), then the
+// point and the six decimals as one word of three pairs from the table. Stores up to 20 bytes
+// from `p`.
 char* write_fixed_six(std::uint64_t millionths, char* p) {
-  constexpr std::uint64_t SIXTEEN_DIGITS = 10'000'000'000'000'000;
-  if (millionths < SIXTEEN_DIGITS) [[likely]] {
-    const SixteenDigitText text = sixteen_digit_text(millionths);
-    const int count = std::max(decimal_digit_count(millionths | 1), DECIMALS + 1);
-    const SixteenDigitText shifted = text >> (8 * (16 - count));
-    std::memcpy(p, &shifted, 16);
-    const auto decimals = static_cast<std::uint64_t>(text >> (8 * (16 - DECIMALS)));
-    const int whole_count = count - DECIMALS;
-    p[whole_count] = '.';
-    std::memcpy(p + whole_count + 1, &decimals, 8);
-    return p + count + 1;
-  }
-  p = write_unsigned_text(millionths / MILLION, p);
-  *p++ = '.';
+  p = std::to_chars(p, p + 20, millionths / MILLION).ptr;
   const auto decimals = static_cast<std::uint32_t>(millionths % MILLION);
-  write_pair(p, decimals / 10'000);
-  write_pair(p + 2, decimals / 100 % 100);
-  write_pair(p + 4, decimals % 100);
-  return p + DECIMALS;
+  const auto pair = [](std::uint32_t two_digits) {
+    std::uint16_t bytes;
+    std::memcpy(&bytes, &DIGIT_PAIRS[2 * two_digits], 2);
+    return std::uint64_t{bytes};
+  };
+  const std::uint32_t last_four = decimals % 10'000;
+  const std::uint64_t text = '.' | pair(decimals / 10'000) << 8 | pair(last_four / 100) << 24 | pair(last_four % 100) << 40;
+  std::memcpy(p, &text, sizeof text);
+  return p + 1 + DECIMALS;
 }
 
 // A magnitude of 1e12 or more: its 18 significant digits `sig`, `before_point` (13 or more) of
@@ -127,6 +121,39 @@ char* write_eighteen_digits(const char* sig, int before_point, char* p) {
   if (decimals == 0) return p;
   *p++ = '.';
   return write_zeros(p, decimals);
+}
+
+// A magnitude from 1e12 to below 1e18, `before_point` (13 to 18) digits before the point: its 18
+// significant digits are the magnitude times 10^(18 - before_point) rounded to an integer, ties
+// to even, below 10^18 or at it after a carry. The magnitude is m * 2^-s with -7 <= s <= 13,
+// so the product with the power of ten is exact in 128 bits. The digits kept after the point,
+// at most five, are padded with zeros to six. Stores up to 30 bytes from `p`.
+char* write_eighteen_digit_fixed(double magnitude, char* p) {
+  __extension__ typedef unsigned __int128 Uint128;
+  const int before_point = decimal_digit_count(static_cast<std::uint64_t>(magnitude));
+  const int kept = SIGNIFICANT_MAX - before_point;
+  const std::uint64_t unit = POWERS_OF_TEN_64[static_cast<std::size_t>(kept)];
+  const auto bits = platform::bit_cast<std::uint64_t>(magnitude);
+  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
+  const int shift = 1075 - static_cast<int>(bits >> 52);
+  const Uint128 scaled = Uint128{m} * unit;
+  std::uint64_t digits;
+  if (shift <= 0) {
+    digits = static_cast<std::uint64_t>(scaled << -shift);
+  } else {
+    const auto quotient = static_cast<std::uint64_t>(scaled >> shift);
+    const Uint128 remainder = scaled & ((Uint128{1} << shift) - 1);
+    const Uint128 half = Uint128{1} << (shift - 1);
+    digits = quotient + (remainder > half || (remainder == half && (quotient & 1) != 0) ? 1 : 0);
+  }
+  p = write_unsigned_text(digits / unit, p);
+  *p++ = '.';
+  // The kept decimals are the last of eight digits; '0's fill the word past them.
+  constexpr std::uint64_t ZEROS = 0x3030'3030'3030'3030;
+  const std::uint64_t word = eight_digit_word(static_cast<std::uint32_t>(digits % unit));
+  const std::uint64_t decimals = kept == 0 ? ZEROS : (word >> (8 * (8 - kept))) | (ZEROS << (8 * kept));
+  std::memcpy(p, &decimals, sizeof decimals);
+  return p + DECIMALS;
 }
 
 // Correctly rounded 18 significant digits of the exact binary value, ties to even. A carry into
@@ -472,6 +499,8 @@ std::size_t format_real_text(double value, char* out) {
   if (negative) *p++ = '-';
   if (magnitude < SIX_DECIMALS_ONLY_BELOW) {
     p = write_fixed_six(round_to_millionths(magnitude), p);
+  } else if (magnitude < EIGHTEEN_DIGITS_IN_A_WORD_BELOW) {
+    p = write_eighteen_digit_fixed(magnitude, p);
   } else {
     p = write_large_magnitude(magnitude, p);
   }

@@ -258,7 +258,7 @@ TEST(RealText, FastMethodAgreesWithExactMethodOnTheHardCases) {
     }
   }
   for (int exponent = -6; exponent <= 18; ++exponent) around(std::pow(10.0, exponent) - 5e-7, 300);
-  for (double bound : {5e-7, 0x1p-21, 0x1p-20, 1e10, 1e12, 1e16}) around(bound, 3000);
+  for (double bound : {5e-7, 0x1p-21, 0x1p-20, 1e10, 1e12, 0x1p53, 1e18}) around(bound, 3000);
   for (int exponent = -1074; exponent <= 1023; exponent += 7) around(std::ldexp(1.0, exponent), 3);
   around(DBL_TRUE_MIN, 100);
   around(DBL_MIN, 100);
