@@ -73,6 +73,22 @@ void BM_RealText_AnyMagnitude(benchmark::State& state) {
   run(state, any_magnitudes(), format_real_text);
 }
 void BM_RealText_DrawingMix(benchmark::State& state) { run(state, drawing_reals(), format_real_text); }
+// The inline writer the release-10 emitter calls, on the same values.
+std::size_t write_real_text_length(double value, char* out) {
+  return static_cast<std::size_t>(write_real_text(value, out) - out);
+}
+void BM_RealTextInline_Coordinates(benchmark::State& state) { run(state, coordinates(), write_real_text_length); }
+void BM_RealTextInline_DrawingMix(benchmark::State& state) { run(state, drawing_reals(), write_real_text_length); }
+// From 1e12 to 1e18, where the 18-digit limit shapes the text and the scaled integer still fits a word.
+const std::vector<double>& eighteen_digit_values() {
+  static const std::vector<double> values = [] {
+    std::vector<double> mix = large_values(COUNT);
+    for (double& v : mix) v = 1e12 * std::pow(10.0, std::fmod(std::log10(v), 6.0));
+    return mix;
+  }();
+  return values;
+}
+void BM_RealText_EighteenDigits(benchmark::State& state) { run(state, eighteen_digit_values(), format_real_text); }
 void BM_RealText_Large(benchmark::State& state) { run(state, larges(), format_real_text); }
 void BM_RealTextExact_Coordinates(benchmark::State& state) {
   run(state, coordinates(), format_real_text_exact);
@@ -105,6 +121,9 @@ void BM_ToCharsShortest_AnyMagnitude(benchmark::State& state) {
 BENCHMARK(BM_RealText_Coordinates);
 BENCHMARK(BM_RealText_AnyMagnitude);
 BENCHMARK(BM_RealText_DrawingMix);
+BENCHMARK(BM_RealTextInline_Coordinates);
+BENCHMARK(BM_RealTextInline_DrawingMix);
+BENCHMARK(BM_RealText_EighteenDigits);
 BENCHMARK(BM_RealText_Large);
 BENCHMARK(BM_RealTextExact_Coordinates);
 BENCHMARK(BM_RealTextExact_AnyMagnitude);

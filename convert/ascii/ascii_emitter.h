@@ -200,7 +200,7 @@ inline char* write_decimal_value(const void* value, char* at) {
   if (record.kind == ValueKind::Real) {
     double value;
     std::memcpy(&value, record.value, sizeof value);
-    at += format_real_text(value, at);
+    at = write_real_text(value, at);
   } else {
     at = write_decimal_value<std::int16_t>(record.value, at);
   }

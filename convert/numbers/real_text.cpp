@@ -11,6 +11,7 @@
 
 #include "convert/numbers/digit_pairs.h"
 #include "convert/numbers/integer_text.h"
+#include "convert/numbers/six_decimal_text.h"
 #include "convert/numbers/shortest_decimal.h"
 #include "convert/platform/bit_cast.h"
 #include "convert/platform/digit_lanes.h"
@@ -53,51 +54,9 @@ char* write_exponent(char* p, int exponent) {
   return std::to_chars(p, p + 4, exponent).ptr;
 }
 
-// A magnitude below 1e12 times 10^6, rounded to an integer, ties to even. The magnitude is
-// m * 2^-s with a 53-bit m and s >= 13, so m * 10^6 < 2^73. Its low 10 bits are folded into a
-// sticky bit so that the rest fits one word; the remaining shift, s - 10, leaves 3 bits or more
-// to round on.
-std::uint64_t round_to_millionths(double magnitude) {
-  const auto bits = platform::bit_cast<std::uint64_t>(magnitude);
-  const int biased_exponent = static_cast<int>(bits >> 52);
-  if (biased_exponent == 0) return 0;  // subnormal: far below half a millionth
-  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
-  const int shift = 1075 - biased_exponent - 10;
-  if (shift >= 64) return 0;  // below 2^-21, under half a millionth
-
-  const std::uint64_t low_part = (m & 0xFFFF'FFFF) * MILLION;  // below 2^52
-  const std::uint64_t high_part = (m >> 32) * MILLION;          // below 2^41
-  const std::uint64_t low = low_part + (high_part << 32);
-  const std::uint64_t high = (high_part >> 32) + (low < low_part ? 1 : 0);
-  const std::uint64_t folded = (high << 54) | (low >> 10);
-  const bool sticky = (low & 0x3FF) != 0;
-
-  const std::uint64_t quotient = folded >> shift;
-  const std::uint64_t remainder = folded & ((std::uint64_t{1} << shift) - 1);
-  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-  const bool up = remainder > half || (remainder == half && (sticky || (quotient & 1) != 0));
-  return quotient + (up ? 1 : 0);
-}
 
 void write_pair(char* p, std::uint32_t two_digits) { write_digit_pair(p, two_digits); }
 
-// The whole part by std::to_chars, whose branches on the length measured faster here than the
-// integer writer's shifted word on drawings' reals (most of one digit or of five), then the
-// point and the six decimals as one word of three pairs from the table. Stores up to 20 bytes
-// from `p`.
-char* write_fixed_six(std::uint64_t millionths, char* p) {
-  p = std::to_chars(p, p + 20, millionths / MILLION).ptr;
-  const auto decimals = static_cast<std::uint32_t>(millionths % MILLION);
-  const auto pair = [](std::uint32_t two_digits) {
-    std::uint16_t bytes;
-    std::memcpy(&bytes, &DIGIT_PAIRS[2 * two_digits], 2);
-    return std::uint64_t{bytes};
-  };
-  const std::uint32_t last_four = decimals % 10'000;
-  const std::uint64_t text = '.' | pair(decimals / 10'000) << 8 | pair(last_four / 100) << 24 | pair(last_four % 100) << 40;
-  std::memcpy(p, &text, sizeof text);
-  return p + 1 + DECIMALS;
-}
 
 // A magnitude of 1e12 or more: its 18 significant digits `sig`, `before_point` (13 or more) of
 // them, padded with zeros, standing before the point.
