@@ -17,13 +17,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <mutex>
 #include <random>
 #include <string_view>
-#include <thread>
-#include <vector>
 
+#include "bench/check_runs.h"
 #include "convert/numbers/real_text.h"
 
 namespace {
@@ -166,29 +164,19 @@ void random_patterns(std::mt19937_64& random, long long count, Counter& counter)
 }  // namespace
 
 int main(int argc, char** argv) {
-  const long long millions = argc > 1 ? std::atoll(argv[1]) : 100;
-  const int threads = argc > 2 ? std::atoi(argv[2]) : 6;
-  const std::uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1;
-  if (millions <= 0 || threads <= 0) {
-    std::fprintf(stderr, "usage: check_real_text [MILLIONS] [THREADS] [SEED]\n");
-    return 2;
-  }
-  const long long per_kind = millions * 1'000'000 / threads;
-  std::vector<std::thread> workers;
-  for (int t = 0; t < threads; ++t) {
-    workers.emplace_back([=] {
-      std::mt19937_64 random(seed * 1000 + static_cast<std::uint64_t>(t));
-      Counter counter;
-      hard_cases(t, threads, random, counter);
-      drawing_magnitudes(random, per_kind, counter);
-      coordinates(random, per_kind, counter);
-      near_halfway(random, per_kind, counter);
-      random_patterns(random, per_kind, counter);
-    });
-  }
-  for (std::thread& worker : workers) worker.join();
+  CheckRun run;
+  if (!read_check_run(argc, argv, "check_real_text", run)) return 2;
+  const long long per_kind = run.per_kind();
+  run_check_threads(run, [=](int t, std::mt19937_64& random) {
+    Counter counter;
+    hard_cases(t, run.threads, random, counter);
+    drawing_magnitudes(random, per_kind, counter);
+    coordinates(random, per_kind, counter);
+    near_halfway(random, per_kind, counter);
+    random_patterns(random, per_kind, counter);
+  });
   std::printf("checked %lld doubles (the hard cases and about %lld million of each of four random kinds): "
               "%lld mismatches\n",
-              checked.load(), millions, mismatches.load());
+              checked.load(), run.millions, mismatches.load());
   return mismatches.load() == 0 ? 0 : 1;
 }
