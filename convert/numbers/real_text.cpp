@@ -26,7 +26,6 @@ constexpr int DIGITS_MAX = 40;  // longest digit string written; exponential for
 // Below 1e12 a number with six decimals has at most 18 significant digits, so the digit limit
 // never applies and fixed notation with six decimals is the whole rule.
 constexpr double SIX_DECIMALS_ONLY_BELOW = 1e12;
-constexpr std::uint64_t MILLION = 1'000'000;
 // Below 1e18 the 18 significant digits of a number, scaled to an integer, fit one word.
 constexpr double EIGHTEEN_DIGITS_IN_A_WORD_BELOW = 1e18;
 
