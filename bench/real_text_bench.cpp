@@ -10,6 +10,7 @@
 
 #include "bench/bench_values.h"
 #include "convert/numbers/real_text.h"
+#include "convert/numbers/shortest_real_text.h"
 
 namespace {
 
@@ -111,6 +112,15 @@ void BM_ShortestRealText_Coordinates(benchmark::State& state) {
 void BM_ShortestRealText_AnyMagnitude(benchmark::State& state) {
   run(state, any_magnitudes(), format_shortest_real_text);
 }
+std::size_t write_shortest_real_text_length(double value, char* out) {
+  return static_cast<std::size_t>(write_shortest_real_text(value, out) - out);
+}
+void BM_ShortestRealTextInline_Coordinates(benchmark::State& state) {
+  run(state, coordinates(), write_shortest_real_text_length);
+}
+void BM_ShortestRealTextInline_AnyMagnitude(benchmark::State& state) {
+  run(state, any_magnitudes(), write_shortest_real_text_length);
+}
 void BM_ToCharsShortest_Coordinates(benchmark::State& state) { run(state, coordinates(), to_chars_shortest); }
 void BM_ToCharsShortest_AnyMagnitude(benchmark::State& state) {
   run(state, any_magnitudes(), to_chars_shortest);
@@ -131,5 +141,7 @@ BENCHMARK(BM_ToCharsFixed6_Coordinates);
 BENCHMARK(BM_ToCharsFixed6_AnyMagnitude);
 BENCHMARK(BM_ShortestRealText_Coordinates);
 BENCHMARK(BM_ShortestRealText_AnyMagnitude);
+BENCHMARK(BM_ShortestRealTextInline_Coordinates);
+BENCHMARK(BM_ShortestRealTextInline_AnyMagnitude);
 BENCHMARK(BM_ToCharsShortest_Coordinates);
 BENCHMARK(BM_ToCharsShortest_AnyMagnitude);

@@ -14,6 +14,7 @@
 #include "convert/release_forms/group_encoding.h"
 #include "convert/numbers/integer_text.h"
 #include "convert/numbers/real_text.h"
+#include "convert/numbers/shortest_real_text.h"
 #include "convert/ascii/caret_rule.h"
 
 // A code line of 1072 or more (the 2-byte form only): its digits.
@@ -241,7 +242,7 @@ template <ReleaseForm Form>
     case ValueKind::Real: {
       double value;
       std::memcpy(&value, record.value, sizeof value);
-      at += format_shortest_real_text(value, at);
+      at = write_shortest_real_text(value, at);
       break;
     }
     case ValueKind::Integer:
