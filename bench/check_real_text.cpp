@@ -1,9 +1,9 @@
 // check_real_text [MILLIONS] [THREADS] [SEED]: compares format_real_text, the six-decimal text
-// of release 10's Real lines, with the straightforward exact method (format_real_text_exact) on
-// MILLIONS million doubles of each random kind (default 100), split across THREADS threads
-// (default 6), after the hard cases, and prints the counts and the first mismatches. The random
-// kinds: magnitudes of the ranges drawings hold and past the quick methods' (every decade from
-// 1e-8 to 1e19 equally likely, all fraction bits random), coordinates of six decimals, the
+// of release 10's Real lines, and write_real_text, its inline form, with the straightforward
+// exact method (format_real_text_exact) on MILLIONS million doubles of each random kind (default
+// 100), split across THREADS threads (default 6), after the hard cases, and prints the counts
+// and the first mismatches. The random kinds: magnitudes of the ranges drawings hold and past
+// the quick methods' (every decade from 1e-8 to 1e19 equally likely, all fraction bits random), coordinates of six decimals, the
 // doubles at and next to the halfway points between two numbers of six decimals, and random
 // bit patterns. The hard cases, each with both signs: every exact binary tie below 2^17 and
 // ties at random beyond, the neighbours of every power of ten and of the numbers just below one
@@ -42,12 +42,16 @@ void check_one(double value, Counter& counter) {
   char exact[REAL_TEXT_MAX];
   const std::size_t fast_length = format_real_text(value, fast);
   const std::size_t exact_length = format_real_text_exact(value, exact);
-  if (std::string_view(fast, fast_length) == std::string_view(exact, exact_length)) return;
+  // The emitter's inline writer must give the same text.
+  char inline_text[REAL_TEXT_MAX];
+  const std::string_view written(inline_text, static_cast<std::size_t>(write_real_text(value, inline_text) - inline_text));
+  const std::string_view expected(exact, exact_length);
+  if (std::string_view(fast, fast_length) == expected && written == expected) return;
   if (mismatches++ < 20) {
     const std::lock_guard<std::mutex> lock(report_lock);
-    std::printf("mismatch %016llx: got %.*s, expected %.*s\n",
+    std::printf("mismatch %016llx: got %.*s (inline %.*s), expected %.*s\n",
                 static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(value)), static_cast<int>(fast_length),
-                fast, static_cast<int>(exact_length), exact);
+                fast, static_cast<int>(written.size()), written.data(), static_cast<int>(exact_length), exact);
   }
 }
 

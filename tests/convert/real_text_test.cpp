@@ -14,9 +14,14 @@
 
 namespace {
 
+// The text of format_real_text, which the emitter's inline writer must give as well.
 std::string fast_text(double value) {
   char out[REAL_TEXT_MAX];
-  return {out, format_real_text(value, out)};
+  std::string text(out, format_real_text(value, out));
+  char written[REAL_TEXT_MAX];
+  EXPECT_EQ(std::string(written, static_cast<std::size_t>(write_real_text(value, written) - written)), text)
+      << std::hexfloat << value;
+  return text;
 }
 
 std::string exact_text(double value) {
