@@ -5,11 +5,11 @@
 // and the first mismatches. The random kinds: magnitudes of the ranges drawings hold and past
 // the quick methods' (every decade from 1e-8 to 1e19 equally likely, all fraction bits
 // random), coordinates of six decimals, the doubles at and next to the halfway points between
-// two numbers of six decimals, and random bit patterns. The hard cases, each with both signs: every exact binary tie below 2^17 and
-// ties at random beyond, the neighbours of every power of ten and of the numbers just below one
-// that round up to it, of the bounds of the quick methods (half a millionth, 10^10, 10^12,
-// 2^53, 10^18), of every power of two, and the subnormals at their ends and at random. Exit
-// status 1 when any text differs.
+// two numbers of six decimals, and random bit patterns. The hard cases, each with both signs:
+// every exact binary tie below 2^17 and ties at random beyond, the neighbours of every power of
+// ten and of the numbers just below one that round up to it, of the bounds of the quick methods
+// (half a millionth, 10^10, 10^12, 2^53, 10^18), of every power of two, and the subnormals at
+// their ends and at random. Exit status 1 when any text differs.
 
 #include <atomic>
 #include <bit>
