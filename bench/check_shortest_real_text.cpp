@@ -18,9 +18,8 @@
 #include <random>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <vector>
 
+#include "bench/check_runs.h"
 #include "convert/numbers/real_text.h"
 
 namespace {
@@ -115,28 +114,18 @@ void integers(std::mt19937_64& random, long long count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const long long millions = argc > 1 ? std::atoll(argv[1]) : 100;
-  const int threads = argc > 2 ? std::atoi(argv[2]) : 6;
-  const std::uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1;
-  if (millions <= 0 || threads <= 0) {
-    std::fprintf(stderr, "usage: check_shortest_real_text [MILLIONS] [THREADS] [SEED]\n");
-    return 2;
-  }
-  const long long per_kind = millions * 1'000'000 / threads;
-  std::vector<std::thread> workers;
-  for (int t = 0; t < threads; ++t) {
-    workers.emplace_back([=] {
-      std::mt19937_64 random(seed * 1000 + static_cast<std::uint64_t>(t));
-      random_patterns(random, per_kind);
-      every_exponent(random, per_kind);
-      short_decimals(random, per_kind);
-      integers(random, per_kind);
-    });
-  }
-  for (std::thread& worker : workers) worker.join();
+  CheckRun run;
+  if (!read_check_run(argc, argv, "check_shortest_real_text", run)) return 2;
+  const long long per_kind = run.per_kind();
+  run_check_threads(run, [=](int, std::mt19937_64& random) {
+    random_patterns(random, per_kind);
+    every_exponent(random, per_kind);
+    short_decimals(random, per_kind);
+    integers(random, per_kind);
+  });
   // Each kind checks about `millions` million doubles; the decimals and the integers check
   // their neighbours as well.
-  std::printf("checked about %lld million doubles of each of four kinds: %lld mismatches\n", millions,
+  std::printf("checked about %lld million doubles of each of four kinds: %lld mismatches\n", run.millions,
               mismatches.load());
   return mismatches.load() == 0 ? 0 : 1;
 }

@@ -5,10 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <cmath>
 #include <vector>
 
 #include "bench/bench_values.h"
 #include "convert/numbers/real_text.h"
+#include "convert/numbers/shortest_real_text.h"
 
 namespace {
 
@@ -38,6 +40,23 @@ const std::vector<double>& any_magnitudes() {
   return values;
 }
 
+// Reals as a release-10 drawing holds them, in no order: zeros and small values such as
+// bulges and scales of one digit before the point, a few of two to four, and site
+// coordinates of five.
+const std::vector<double>& drawing_reals() {
+  static const std::vector<double> values = [] {
+    const std::vector<double> coordinates = coordinate_values(COUNT);
+    const std::vector<double> any = any_magnitude_values(COUNT);
+    std::vector<double> mix(COUNT);
+    for (std::size_t i = 0; i < COUNT; ++i) {
+      const std::size_t pick = (i * 2654435761u >> 7) % 20;
+      mix[i] = pick < 6 ? 0.0 : pick < 9 ? std::fmod(any[i], 1.0) : pick < 11 ? std::fmod(any[i], 1000.0) : coordinates[i];
+    }
+    return mix;
+  }();
+  return values;
+}
+
 const std::vector<double>& larges() {
   static const std::vector<double> values = large_values(COUNT);
   return values;
@@ -54,6 +73,23 @@ void BM_RealText_Coordinates(benchmark::State& state) {
 void BM_RealText_AnyMagnitude(benchmark::State& state) {
   run(state, any_magnitudes(), format_real_text);
 }
+void BM_RealText_DrawingMix(benchmark::State& state) { run(state, drawing_reals(), format_real_text); }
+// The inline writer the release-10 emitter calls, on the same values.
+std::size_t write_real_text_length(double value, char* out) {
+  return static_cast<std::size_t>(write_real_text(value, out) - out);
+}
+void BM_RealTextInline_Coordinates(benchmark::State& state) { run(state, coordinates(), write_real_text_length); }
+void BM_RealTextInline_DrawingMix(benchmark::State& state) { run(state, drawing_reals(), write_real_text_length); }
+// From 1e12 to 1e18, where the 18-digit limit shapes the text and the scaled integer still fits a word.
+const std::vector<double>& eighteen_digit_values() {
+  static const std::vector<double> values = [] {
+    std::vector<double> mix = large_values(COUNT);
+    for (double& v : mix) v = 1e12 * std::pow(10.0, std::fmod(std::log10(v), 6.0));
+    return mix;
+  }();
+  return values;
+}
+void BM_RealText_EighteenDigits(benchmark::State& state) { run(state, eighteen_digit_values(), format_real_text); }
 void BM_RealText_Large(benchmark::State& state) { run(state, larges(), format_real_text); }
 void BM_RealTextExact_Coordinates(benchmark::State& state) {
   run(state, coordinates(), format_real_text_exact);
@@ -76,6 +112,15 @@ void BM_ShortestRealText_Coordinates(benchmark::State& state) {
 void BM_ShortestRealText_AnyMagnitude(benchmark::State& state) {
   run(state, any_magnitudes(), format_shortest_real_text);
 }
+std::size_t write_shortest_real_text_length(double value, char* out) {
+  return static_cast<std::size_t>(write_shortest_real_text(value, out) - out);
+}
+void BM_ShortestRealTextInline_Coordinates(benchmark::State& state) {
+  run(state, coordinates(), write_shortest_real_text_length);
+}
+void BM_ShortestRealTextInline_AnyMagnitude(benchmark::State& state) {
+  run(state, any_magnitudes(), write_shortest_real_text_length);
+}
 void BM_ToCharsShortest_Coordinates(benchmark::State& state) { run(state, coordinates(), to_chars_shortest); }
 void BM_ToCharsShortest_AnyMagnitude(benchmark::State& state) {
   run(state, any_magnitudes(), to_chars_shortest);
@@ -85,6 +130,10 @@ void BM_ToCharsShortest_AnyMagnitude(benchmark::State& state) {
 
 BENCHMARK(BM_RealText_Coordinates);
 BENCHMARK(BM_RealText_AnyMagnitude);
+BENCHMARK(BM_RealText_DrawingMix);
+BENCHMARK(BM_RealTextInline_Coordinates);
+BENCHMARK(BM_RealTextInline_DrawingMix);
+BENCHMARK(BM_RealText_EighteenDigits);
 BENCHMARK(BM_RealText_Large);
 BENCHMARK(BM_RealTextExact_Coordinates);
 BENCHMARK(BM_RealTextExact_AnyMagnitude);
@@ -92,5 +141,7 @@ BENCHMARK(BM_ToCharsFixed6_Coordinates);
 BENCHMARK(BM_ToCharsFixed6_AnyMagnitude);
 BENCHMARK(BM_ShortestRealText_Coordinates);
 BENCHMARK(BM_ShortestRealText_AnyMagnitude);
+BENCHMARK(BM_ShortestRealTextInline_Coordinates);
+BENCHMARK(BM_ShortestRealTextInline_AnyMagnitude);
 BENCHMARK(BM_ToCharsShortest_Coordinates);
 BENCHMARK(BM_ToCharsShortest_AnyMagnitude);

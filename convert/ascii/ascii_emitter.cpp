@@ -1,13 +1,10 @@
 #include "convert/ascii/ascii_emitter.h"
 
-#include <charconv>
 #include <cstdint>
 
 void emit_wide_code_line(OutputFile& out, std::uint16_t code) {
-  char* const start = out.reserve(5 + sizeof ASCII_LINE_END);
-  char* at = std::to_chars(start, start + 5, code).ptr;
-  append_ascii_line_end(at);
-  out.commit(static_cast<std::size_t>(at - start));
+  char* const start = out.reserve(INTEGER_TEXT_ROOM);
+  out.commit(static_cast<std::size_t>(write_ascii_code_line(code, start) - start));
 }
 
 void append_caret_string_text(OutputFile& out, const char* text, std::size_t size) {

@@ -5,17 +5,19 @@
 // hexadecimal digits) are out of line, in ascii_emitter.cpp.
 
 #include <array>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "convert/files/output_file.h"
 #include "convert/release_forms/group_encoding.h"
+#include "convert/numbers/integer_text.h"
 #include "convert/numbers/real_text.h"
+#include "convert/numbers/shortest_real_text.h"
 #include "convert/ascii/caret_rule.h"
 
-// A code line above 255 (the later forms only): a conversion.
+// A code line of 1072 or more (the 2-byte form only): its digits.
 void emit_wide_code_line(OutputFile& out, std::uint16_t code);
 // The characters of a String value line of the 2-byte form by the caret rule; the line's end is
 // not written. Each byte is encoded alone, so a value may be written in pieces.
@@ -115,40 +117,77 @@ struct AsciiCodeLine {
   std::uint8_t size;
 };
 
-inline constexpr std::array<AsciiCodeLine, 256> ASCII_CODE_LINES = [] {
-  std::array<AsciiCodeLine, 256> lines{};
-  for (int code = 0; code < 256; ++code) {
-    AsciiCodeLine& line = lines[static_cast<std::size_t>(code)];
+template <std::size_t First, std::size_t Count>
+constexpr std::array<AsciiCodeLine, Count> ascii_code_lines() {
+  std::array<AsciiCodeLine, Count> lines{};
+  for (std::size_t i = 0; i < Count; ++i) {
+    AsciiCodeLine& line = lines[i];
+    const std::size_t code = First + i;
     int size = 0;
-    if (code >= 100) line.text[size++] = static_cast<char>('0' + code / 100);
-    if (code >= 10) line.text[size++] = static_cast<char>('0' + code / 10 % 10);
+    for (std::size_t power = 1000; power > 1; power /= 10) {
+      if (code >= power) line.text[size++] = static_cast<char>('0' + code / power % 10);
+    }
     line.text[size++] = static_cast<char>('0' + code % 10);
     line.text[size++] = '\r';
     line.text[size++] = '\n';
     line.size = static_cast<std::uint8_t>(size);
   }
   return lines;
-}();
+}
 
-// The code line: the table for codes of one byte, inlined in every group's emitter.
+inline constexpr std::array<AsciiCodeLine, 256> ASCII_CODE_LINES = ascii_code_lines<0, 256>();
+
+// The 2-byte form's codes above 255 up to the last one with a value type of its own, 1071; every
+// code past it holds a String, and such a code is left to the digit pairs.
+inline constexpr std::array<AsciiCodeLine, LATER_TABLE_SIZE - 256> ASCII_WIDE_CODE_LINES =
+    ascii_code_lines<256, LATER_TABLE_SIZE - 256>();
+
+// The code line of a code from 1072 on, at `at` (room for 8 chars); gives its end.
+inline char* write_wide_code_digits(std::uint16_t code, char* at) {
+  at = write_unsigned_text(code, at);
+  append_ascii_line_end(at);
+  return at;
+}
+
+// The code line at `at`, all eight bytes of its table entry stored (room for 8 chars); gives
+// its end.
+[[gnu::always_inline]] inline char* write_ascii_code_line(std::uint16_t code, char* at) {
+  const AsciiCodeLine* line;
+  if (code < ASCII_CODE_LINES.size()) [[likely]] {
+    line = &ASCII_CODE_LINES[code];
+  } else if (code < LATER_TABLE_SIZE) {
+    line = &ASCII_WIDE_CODE_LINES[code - ASCII_CODE_LINES.size()];
+  } else {
+    return write_wide_code_digits(code, at);
+  }
+  std::memcpy(at, line->text, sizeof line->text);
+  return at + line->size;
+}
+
+// The code line: the tables, inlined in every group's emitter; a code of 1072 or more out of line.
 [[gnu::always_inline]] inline void emit_ascii_code_line(OutputFile& out, std::uint16_t code) {
   out.begin_item(OutputItem::Code);
-  if (code < ASCII_CODE_LINES.size()) [[likely]] {
-    const AsciiCodeLine& line = ASCII_CODE_LINES[code];
-    char* at = out.reserve(sizeof line.text);
-    std::memcpy(at, line.text, sizeof line.text);  // all eight bytes; only `size` are kept
-    out.commit(line.size);
+  if (code < LATER_TABLE_SIZE) [[likely]] {
+    char* const at = out.reserve(sizeof AsciiCodeLine::text);
+    out.commit(static_cast<std::size_t>(write_ascii_code_line(code, at) - at));
     return;
   }
   emit_wide_code_line(out, code);
 }
 
-// A number of `Stored` type at `value`, as a signed or unsigned decimal by its type.
+// A number of `Stored` type at `value`, as a signed or unsigned decimal by its type (room for
+// INTEGER_TEXT_ROOM chars). A Boolean's byte is its code line's text without the line end.
 template <typename Stored>
 inline char* write_decimal_value(const void* value, char* at) {
   Stored number;
   std::memcpy(&number, value, sizeof number);
-  return std::to_chars(at, at + 20, number).ptr;
+  if constexpr (std::is_same_v<Stored, std::uint8_t>) {
+    const AsciiCodeLine& line = ASCII_CODE_LINES[number];
+    std::memcpy(at, line.text, sizeof line.text);
+    return at + line.size - sizeof ASCII_LINE_END;
+  } else {
+    return write_integer_text(number, at);
+  }
 }
 
 // Release 10: three kinds, in the order of how often a drawing holds them.
@@ -162,7 +201,7 @@ inline char* write_decimal_value(const void* value, char* at) {
   if (record.kind == ValueKind::Real) {
     double value;
     std::memcpy(&value, record.value, sizeof value);
-    at += format_real_text(value, at);
+    at = write_real_text(value, at);
   } else {
     at = write_decimal_value<std::int16_t>(record.value, at);
   }
@@ -203,7 +242,7 @@ template <ReleaseForm Form>
     case ValueKind::Real: {
       double value;
       std::memcpy(&value, record.value, sizeof value);
-      at += format_shortest_real_text(value, at);
+      at = write_shortest_real_text(value, at);
       break;
     }
     case ValueKind::Integer:

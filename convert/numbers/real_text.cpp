@@ -9,7 +9,11 @@
 #include <cstring>
 #include <limits>
 
+#include "convert/numbers/digit_pairs.h"
+#include "convert/numbers/integer_text.h"
+#include "convert/numbers/six_decimal_text.h"
 #include "convert/numbers/shortest_decimal.h"
+#include "convert/numbers/shortest_real_text.h"
 #include "convert/platform/bit_cast.h"
 #include "convert/platform/digit_lanes.h"
 #include "convert/platform/exact_decimal_text.h"
@@ -23,7 +27,8 @@ constexpr int DIGITS_MAX = 40;  // longest digit string written; exponential for
 // Below 1e12 a number with six decimals has at most 18 significant digits, so the digit limit
 // never applies and fixed notation with six decimals is the whole rule.
 constexpr double SIX_DECIMALS_ONLY_BELOW = 1e12;
-constexpr std::uint64_t MILLION = 1'000'000;
+// Below 1e18 the 18 significant digits of a number, scaled to an integer, fit one word.
+constexpr double EIGHTEEN_DIGITS_IN_A_WORD_BELOW = 1e18;
 
 std::size_t write_special(bool negative, bool is_nan, char* out) {
   out[0] = negative ? '-' : '+';
@@ -49,53 +54,9 @@ char* write_exponent(char* p, int exponent) {
   return std::to_chars(p, p + 4, exponent).ptr;
 }
 
-// A magnitude below 1e12 times 10^6, rounded to an integer, ties to even. The magnitude is
-// m * 2^-s with a 53-bit m and s >= 13, so m * 10^6 < 2^73. Its low 10 bits are folded into a
-// sticky bit so that the rest fits one word; the remaining shift, s - 10, leaves 3 bits or more
-// to round on.
-std::uint64_t round_to_millionths(double magnitude) {
-  const auto bits = platform::bit_cast<std::uint64_t>(magnitude);
-  const int biased_exponent = static_cast<int>(bits >> 52);
-  if (biased_exponent == 0) return 0;  // subnormal: far below half a millionth
-  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
-  const int shift = 1075 - biased_exponent - 10;
-  if (shift >= 64) return 0;  // below 2^-21, under half a millionth
 
-  const std::uint64_t low_part = (m & 0xFFFF'FFFF) * MILLION;  // below 2^52
-  const std::uint64_t high_part = (m >> 32) * MILLION;          // below 2^41
-  const std::uint64_t low = low_part + (high_part << 32);
-  const std::uint64_t high = (high_part >> 32) + (low < low_part ? 1 : 0);
-  const std::uint64_t folded = (high << 54) | (low >> 10);
-  const bool sticky = (low & 0x3FF) != 0;
+void write_pair(char* p, std::uint32_t two_digits) { write_digit_pair(p, two_digits); }
 
-  const std::uint64_t quotient = folded >> shift;
-  const std::uint64_t remainder = folded & ((std::uint64_t{1} << shift) - 1);
-  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-  const bool up = remainder > half || (remainder == half && (sticky || (quotient & 1) != 0));
-  return quotient + (up ? 1 : 0);
-}
-
-// "00" to "99", so that digits are written two at a time.
-constexpr std::array<char, 200> DIGIT_PAIRS = [] {
-  std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
-void write_pair(char* p, std::uint32_t two_digits) { std::memcpy(p, &DIGIT_PAIRS[2 * two_digits], 2); }
-
-char* write_fixed_six(std::uint64_t millionths, char* p) {
-  p = std::to_chars(p, p + 20, millionths / MILLION).ptr;
-  *p++ = '.';
-  const auto decimals = static_cast<std::uint32_t>(millionths % MILLION);
-  write_pair(p, decimals / 10'000);
-  write_pair(p + 2, decimals / 100 % 100);
-  write_pair(p + 4, decimals % 100);
-  return p + DECIMALS;
-}
 
 // A magnitude of 1e12 or more: its 18 significant digits `sig`, `before_point` (13 or more) of
 // them, padded with zeros, standing before the point.
@@ -119,6 +80,39 @@ char* write_eighteen_digits(const char* sig, int before_point, char* p) {
   if (decimals == 0) return p;
   *p++ = '.';
   return write_zeros(p, decimals);
+}
+
+// A magnitude from 1e12 to below 1e18, `before_point` (13 to 18) digits before the point: its 18
+// significant digits are the magnitude times 10^(18 - before_point) rounded to an integer, ties
+// to even, below 10^18 or at it after a carry. The magnitude is m * 2^-s with -7 <= s <= 13,
+// so the product with the power of ten is exact in 128 bits. The digits kept after the point,
+// at most five, are padded with zeros to six. Stores up to 30 bytes from `p`.
+char* write_eighteen_digit_fixed(double magnitude, char* p) {
+  __extension__ typedef unsigned __int128 Uint128;
+  const int before_point = decimal_digit_count(static_cast<std::uint64_t>(magnitude));
+  const int kept = SIGNIFICANT_MAX - before_point;
+  const std::uint64_t unit = POWERS_OF_TEN_64[static_cast<std::size_t>(kept)];
+  const auto bits = platform::bit_cast<std::uint64_t>(magnitude);
+  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
+  const int shift = 1075 - static_cast<int>(bits >> 52);
+  const Uint128 scaled = Uint128{m} * unit;
+  std::uint64_t digits;
+  if (shift <= 0) {
+    digits = static_cast<std::uint64_t>(scaled << -shift);
+  } else {
+    const auto quotient = static_cast<std::uint64_t>(scaled >> shift);
+    const Uint128 remainder = scaled & ((Uint128{1} << shift) - 1);
+    const Uint128 half = Uint128{1} << (shift - 1);
+    digits = quotient + (remainder > half || (remainder == half && (quotient & 1) != 0) ? 1 : 0);
+  }
+  p = write_unsigned_text(digits / unit, p);
+  *p++ = '.';
+  // The kept decimals are the last of eight digits; '0's fill the word past them.
+  constexpr std::uint64_t ZEROS = 0x3030'3030'3030'3030;
+  const std::uint64_t word = eight_digit_word(static_cast<std::uint32_t>(digits % unit));
+  const std::uint64_t decimals = kept == 0 ? ZEROS : (word >> (8 * (8 - kept))) | (ZEROS << (8 * kept));
+  std::memcpy(p, &decimals, sizeof decimals);
+  return p + DECIMALS;
 }
 
 // Correctly rounded 18 significant digits of the exact binary value, ties to even. A carry into
@@ -313,32 +307,6 @@ char* write_layout(const char* digits, int length, char* p) {
   return write_exponent(p, e - 1);
 }
 
-// The number of decimal digits of a non-zero `n`.
-int decimal_digit_count(std::uint64_t n) {
-  static constexpr std::uint64_t POWERS[20] = {1ULL,
-                                               10ULL,
-                                               100ULL,
-                                               1000ULL,
-                                               10000ULL,
-                                               100000ULL,
-                                               1000000ULL,
-                                               10000000ULL,
-                                               100000000ULL,
-                                               1000000000ULL,
-                                               10000000000ULL,
-                                               100000000000ULL,
-                                               1000000000000ULL,
-                                               10000000000000ULL,
-                                               100000000000000ULL,
-                                               1000000000000000ULL,
-                                               10000000000000000ULL,
-                                               100000000000000000ULL,
-                                               1000000000000000000ULL,
-                                               10000000000000000000ULL};
-  const int guess = (std::bit_width(n) * 1233) >> 12;  // log10 of n or one less
-  return guess + (n >= POWERS[guess] ? 1 : 0);
-}
-
 // Writes `n` as exactly `count` digits (leading zeros if it has fewer), two at a time from the
 // end, in 32-bit steps of eight digits.
 void write_digit_count(std::uint64_t n, int count, char* p) {
@@ -365,9 +333,10 @@ void write_digit_count(std::uint64_t n, int count, char* p) {
   if (count == 1) end[-1] = static_cast<char>('0' + rest);
 }
 
-// An integer-valued double of 2^53 or more, written exactly, as std::to_chars writes it where
-// its fixed notation is no longer than its exponential one (below 10^23, so 128 bits hold it).
-char* write_exact_integer(double magnitude, char* p) {
+
+}  // namespace
+
+char* write_exact_integer_text(double magnitude, char* p) {
   __extension__ typedef unsigned __int128 Uint128;
   const auto bits = platform::bit_cast<std::uint64_t>(magnitude);
   const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
@@ -387,99 +356,6 @@ char* write_exact_integer(double magnitude, char* p) {
   return p + high_count + 16;
 }
 
-// The digits of a number below 10^17 as text held in registers: the sixteen last, leading zeros
-// and all, in `low` (first digit in its lowest byte, as memory holds it), and the first of
-// seventeen in `top`.
-struct DigitText {
-  SixteenDigitText low;
-  char top;
-};
-
-inline DigitText digit_text(std::uint64_t n) {
-  constexpr std::uint64_t SIXTEEN = 10'000'000'000'000'000;
-  DigitText text;
-  text.low = sixteen_digit_text(n % SIXTEEN);
-  text.top = static_cast<char>('0' + n / SIXTEEN);
-  return text;
-}
-
-inline void store16(char* p, decltype(DigitText::low) bytes) { std::memcpy(p, &bytes, 16); }
-
-// std::to_chars's shortest form of a non-zero decimal: fixed notation where it is no longer
-// than the exponential one (an integer-valued double written exactly, then ".0" added), else
-// d.ddde+XX. The digits are made once, in registers, and stored in pieces of 16 bytes around
-// the point, shifted as the layout needs them: no byte is read back from memory. `p` has room
-// for REAL_TEXT_MAX chars, past the text's end as well.
-char* write_shortest_layout(const ShortestDecimal& decimal, double magnitude, char* p) {
-  const int count = decimal_digit_count(decimal.digits);  // 1 to 17
-  const int e = decimal.exponent;
-  const int point = count + e;  // digits before the point in fixed notation
-
-  // The text is `first` followed by the 16 bytes of `rest`: its first digit and the others for
-  // seventeen digits, else its first 16 digits (only `count` of them meaningful).
-  const DigitText text = digit_text(decimal.digits);
-  char first = text.top;
-  auto rest = text.low;
-  if (count < 17) {
-    const auto digits = text.low >> (8 * (16 - count));
-    first = static_cast<char>(digits);
-    rest = digits >> 8;
-  }
-
-  // 12345.678901234567, 1 to 16 digits on each side: fixed notation is never the longer.
-  if (e < 0 && point > 0) {
-    p[0] = first;
-    store16(p + 1, rest);
-    p[point] = '.';
-    store16(p + point + 1, rest >> (8 * (point - 1)));
-    return p + count + 1;
-  }
-
-  const int scientific_exponent = point - 1;
-  const int exponent_length = scientific_exponent >= 100 || scientific_exponent <= -100 ? 3 : 2;
-  const int scientific_length = count + (count > 1 ? 1 : 0) + 2 + exponent_length;
-  const int fixed_length = e >= 0 ? point : count + 1 - scientific_exponent;
-  if (fixed_length <= scientific_length) {
-    if (e < 0) {  // 0.000123: at most four zeros after the point
-      std::memcpy(p, "0.000000", 8);
-      p[2 - point] = first;
-      store16(p + 3 - point, rest);
-      return p + fixed_length;
-    }
-    if (e > 0 && magnitude >= 0x1p53) {
-      p = write_exact_integer(magnitude, p);
-    } else {  // 1500: at most five zeros after the digits
-      p[0] = first;
-      store16(p + 1, rest);
-      std::memcpy(p + count, "00000000", 8);
-      p += point;
-    }
-    std::memcpy(p, ".0", 2);
-    return p + 2;
-  }
-
-  p[0] = first;
-  if (count > 1) {
-    p[1] = '.';
-    store16(p + 2, rest);
-    p += count + 1;
-  } else {
-    p += 1;
-  }
-  *p++ = 'e';
-  int x = scientific_exponent;
-  *p++ = x < 0 ? '-' : '+';
-  if (x < 0) x = -x;
-  if (x >= 100) {
-    *p++ = static_cast<char>('0' + x / 100);
-    x %= 100;
-  }
-  write_pair(p, static_cast<std::uint32_t>(x));
-  return p + 2;
-}
-
-}  // namespace
-
 std::size_t format_real_text(double value, char* out) {
   const bool negative = std::signbit(value);
   const double magnitude = std::fabs(value);
@@ -490,6 +366,8 @@ std::size_t format_real_text(double value, char* out) {
   if (negative) *p++ = '-';
   if (magnitude < SIX_DECIMALS_ONLY_BELOW) {
     p = write_fixed_six(round_to_millionths(magnitude), p);
+  } else if (magnitude < EIGHTEEN_DIGITS_IN_A_WORD_BELOW) {
+    p = write_eighteen_digit_fixed(magnitude, p);
   } else {
     p = write_large_magnitude(magnitude, p);
   }
@@ -509,16 +387,6 @@ std::size_t format_real_text_exact(double value, char* out) {
 
 std::size_t format_shortest_real_text(double value, char* out) {
   const auto bits = platform::bit_cast<std::uint64_t>(value);
-  const bool negative = (bits >> 63) != 0;
-  if (((bits >> 52) & 0x7FF) == 0x7FF) return write_special(negative, (bits << 12) != 0, out);
-  char* p = out;
-  if (negative) *p++ = '-';
-  const double magnitude = std::fabs(value);
-  const ShortestDecimal decimal = shortest_decimal(magnitude);
-  if (decimal.digits == 0) {
-    std::memcpy(p, "0.0", 3);
-    return static_cast<std::size_t>(p + 3 - out);
-  }
-  p = write_shortest_layout(decimal, magnitude, p);
-  return static_cast<std::size_t>(p - out);
+  if (((bits >> 52) & 0x7FF) == 0x7FF) return write_special((bits >> 63) != 0, (bits << 12) != 0, out);
+  return static_cast<std::size_t>(write_shortest_real_text(value, out) - out);
 }

@@ -11,12 +11,29 @@
 // goes as well; 1e40 and beyond are written as 1.<39 digits>e+40 and so on.
 
 #include <cstddef>
+#include <cstdint>
+
+#include "convert/numbers/six_decimal_text.h"
+#include "convert/platform/bit_cast.h"
 
 inline constexpr std::size_t REAL_TEXT_MAX = 64;  // no real text is longer
 
 // Writes the text of `value` at `out` (room for REAL_TEXT_MAX chars), returns its length; no
 // terminator.
 std::size_t format_real_text(double value, char* out);
+
+// The same text, its end given: a magnitude below 1e12, nearly every real of a drawing, inline,
+// any other by format_real_text.
+inline char* write_real_text(double value, char* out) {
+  const auto bits = platform::bit_cast<std::uint64_t>(value);
+  const std::uint64_t magnitude_bits = bits & ~(std::uint64_t{1} << 63);
+  if (magnitude_bits < SIX_DECIMALS_ONLY_BELOW_BITS) [[likely]] {
+    *out = '-';
+    out += bits >> 63;
+    return write_fixed_six(round_to_millionths(platform::bit_cast<double>(magnitude_bits)), out);
+  }
+  return out + format_real_text(value, out);
+}
 
 // The straightforward exact method, kept for tests and benchmarks to compare the fast path
 // against.

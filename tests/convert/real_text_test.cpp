@@ -10,12 +10,18 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
+// The text of format_real_text, which the emitter's inline writer must give as well.
 std::string fast_text(double value) {
   char out[REAL_TEXT_MAX];
-  return {out, format_real_text(value, out)};
+  std::string text(out, format_real_text(value, out));
+  char written[REAL_TEXT_MAX];
+  EXPECT_EQ(std::string(written, static_cast<std::size_t>(write_real_text(value, written) - written)), text)
+      << std::hexfloat << value;
+  return text;
 }
 
 std::string exact_text(double value) {
@@ -216,6 +222,60 @@ TEST(RealText, FastMethodAgreesWithExactMethodOverDrawingMagnitudes) {
                                (random() >> 12) | (i % 2 == 0 ? 0 : std::uint64_t{1} << 63);
     const double value = std::bit_cast<double>(bits);
     ASSERT_EQ(fast_text(value), exact_text(value)) << std::hexfloat << value;
+  }
+}
+
+// Where the digits made in registers (below 10^10) give way to the whole part written apart.
+TEST(RealText, TenDigitsBeforeThePointAndBeyond) {
+  expect_texts({
+      {9999999999.999998, "9999999999.999998"},
+      {9999999999.9999995, "10000000000.000000"},  // the double is 10^10
+      {1234567890.123456, "1234567890.123456"},
+      {12345678901.25, "12345678901.250000"},
+      {-99999999999.99998, "-99999999999.999985"},  // exactly -99999999999.9999847412109375
+      {0.000123, "0.000123"},
+  });
+}
+
+// The cases a quick method gets wrong first, both signs: every exact tie at the sixth decimal
+// (the odd multiples of 2^-7) below 2^10 and a spread of them up to 10^12, where the 18-digit
+// limit starts to round at other places (ties of odd multiples of 2^-1 to 2^-6 beyond it); the
+// doubles around each number half a millionth below a power of ten, which round up to it; around
+// the quick method's bounds; around powers of two; and subnormals. Each is also checked against
+// the C library's "%.6f" below 10^12, which works on the exact value with ties to even as well.
+TEST(RealText, FastMethodAgreesWithExactMethodOnTheHardCases) {
+  std::vector<double> values;
+  auto around = [&](double center, int steps) {
+    double below = center;
+    double above = center;
+    for (int step = 0; step <= steps; ++step) {
+      values.push_back(below);
+      values.push_back(above);
+      below = std::nextafter(below, 0.0);
+      above = std::nextafter(above, DBL_MAX);
+    }
+  };
+  for (long long odd = 1; odd < (1 << 17); odd += 2) values.push_back(std::ldexp(static_cast<double>(odd), -7));
+  for (long long odd = 1; odd < (1LL << 47); odd = odd * 3 + 2) values.push_back(std::ldexp(static_cast<double>(odd), -7));
+  for (int shift = 1; shift <= 6; ++shift) {
+    for (long long odd = (1LL << 40) + 1; odd < (1LL << 53); odd = odd * 3 + 2) {
+      values.push_back(std::ldexp(static_cast<double>(odd), -shift));
+    }
+  }
+  for (int exponent = -6; exponent <= 18; ++exponent) around(std::pow(10.0, exponent) - 5e-7, 300);
+  for (double bound : {5e-7, 0x1p-21, 0x1p-20, 1e10, 1e12, 0x1p53, 1e18}) around(bound, 3000);
+  for (int exponent = -1074; exponent <= 1023; exponent += 7) around(std::ldexp(1.0, exponent), 3);
+  around(DBL_TRUE_MIN, 100);
+  around(DBL_MIN, 100);
+  for (double value : values) {
+    for (double signed_value : {value, -value}) {
+      const std::string fast = fast_text(signed_value);
+      ASSERT_EQ(fast, exact_text(signed_value)) << std::hexfloat << signed_value;
+      if (std::fabs(signed_value) >= 1e12) continue;
+      char library[64];
+      std::snprintf(library, sizeof library, "%.6f", signed_value);
+      ASSERT_EQ(fast, library) << std::hexfloat << signed_value;
+    }
   }
 }
 
