@@ -1,7 +1,10 @@
 // One conversion of a drawing by the npm package (the WebAssembly build), file to file, for
-// timing as a whole process against kestrel or ospreys on one core:
+// timing as a whole process against kestrel or ospreys on one core; or the same conversion in
+// memory N times in one process, each one's wall seconds printed, for the steady state against
+// `convert_in_memory rounds`:
 //
 //   node bench/wasm_convert.mjs PACKAGE_DIR IN OUT     (PACKAGE_DIR: build-wasm/js/package)
+//   node bench/wasm_convert.mjs PACKAGE_DIR IN --rounds N
 //
 // The direction is detected; the exit status is 0 when the conversion completed.
 
@@ -9,12 +12,22 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-const [packageDir, input, output] = process.argv.slice(2);
-if (!output) {
-  console.error('usage: node bench/wasm_convert.mjs PACKAGE_DIR IN OUT');
+const [packageDir, input, output, count] = process.argv.slice(2);
+if (!output || (output === '--rounds' && !(Number(count) > 0))) {
+  console.error('usage: node bench/wasm_convert.mjs PACKAGE_DIR IN OUT | PACKAGE_DIR IN --rounds N');
   process.exit(2);
 }
 const { convert, ConversionError } = await import(pathToFileURL(join(packageDir, 'index.mjs')).href);
+if (output === '--rounds') {
+  const bytes = readFileSync(input);
+  for (let round = 0; round < Number(count); ++round) {
+    const start = process.hrtime.bigint();
+    const converted = convert(bytes).output;
+    const seconds = Number(process.hrtime.bigint() - start) / 1e9;
+    console.log(`${seconds.toFixed(3)} s, ${converted.length} bytes`);
+  }
+  process.exit(0);
+}
 try {
   writeFileSync(output, convert(readFileSync(input)).output);
 } catch (error) {
