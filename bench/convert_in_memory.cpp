@@ -4,8 +4,9 @@
 //   convert_in_memory memory IN THREADS   reads IN into memory, converts it in memory, keeps it
 //   convert_in_memory file IN THREADS OUT converts IN into OUT, file to file
 //   convert_in_memory rounds IN THREADS N converts IN in memory N times in one process, printing
-//                                         each conversion's wall seconds (the steady state that
-//                                         the WebAssembly build's rounds are held against)
+//                                         each conversion's wall and CPU seconds (the steady
+//                                         state that the WebAssembly build's rounds are held
+//                                         against; CPU seconds stay true on a loaded machine)
 //
 // The direction is detected. The exit status is 0 when the conversion completed.
 
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -39,9 +41,11 @@ int main(int argc, char** argv) {
       // Each round starts from an empty output, as a caller's fresh string would.
       std::string fresh;
       const auto start = std::chrono::steady_clock::now();
+      const std::clock_t cpu = std::clock();
       completed = dxfconvert::convert_memory(input, fresh, options).completed() && completed;
       const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-      std::printf("%.3f s, %zu bytes\n", seconds.count(), fresh.size());
+      const double cpu_seconds = static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC;
+      std::printf("%.3f s, %.3f s CPU, %zu bytes\n", seconds.count(), cpu_seconds, fresh.size());
     }
     return completed ? 0 : 1;
   }

@@ -1,6 +1,7 @@
 // One conversion of a drawing by the npm package (the WebAssembly build), file to file, for
 // timing as a whole process against kestrel or ospreys on one core; or the same conversion in
-// memory N times in one process, each one's wall seconds printed, for the steady state against
+// memory N times in one process, each one's wall seconds and the process's CPU seconds printed
+// (the latter stay true on a loaded machine), for the steady state against
 // `convert_in_memory rounds`:
 //
 //   node bench/wasm_convert.mjs PACKAGE_DIR IN OUT     (PACKAGE_DIR: build-wasm/js/package)
@@ -22,9 +23,11 @@ if (output === '--rounds') {
   const bytes = readFileSync(input);
   for (let round = 0; round < Number(count); ++round) {
     const start = process.hrtime.bigint();
+    const cpu = process.cpuUsage();
     const converted = convert(bytes).output;
     const seconds = Number(process.hrtime.bigint() - start) / 1e9;
-    console.log(`${seconds.toFixed(3)} s, ${converted.length} bytes`);
+    const used = process.cpuUsage(cpu);
+    console.log(`${seconds.toFixed(3)} s, ${((used.user + used.system) / 1e6).toFixed(3)} s CPU, ${converted.length} bytes`);
   }
   process.exit(0);
 }
