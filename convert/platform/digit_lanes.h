@@ -1,13 +1,16 @@
 #pragma once
 // The sixteen decimal digits of a number below 10^16, leading zeros kept, as the bytes of one
 // 128-bit integer (first digit in its lowest byte, as memory holds it), made in registers: by
-// SSE2 where the target has it (every x86-64), by 64-bit lanes elsewhere. The choice is made
-// here alone; both give the same bytes.
+// SSE2 where the target has it (every x86-64), by WebAssembly's 128-bit vectors where the
+// module is built with them, by 64-bit lanes elsewhere. The choice is made here alone; every way
+// gives the same bytes, and the 64-bit lanes stay built everywhere as the others' reference.
 
 #include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
 #endif
 
 namespace digit_lanes_detail {
@@ -31,7 +34,8 @@ inline __m128i eight_digit_lanes(__m128i abcdefgh) {
   const __m128i tens = _mm_slli_epi64(_mm_mullo_epi16(prefixes, _mm_set1_epi16(10)), 16);
   return _mm_sub_epi16(prefixes, tens);
 }
-#else
+#endif
+
 // The eight digits of `n` (below 10^8, leading zeros kept) as the bytes of a word, first digit
 // first in memory: the number is split into halves of four digits, quarters of two and single
 // digits, each step on all the parts at once in the lanes of one 64-bit integer.
@@ -43,11 +47,32 @@ inline std::uint64_t eight_digits(std::uint32_t n) {
   const std::uint64_t digits = tens | (quarters - tens * 10) << 8;
   return digits + 0x3030'3030'3030'3030;
 }
+
+#if defined(__wasm_simd128__)
+// The sixteen digits of the four numbers below 10^4 in `quarters` (most significant first), one
+// byte each: every quarter split into hundreds and the rest by a multiply and shift in its 32-bit
+// lane, the two halves side by side in 16-bit lanes, each split into tens and units the same way,
+// the units moved up a byte beside their tens.
+inline v128_t sixteen_digit_lanes(v128_t quarters) {
+  const v128_t hundreds = wasm_u32x4_shr(wasm_i32x4_mul(quarters, wasm_i32x4_splat(5243)), 19);
+  const v128_t pairs = wasm_v128_or(hundreds, wasm_i32x4_shl(wasm_i32x4_sub(quarters, wasm_i32x4_mul(hundreds, wasm_i32x4_splat(100))), 16));
+  const v128_t tens = wasm_u16x8_shr(wasm_i16x8_mul(pairs, wasm_i16x8_splat(103)), 10);
+  const v128_t units = wasm_i16x8_sub(pairs, wasm_i16x8_mul(tens, wasm_i16x8_splat(10)));
+  return wasm_i8x16_add(wasm_v128_or(tens, wasm_i16x8_shl(units, 8)), wasm_i8x16_splat('0'));
+}
 #endif
 
 }  // namespace digit_lanes_detail
 
 __extension__ using SixteenDigitText = unsigned __int128;
+
+inline SixteenDigitText plain_sixteen_digit_text(std::uint64_t n) {
+  using namespace digit_lanes_detail;
+  constexpr std::uint64_t EIGHT = 100'000'000;
+  const std::uint64_t first = eight_digits(static_cast<std::uint32_t>(n / EIGHT));
+  const std::uint64_t second = eight_digits(static_cast<std::uint32_t>(n % EIGHT));
+  return static_cast<SixteenDigitText>(second) << 64 | first;
+}
 
 inline SixteenDigitText sixteen_digit_text(std::uint64_t n) {
   using namespace digit_lanes_detail;
@@ -59,9 +84,12 @@ inline SixteenDigitText sixteen_digit_text(std::uint64_t n) {
   const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(digits));
   const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(digits, digits)));
   return static_cast<SixteenDigitText>(high) << 64 | low;
+#elif defined(__wasm_simd128__)
+  const auto first = static_cast<std::uint32_t>(n / EIGHT);
+  const auto second = static_cast<std::uint32_t>(n % EIGHT);
+  const v128_t digits = sixteen_digit_lanes(wasm_u32x4_make(first / 10'000, first % 10'000, second / 10'000, second % 10'000));
+  return static_cast<SixteenDigitText>(wasm_u64x2_extract_lane(digits, 1)) << 64 | wasm_u64x2_extract_lane(digits, 0);
 #else
-  const std::uint64_t first = eight_digits(static_cast<std::uint32_t>(n / EIGHT));
-  const std::uint64_t second = eight_digits(static_cast<std::uint32_t>(n % EIGHT));
-  return static_cast<SixteenDigitText>(second) << 64 | first;
+  return plain_sixteen_digit_text(n);
 #endif
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -76,6 +77,27 @@ TEST(LineStops, CarriageReturnsAcrossChunksAndAtTheBlocksEnd) {
     if (at + 1 < block.size()) block[at + 1] = '\n';
     expect_every_kernel_agrees(block, "CR LF at " + std::to_string(at));
     expect_every_kernel_agrees(std::string_view(block).substr(0, at + 1), "CR last at " + std::to_string(at));
+  }
+}
+
+// The splitter's count of line feeds, at every alignment and length around its 16- and 64-byte
+// steps, on blocks of nothing but line feeds too, where a lane's sum would overflow first.
+TEST(LineStops, LineFeedsCountedAtEveryAlignmentAndLength) {
+  constexpr std::string_view BYTES("\n\n\r\x8a\x0b\x09a", 7);
+  std::mt19937 random(10);
+  std::string mixed(64 * 9, 'a');
+  for (char& c : mixed) c = BYTES[random() % BYTES.size()];
+  const std::string feeds(16 * 256 * 3 + 40, '\n');
+  const std::string* const buffers[] = {&mixed, &feeds};
+  for (const std::string* buffer : buffers) {
+    for (std::size_t offset = 0; offset < 64; ++offset) {
+      for (std::size_t size = 0; size + offset <= buffer->size(); size += size < 200 ? 1 : 61) {
+        const std::string block = buffer->substr(offset, size);  // its own exact length on the heap
+        ASSERT_EQ(count_line_feeds(block.data(), block.size()),
+                  static_cast<std::uint64_t>(std::count(block.begin(), block.end(), '\n')))
+            << "offset " << offset << ", size " << size;
+      }
+    }
   }
 }
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <memory>
 #include <cstdint>
 #include <cstring>
@@ -20,6 +19,7 @@
 #include "convert/numbers/real_rule.h"
 #include "convert/numbers/short_integer_text.h"
 #include "convert/numbers/six_decimal_real.h"
+#include "convert/platform/bit_cast.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ bool quick_real_agrees(std::string_view text, std::size_t padding, QuickPath qui
   const bool taken = quick_path(copy.get(), copy.get() + text.size(), quick);
   if (taken) {
     const RealRuleResult full = parse_any_real_text(copy.get(), copy.get() + text.size());
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(quick), std::bit_cast<std::uint64_t>(full.value))
+    EXPECT_EQ(platform::bit_cast<std::uint64_t>(quick), platform::bit_cast<std::uint64_t>(full.value))
         << '"' << text << "\" gave " << std::hexfloat << quick << ", the rule " << full.value;
     EXPECT_FALSE(full.out_of_range) << text;
   }
