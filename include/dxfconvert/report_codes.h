@@ -82,11 +82,12 @@
 typedef enum dxf_code { DXF_EVERY_CODE(DXF_CODE_ENUMERATOR) DXF_CODE_NONE = 0 } dxf_code;
 #undef DXF_CODE_ENUMERATOR
 
+// Plain constexpr, not inline: a C++ program of any standard from C++11 on may include the C header.
 #ifdef __cplusplus
 #include <cstdint>
 
 namespace dxfconvert {
-#define DXF_CODE_CONSTANT(name, code, form, message) inline constexpr std::int16_t name = code;
+#define DXF_CODE_CONSTANT(name, code, form, message) constexpr std::int16_t name = code;
 DXF_EVERY_CODE(DXF_CODE_CONSTANT)
 #undef DXF_CODE_CONSTANT
 }  // namespace dxfconvert
