@@ -149,15 +149,12 @@ class BinaryDrawingMaker {
   std::mt19937_64 random_;
 };
 
-ConversionOptions one_thread() {
+// The conversion of the test's input file on the calling thread alone.
+ConversionResult convert_input(const TempDir& dir, const ConversionSettings& settings = {}) {
   ConversionOptions options;
   options.direction = Direction::BinaryToAscii;
   options.threads = 1;
-  return options;
-}
-
-ConversionResult convert_input(const TempDir& dir, const ConversionSettings& settings = {}) {
-  return dxfconvert::convert_file(dir.file("in").c_str(), dir.file("out").c_str(), one_thread(), settings);
+  return dxfconvert::convert_file(dir.file("in").c_str(), dir.file("out").c_str(), options, settings);
 }
 
 void expect_converted_as_reference(const std::string& input, const TempDir& dir, const ConversionSettings& settings = {}) {
