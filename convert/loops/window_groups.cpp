@@ -18,9 +18,12 @@ namespace {
 // the last group's writers write past its end (a number's room, a short String's 16 bytes).
 constexpr std::size_t OUTPUT_PER_INPUT_BYTE = 8;
 constexpr std::size_t OUTPUT_SLACK = REAL_TEXT_MAX + 64;
-// A run shorter than this while the window holds more is not worth its set-up: the output is
-// written out first, so the next run has the whole buffer.
-constexpr std::size_t SHORTEST_RUN = 4096;
+// A run that the room holds for less than a quarter of the buffer while the window holds more
+// is not worth its set-up: the output is written out first, so the next run has the whole
+// buffer.
+inline std::size_t shortest_run(const OutputFile& out) {
+  return std::max<std::size_t>(1, out.max_reserve() / (4 * OUTPUT_PER_INPUT_BYTE));
+}
 
 // The input bytes, of `left`, whose groups the output's free room holds whatever they are.
 inline std::size_t run_in_room(const OutputFile::DirectRoom& room, std::size_t left) {
@@ -170,6 +173,9 @@ RunEnd convert_run(RunPlace& place) {
 template <ReleaseForm Form>
 bool convert_window_groups(BinaryReader& reader, OutputFile& out) {
   if constexpr (std::endian::native != std::endian::little) return false;
+  // An output buffer too small for any group with the slack (tests make them so) is left to
+  // the group reader's writes.
+  if (out.max_reserve() < OUTPUT_SLACK + 2 * OUTPUT_PER_INPUT_BYTE) return false;
   InputFile& file = reader.file;
   const char* const window_end = file.limit();
   OutputFile::DirectRoom room = out.direct_room();
@@ -187,11 +193,12 @@ bool convert_window_groups(BinaryReader& reader, OutputFile& out) {
     place.at = room.at;
     place.item = room.item;
   };
+  const std::size_t shortest = shortest_run(out);
   bool fresh = false;  // the output was written out for this run
   while (place.p != window_end) {
     const auto left = static_cast<std::size_t>(window_end - place.p);
     std::size_t run = run_in_room(room, left);
-    if (run < left && run < SHORTEST_RUN && !fresh) {
+    if (run < left && run < shortest && !fresh) {
       write_out();
       fresh = true;
       continue;
