@@ -18,11 +18,11 @@ namespace {
 // the last group's writers write past its end (a number's room, a short String's 16 bytes).
 constexpr std::size_t OUTPUT_PER_INPUT_BYTE = 8;
 constexpr std::size_t OUTPUT_SLACK = REAL_TEXT_MAX + 64;
-// A run that the room holds for less than a quarter of the buffer while the window holds more
+// A run that the room holds for less than a sixteenth of the buffer while the window holds more
 // is not worth its set-up: the output is written out first, so the next run has the whole
-// buffer.
+// buffer, and every write but the last is of nearly a whole buffer.
 inline std::size_t shortest_run(const OutputFile& out) {
-  return std::max<std::size_t>(1, out.max_reserve() / (4 * OUTPUT_PER_INPUT_BYTE));
+  return std::max<std::size_t>(1, out.max_reserve() / (16 * OUTPUT_PER_INPUT_BYTE));
 }
 
 // The input bytes, of `left`, whose groups the output's free room holds whatever they are.
@@ -213,16 +213,20 @@ bool convert_window_groups(BinaryReader& reader, OutputFile& out) {
       take_back();
       return true;
     }
-    // A group left at the window's end, or left again with the whole output's room, is the
-    // group reader's; one left at the end of the room is taken by the next run.
-    if (end == RunEnd::Left || (end == RunEnd::Stopped && (place.run_end == window_end || (fresh && place.p == run_start)))) {
-      break;
+    if (end == RunEnd::Left) break;
+    if (end == RunEnd::Stopped) {
+      // A group left at the window's end is the group reader's; one left at the end of the
+      // room is taken by the next run, after the output is written out if it did not fit at
+      // all, and by the group reader if it does not fit the whole output's room either.
+      if (place.run_end == window_end) break;
+      if (place.p == run_start) {
+        if (fresh) break;
+        write_out();
+        fresh = true;
+        continue;
+      }
     }
     fresh = false;
-    if (end == RunEnd::Stopped) {
-      write_out();
-      fresh = true;
-    }
   }
   take_back();
   return false;
