@@ -34,12 +34,16 @@ inline void append_ascii_line_end(char*& at) {
   at += sizeof ASCII_LINE_END;
 }
 
-// Whether a byte of `word` is a line feed (exact: no byte that is not one sets it).
-inline bool word_has_line_feed(std::uint64_t word) {
+// The line feeds of `word`, each marked by its high bit: borrows run only upward, so the lowest
+// marked byte is always a real one.
+constexpr std::uint64_t line_feed_marks(std::uint64_t word) {
   constexpr std::uint64_t ONES = 0x0101'0101'0101'0101;
   const std::uint64_t x = word ^ (ONES * '\n');
-  return ((x - ONES) & ~x & (ONES * 0x80)) != 0;
+  return (x - ONES) & ~x & (ONES * 0x80);
 }
+
+// Whether a byte of `word` is a line feed (exact: no byte that is not one sets it).
+inline bool word_has_line_feed(std::uint64_t word) { return line_feed_marks(word) != 0; }
 
 // A String value line of 4 to 16 bytes that holds no byte to be written otherwise (a line feed;
 // under the caret rule any control character or caret): its bytes read and written as two
@@ -263,4 +267,80 @@ template <ReleaseForm Form>
   }
   append_ascii_line_end(at);
   out.commit(static_cast<std::size_t>(at - start));
+}
+
+// The same lines written at a `char*` by a writer that asks for room once for many groups
+// (convert/loops/window_groups.h); each gives the end of what it wrote. Past that end a few
+// bytes may be written over, as many as the caller's slack allows: up to 8 for a code line and
+// up to 16 for a String line.
+
+// A code line: the table's eight bytes for a code of one byte, a conversion above.
+[[gnu::always_inline]] inline char* write_ascii_code_line(std::uint16_t code, char* at) {
+  if (code < ASCII_CODE_LINES.size()) [[likely]] {
+    const AsciiCodeLine& line = ASCII_CODE_LINES[code];
+    std::memcpy(at, line.text, sizeof line.text);
+    return at + line.size;
+  }
+  at = std::to_chars(at, at + 5, code).ptr;
+  append_ascii_line_end(at);
+  return at;
+}
+
+// The bytes of a word below `size` (at most 8), for tests of words that reach past a value.
+inline std::uint64_t low_bytes_mask(std::size_t size) {
+  return size >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * size)) - 1;
+}
+
+// A String value line of up to 16 bytes that holds no byte to be written otherwise: its 16 bytes
+// copied at once, so `text` must have 16 bytes readable (an input window's padding gives them).
+// Tests of the word marks are exact for the bytes of the value: a mark is only ever wrong above
+// a real one. False, with nothing written, for any other. The words are read little-endian.
+template <bool CaretRule>
+[[gnu::always_inline]] inline bool write_short_string_line(const char* text, std::size_t size, char*& at) {
+  if (size > 16) return false;
+  std::uint64_t first;
+  std::uint64_t second;
+  std::memcpy(&first, text, 8);
+  std::memcpy(&second, text + 8, 8);
+  const auto marks = [](std::uint64_t word) { return CaretRule ? caret_escaped_marks(word) : line_feed_marks(word); };
+  const std::uint64_t stops = (marks(first) & low_bytes_mask(size)) |
+                              (size > 8 ? marks(second) & low_bytes_mask(size - 8) : 0);
+  if (stops != 0) return false;
+  std::memcpy(at, &first, 8);
+  std::memcpy(at + 8, &second, 8);
+  at += size;
+  append_ascii_line_end(at);
+  return true;
+}
+
+// A String value line of release 10 and the 1-byte form: each line feed as CR LF.
+[[gnu::always_inline]] inline char* write_ascii_string_line(const char* text, std::size_t size, char* at) {
+  if (write_short_string_line<false>(text, size, at)) [[likely]] return at;
+  const char* const end = text + size;
+  for (;;) {
+    const auto* line_feed = static_cast<const char*>(std::memchr(text, '\n', static_cast<std::size_t>(end - text)));
+    const char* const stop = line_feed != nullptr ? line_feed : end;
+    std::memcpy(at, text, static_cast<std::size_t>(stop - text));
+    at += stop - text;
+    append_ascii_line_end(at);
+    if (line_feed == nullptr) return at;
+    text = line_feed + 1;
+  }
+}
+
+// A String value line of the 2-byte form by the caret rule (caret_rule.h).
+[[gnu::always_inline]] inline char* write_caret_string_line(const char* text, std::size_t size, char* at) {
+  if (write_short_string_line<true>(text, size, at)) [[likely]] return at;
+  const char* const end = text + size;
+  for (;;) {
+    const char* const escaped = find_caret_escaped(text, end);
+    std::memcpy(at, text, static_cast<std::size_t>(escaped - text));
+    at += escaped - text;
+    if (escaped == end) break;
+    *at++ = CARET;
+    *at++ = caret_escape_of(static_cast<unsigned char>(*escaped));
+    text = escaped + 1;
+  }
+  append_ascii_line_end(at);
+  return at;
 }

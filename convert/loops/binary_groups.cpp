@@ -4,6 +4,7 @@
 
 #include "convert/ascii/ascii_emitter.h"
 #include "convert/binary/binary_group_reading.h"
+#include "convert/loops/window_groups.h"
 
 namespace {
 
@@ -31,6 +32,9 @@ bool convert_binary_groups(BinaryReader& reader, OutputFile& out) {
   bool last_string_is_eof = false;
   GroupRecord record;
   while (!last_string_is_eof && binary_group_follows(reader)) {
+    // Nearly every group goes the quick way; the group reader takes the one it stops at.
+    if (convert_window_groups<Form>(reader, out)) return true;
+    if (!binary_group_follows(reader)) break;
     read_binary_group_in<Form>(record, reader);
     if (record.value == nullptr) [[unlikely]] {
       // A String too long to hold, never "EOF".

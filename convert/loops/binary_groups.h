@@ -1,6 +1,8 @@
 #pragma once
-// The loop of the binary-to-ASCII conversion: one group read, one group written, until the
-// drawing ends. The sequential conversion and the parallel conversion's workers run it alike.
+// The loop of the binary-to-ASCII conversion until the drawing ends: the groups that lie whole
+// in the input's window by the loop over them (window_groups.h), the one it stops at read and
+// written a group at a time. The sequential conversion and the parallel conversion's workers run
+// it alike.
 
 #include "convert/binary/binary_reader.h"
 #include "convert/release_forms/group_encoding.h"
