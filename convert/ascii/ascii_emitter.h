@@ -274,18 +274,6 @@ template <ReleaseForm Form>
 // bytes may be written over, as many as the caller's slack allows: up to 8 for a code line and
 // up to 16 for a String line.
 
-// A code line: the table's eight bytes for a code of one byte, a conversion above.
-[[gnu::always_inline]] inline char* write_ascii_code_line(std::uint16_t code, char* at) {
-  if (code < ASCII_CODE_LINES.size()) [[likely]] {
-    const AsciiCodeLine& line = ASCII_CODE_LINES[code];
-    std::memcpy(at, line.text, sizeof line.text);
-    return at + line.size;
-  }
-  at = std::to_chars(at, at + 5, code).ptr;
-  append_ascii_line_end(at);
-  return at;
-}
-
 // The bytes of a word below `size` (at most 8), for tests of words that reach past a value.
 inline std::uint64_t low_bytes_mask(std::size_t size) {
   return size >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * size)) - 1;

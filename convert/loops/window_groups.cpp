@@ -136,14 +136,14 @@ RunEnd convert_run(RunPlace& place) {
     start_item(OutputItem::Value);
     if constexpr (Form == ReleaseForm::Release10) {
       if (kind == ValueKind::Real) {
-        at += format_real_text(load<double>(p), at);
+        at = write_real_text(load<double>(p), at);
       } else {
         at = write_decimal_value<std::int16_t>(p, at);
       }
     } else {
       switch (kind) {
         case ValueKind::Real:
-          at += format_shortest_real_text(load<double>(p), at);
+          at = write_shortest_real_text(load<double>(p), at);
           break;
         case ValueKind::Integer:
           at = write_decimal_value<std::int16_t>(p, at);
