@@ -6,6 +6,8 @@
 // The build puts conversions.js where the marker below stands.
 
 import createDxfModule from './dxfconvert_wasm.mjs';
+import { defineDrawing } from './drawing.mjs';
+import { defineToAsciiText } from './drawing_text.mjs';
 
 /* conversions.js */
 
@@ -23,6 +25,15 @@ export const toAscii = conversions.toAscii;
 export const convert = conversions.convert;
 /** The direction convert() takes for a drawing that begins with these bytes (22 decide). */
 export const detectDirection = conversions.detectDirection;
+
+/** The ASCII drawing of a binary or an ASCII drawing as a string, decoded by the drawing's own encoding. */
+export const toAsciiText = defineToAsciiText(conversions);
+
+// The drawings have an instance of their own, which the conversions' return of memory leaves alone.
+/** A drawing composed by the drawing writer; drawing.toBytes() gives it. */
+export const Drawing = await createDxfModule().then(defineDrawing);
+/** A writer call that failed: the writer's report, field by field. */
+export const DrawingError = Drawing.DrawingError;
 
 /** The version of the conversions, "major.minor.patch": the package's own, as package.json says it. */
 export const version = conversions.version;

@@ -51,7 +51,8 @@ class OutputFile final : public PendingOutput {
   bool open_append(const char* name);
   // Writes to `fd`, which stays the caller's: it is never closed here. Positions count from 0.
   void use_descriptor(int fd);
-  bool is_open() const { return fd_ >= 0; }
+  // Open on a file, a descriptor, or a sink that collect_into() gave.
+  bool is_open() const { return fd_ >= 0 || sink_ != nullptr; }
   FailureRecord& failures() const { return failures_; }
 
   // Collects every byte written from here on at the end of `sink` instead of a file; nothing

@@ -217,7 +217,7 @@ test('the packed tarball works on its own: its version and licence, no dependenc
     assert.equal(readFileSync(join(unpacked, 'LICENSE'), 'utf8'), readFileSync(join(sourceDir, 'LICENSE'), 'utf8'));
     assert.equal(manifest.dependencies, undefined);
     assert.deepEqual(readdirSync(unpacked).sort(),
-      ['LICENSE', 'README.md', 'dxfconvert_wasm.mjs', 'index.d.ts', 'index.mjs', 'package.json']);
+      ['LICENSE', 'README.md', 'drawing.mjs', 'drawing_text.mjs', 'dxfconvert_wasm.mjs', 'index.d.ts', 'index.mjs', 'package.json']);
     // A fresh node with nothing but the unpacked folder: no fetch, no other file.
     const script = `import { toAscii, toBinary } from ${JSON.stringify(pathToFileURL(join(unpacked, 'index.mjs')).href)};
       const drawing = new Uint8Array(Buffer.from(process.argv[1], 'latin1'));
