@@ -249,7 +249,9 @@ export function defineDrawing(wasm) {
 
     /** Changes the properties given, keeping the others, for the entities written from here on. */
     setEntityProperties(properties) {
-      const { layer, color, linetype, thickness } = { ...this.entityProperties, ...properties };
+      const given = properties.layer !== undefined && properties.color !== undefined &&
+        properties.linetype !== undefined && properties.thickness !== undefined;
+      const { layer, color, linetype, thickness } = given ? properties : { ...this.entityProperties, ...properties };
       const [l, t] = texts(layer, linetype);
       return this.#call(wasm._dxf_drawing_entity_properties, l, int16(color, 'color'), t, real(thickness, 'thickness'));
     }
@@ -270,9 +272,11 @@ export function defineDrawing(wasm) {
     #getDefaults(get, integers) {
       const { reals, ints } = room(0);
       this.#check(get(this.#live(), scratch + REALS, scratch + INTS));
-      return Object.fromEntries([...DEFAULTS_REALS.map((key, i) => [key, reals[i]]),
-                                 ...integers.map((key, i) => [key, ints[i]]),
-                                 ['styleName', textAt(ints[integers.length])]]);
+      const defaults = {};
+      DEFAULTS_REALS.forEach((key, i) => { defaults[key] = reals[i]; });
+      integers.forEach((key, i) => { defaults[key] = ints[i]; });
+      defaults.styleName = textAt(ints[integers.length]);
+      return defaults;
     }
 
     #setDefaults(set, integers, merged) {
