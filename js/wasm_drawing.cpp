@@ -17,6 +17,7 @@
 #include "dxfconvert/dxfdrawing.h"
 #include "library/drawing_handle.h"
 #include "library/kept_report.h"
+#include "writer/output/drawing_output.h"
 
 namespace {
 
@@ -167,8 +168,12 @@ EMSCRIPTEN_KEEPALIVE int dxf_wasm_drawing_report(const dxf_drawing* drawing, dou
 
 // Records that the handle's last call found no memory, as the package reports memory that ran
 // out in a conversion (code 51), with the bytes composed until then as the writing position.
-// What was composed is dropped: a drawing cut where the memory ran out is no drawing.
+// What was composed is dropped, pending bytes too: a drawing cut where the memory ran out is no
+// drawing, and writing them out when the handle goes would ask for memory again.
 EMSCRIPTEN_KEEPALIVE void dxf_wasm_drawing_fail_for_memory(dxf_drawing* drawing) {
+  DrawingOutput& out = drawing->drawing.output;
+  if (out.file) out.file->abandon();
+  out.file.reset();
   const auto composed = static_cast<std::int64_t>(drawing->memory.size());
   dxf_drawing_release_memory(drawing);
   keep_report(*drawing, dxfconvert::full_report("Not enough memory for the drawing.",

@@ -190,3 +190,22 @@ test('arguments the writer cannot take are refused before they reach it', () => 
   assert.equal(latin1(bytes), latin1(new Drawing().end().toBytes()));
   assert.throws(() => drawing.line(0, 0, 1, 1), /finished/);
 });
+
+test('a drawing that outgrows the module\'s memory throws the package\'s code 51, with nothing of it', async () => {
+  const { default: createModule } = await import(pathToFileURL(process.env.DXF_SMALL_MEMORY_MODULE).href);
+  const { defineDrawing } = await import(pathToFileURL(join(sourceDir, 'js', 'drawing.mjs')).href);
+  const SmallDrawing = defineDrawing(await createModule());
+  const drawing = new SmallDrawing({ release: 'AC1032', encoding: 'ascii' });
+  upToEntities(drawing);
+  let thrown = null;
+  for (let i = 0; thrown === null && i < 10_000_000; ++i) thrown = captured(() => drawing.line(i, i, i + 1e-7, 1e9 + i));
+  assert.ok(thrown instanceof SmallDrawing.DrawingError, String(thrown));
+  assert.equal(thrown.code, 51);
+  assert.equal(thrown.message, 'Not enough memory for the drawing.');
+  assert.ok(thrown.position < -1_000_000, String(thrown.position));
+  assert.equal(thrown.output.length, 0);
+  assert.throws(() => drawing.toBytes(), (e) => e === thrown);
+  drawing.free();
+  // The module goes on: another drawing composes whole.
+  assert.ok(new SmallDrawing().end().toBytes().length > 0);
+});
