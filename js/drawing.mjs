@@ -98,6 +98,23 @@ export function defineDrawing(wasm) {
     }
   }
 
+  // A field the record does not have is a mistake: a misspelt name would otherwise change
+  // nothing, unseen.
+  function checkFields(record, changes) {
+    if (changes === null || typeof changes !== 'object') throw new TypeError('dxfconvert: the changes are an object of fields');
+    for (const key in changes) {
+      if (!(key in record)) {
+        throw new TypeError(`dxfconvert: no field ${JSON.stringify(key)} here; the fields are ${Object.keys(record).join(', ')}`);
+      }
+    }
+    return changes;
+  }
+
+  // A record's fields with those of `changes` put in.
+  function changed(record, changes) {
+    return { ...record, ...checkFields(record, changes) };
+  }
+
   // Drawings that are dropped without toBytes() or free() give their handles back.
   const handles = typeof FinalizationRegistry === 'function' ? new FinalizationRegistry((handle) => wasm._dxf_drawing_free(handle)) : null;
 
@@ -233,7 +250,7 @@ export function defineDrawing(wasm) {
 
     /** Changes the settings given, keeping the others. */
     setViewport(settings) {
-      const merged = { ...this.viewport, ...settings };
+      const merged = changed(this.viewport, settings);
       const { reals, ints } = views;
       VIEWPORT_REALS.forEach((key, i) => { reals[i] = real(merged[key], key); });
       VIEWPORT_INTEGERS.forEach((key, i) => { ints[i] = int16(merged[key], key); });
@@ -251,7 +268,8 @@ export function defineDrawing(wasm) {
     setEntityProperties(properties) {
       const given = properties.layer !== undefined && properties.color !== undefined &&
         properties.linetype !== undefined && properties.thickness !== undefined;
-      const { layer, color, linetype, thickness } = given ? properties : { ...this.entityProperties, ...properties };
+      const { layer, color, linetype, thickness } =
+        given ? checkFields(ENTITY_PROPERTIES, properties) : changed(this.entityProperties, properties);
       const [l, t] = texts(layer, linetype);
       return this.#call(wasm._dxf_drawing_entity_properties, l, int16(color, 'color'), t, real(thickness, 'thickness'));
     }
@@ -261,12 +279,12 @@ export function defineDrawing(wasm) {
     resetTextDefaults() { return this.#call(wasm._dxf_drawing_reset_text_defaults); }
     get textDefaults() { return this.#getDefaults(wasm._dxf_wasm_get_text_defaults, TEXT_INTEGERS); }
     setTextDefaults(defaults) {
-      return this.#setDefaults(wasm._dxf_wasm_set_text_defaults, TEXT_INTEGERS, { ...this.textDefaults, ...defaults });
+      return this.#setDefaults(wasm._dxf_wasm_set_text_defaults, TEXT_INTEGERS, changed(this.textDefaults, defaults));
     }
     get attributeDefaults() { return this.#getDefaults(wasm._dxf_wasm_get_attribute_defaults, ATTRIBUTE_INTEGERS); }
     setAttributeDefaults(defaults) {
       return this.#setDefaults(wasm._dxf_wasm_set_attribute_defaults, ATTRIBUTE_INTEGERS,
-                               { ...this.attributeDefaults, ...defaults });
+                               changed(this.attributeDefaults, defaults));
     }
 
     #getDefaults(get, integers) {
@@ -410,6 +428,8 @@ export function defineDrawing(wasm) {
     }
   }
 
+  // The entity properties' fields, for changes that give all of them.
+  const ENTITY_PROPERTIES = { layer: '', color: 0, linetype: '', thickness: 0 };
   // The records' fields in the order wasm_drawing.cpp takes them.
   const VIEWPORT_REALS = ['viewCenterX', 'viewCenterY', 'snapBaseX', 'snapBaseY', 'snapSpacingX', 'snapSpacingY',
     'gridSpacingX', 'gridSpacingY', 'viewDirectionX', 'viewDirectionY', 'viewDirectionZ', 'viewTargetX', 'viewTargetY',

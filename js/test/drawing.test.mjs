@@ -183,6 +183,9 @@ test('arguments the writer cannot take are refused before they reach it', () => 
     [() => drawing.trace(1, 2, 3), RangeError],
     [() => drawing.addLinetype({ name: 'MANY', elements: new Array(17).fill(0.5) }), RangeError],
     [() => new Drawing({ encoding: 'dxb' }), RangeError],
+    [() => drawing.setViewport({ gridon: 1 }), TypeError],
+    [() => drawing.setEntityProperties({ layer: 'A', color: 1, linetype: 'X', thickness: 0, colour: 2 }), TypeError],
+    [() => drawing.setTextDefaults({ style: 'NOTES' }), TypeError],
   ];
   for (const [call, kind] of cases) assert.throws(call, kind, String(call));
   // Nothing of them reached the drawing.
