@@ -47,7 +47,6 @@ export function defineDrawing(wasm) {
     let bytes = 0;
     for (const text of strings) {
       if (typeof text !== 'string') throw new TypeError(`dxfconvert: a drawing's texts are strings, not ${typeof text}`);
-      if (text.includes('\0')) throw new TypeError(`dxfconvert: a drawing's text holds no NUL: ${JSON.stringify(text)}`);
       bytes += 3 * text.length + 1;  // UTF-8 takes at most 3 bytes for each UTF-16 unit
     }
     room(bytes);
@@ -56,10 +55,29 @@ export function defineDrawing(wasm) {
     const addresses = [];
     for (const text of strings) {
       addresses.push(at);
-      at += encoder.encodeInto(text, heap.subarray(at, at + 3 * text.length)).written;
-      heap[at++] = 0;
+      at = putText(heap, at, text);
     }
     return addresses;
+  }
+
+  // Writes `text` in UTF-8 and a NUL at `at` in `heap`; gives the place after the NUL. Most of
+  // a drawing's texts are short and ASCII, which a plain loop writes fastest.
+  function putText(heap, at, text) {
+    const length = text.length;
+    let i = 0;
+    for (; i < length; ++i) {
+      const unit = text.charCodeAt(i);
+      if (unit >= 0x80) break;
+      if (unit === 0) throw new TypeError(`dxfconvert: a drawing's text holds no NUL: ${JSON.stringify(text)}`);
+      heap[at++] = unit;
+    }
+    if (i < length) {
+      const rest = text.slice(i);
+      if (rest.includes('\0')) throw new TypeError(`dxfconvert: a drawing's text holds no NUL: ${JSON.stringify(text)}`);
+      at += encoder.encodeInto(rest, heap.subarray(at, at + 3 * rest.length)).written;
+    }
+    heap[at++] = 0;
+    return at;
   }
 
   function textAt(address) {
