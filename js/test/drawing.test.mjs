@@ -176,6 +176,7 @@ test('arguments the writer cannot take are refused before they reach it', () => 
     [() => drawing.addLayer('L', { color: 40000 }), RangeError],
     [() => drawing.polyline(1.5), RangeError],
     [() => drawing.text(0, 0, 0, 'a\0b'), TypeError],
+    [() => drawing.text(0, 0, 0, '\u00D8 \0'), TypeError],
     [() => drawing.text(0, 0, 0, 7), TypeError],
     [() => drawing.line(0, 0, '1', 1), TypeError],
     [() => drawing.groupInt64(160, 2n ** 63n), RangeError],
