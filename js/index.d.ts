@@ -23,11 +23,8 @@ export interface ConversionOptions {
   onWarning?: (warning: string) => void;
 }
 
-/** A conversion that failed, with the report the program prints for it. */
-export class ConversionError extends Error {
-  readonly name: 'ConversionError';
-  /** The message the program prints, such as "Unable to read binary dxf.". */
-  readonly message: string;
+/** The fields of a failure's report, as ConversionError and DrawingError both carry it. */
+export interface FailureReport {
   /** True for a report with no position line and no system error line. */
   readonly plain: boolean;
   /** The number the program prints after the message. */
@@ -40,10 +37,18 @@ export class ConversionError extends Error {
   readonly systemText: string;
   /** What the program prints for the failure: its standard output's lines, then its standard error's. */
   readonly report: string;
+  /** What was written before the failure, as the program leaves it in its output file; empty for code 51 (no memory). */
+  readonly output: Uint8Array;
+}
+
+/** A conversion that failed, with the report the program prints for it. */
+export interface ConversionError extends FailureReport {}
+export class ConversionError extends Error {
+  readonly name: 'ConversionError';
+  /** The message the program prints, such as "Unable to read binary dxf.". */
+  readonly message: string;
   /** The direction of the conversion that failed. */
   readonly direction: Direction;
-  /** What the conversion wrote before it failed, as the program leaves it in its output file; empty for code 51 (no memory). */
-  readonly output: Uint8Array;
 }
 
 /** An ASCII drawing in the binary encoding, byte for byte as kestrel converts it. */
@@ -72,22 +77,11 @@ export function detectDirection(bytes: DrawingBytes): Direction;
 export function toAsciiText(bytes: DrawingBytes, options?: ConversionOptions): string;
 
 /** A writer call that failed: the writer's report, field by field, as a ConversionError has it. */
+export interface DrawingError extends FailureReport {}
 export class DrawingError extends Error {
   readonly name: 'DrawingError';
   /** The writer's message, such as "Unknown header variable : $NOSUCH". */
   readonly message: string;
-  /** True for a report with no position line and no system error line. */
-  readonly plain: boolean;
-  /** The writer's code for the failure (47: a group of another kind than its code's). */
-  readonly code: number;
-  /** Negative: minus the writing position; 0: none. */
-  readonly position: number;
-  readonly systemError: number;
-  readonly systemText: string;
-  /** What a program printing the report writes: its standard output's lines, then its standard error's. */
-  readonly report: string;
-  /** The drawing's bytes before the failure; empty for code 51 (no memory). */
-  readonly output: Uint8Array;
 }
 
 /** The releases a Drawing composes, as $ACADVER names them; any other name composes release 10. */
