@@ -22,24 +22,10 @@ function dxfConversions(wasm, createModule, keptMemory = 64 * 1024 * 1024, idleM
   if (handle === 0) throw new RangeError('dxfconvert: no memory for the conversions');
 
   /** A conversion that failed: the report the program prints, field by field. */
-  class ConversionError extends Error {
+  class ConversionError extends dxfReportError('ConversionError') {
     constructor(report, output) {
-      super(report.message);
-      this.name = 'ConversionError';
-      // A report with no position line and no system error line.
-      this.plain = report.plain;
-      this.code = report.code;
-      // Positive: the reading position the program reports; negative: minus the writing
-      // position; 0: the report has no position.
-      this.position = report.position;
-      this.systemError = report.systemError;
-      this.systemText = report.systemText;
-      // What the program prints for it on standard output, then on standard error.
-      this.report = report.report;
+      super(report, output);
       this.direction = report.direction;
-      // What the conversion wrote before it failed, as the program leaves it in its output file
-      // (nothing when memory ran out, code 51).
-      this.output = output;
     }
   }
 
@@ -206,6 +192,31 @@ function dxfConversions(wasm, createModule, keptMemory = 64 * 1024 * 1024, idleM
   // What the other conversions of the package (streams.js) take from these.
   const shared = { bytesOf, releaseNumber, tellWarning, directionName, sameFileRefusal, DIRECTIONS };
   return { toBinary, toAscii, convert, detectDirection, ConversionError, version, shared };
+}
+
+// The base of the errors that carry a report as the programs print it, field by field: the
+// conversions' ConversionError and the drawing writer's DrawingError, each a class of its own
+// (one module instance's), of one shape.
+function dxfReportError(name) {
+  return class extends Error {
+    constructor(report, output) {
+      super(report.message);
+      this.name = name;
+      // A report with no position line and no system error line.
+      this.plain = report.plain;
+      this.code = report.code;
+      // Positive: the reading position the program reports; negative: minus the writing
+      // position; 0: the report has no position.
+      this.position = report.position;
+      this.systemError = report.systemError;
+      this.systemText = report.systemText;
+      // What the program prints for it on standard output, then on standard error.
+      this.report = report.report;
+      // What was written before the failure, as the program leaves it in its output file
+      // (nothing when memory ran out, code 51).
+      this.output = output;
+    }
+  };
 }
 
 // The report of the last failure on `handle`, field by field, for a ConversionError.

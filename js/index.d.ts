@@ -23,11 +23,8 @@ export interface ConversionOptions {
   onWarning?: (warning: string) => void;
 }
 
-/** A conversion that failed, with the report the program prints for it. */
-export class ConversionError extends Error {
-  readonly name: 'ConversionError';
-  /** The message the program prints, such as "Unable to read binary dxf.". */
-  readonly message: string;
+/** The fields of a failure's report, as ConversionError and DrawingError both carry it. */
+export interface FailureReport {
   /** True for a report with no position line and no system error line. */
   readonly plain: boolean;
   /** The number the program prints after the message. */
@@ -40,10 +37,18 @@ export class ConversionError extends Error {
   readonly systemText: string;
   /** What the program prints for the failure: its standard output's lines, then its standard error's. */
   readonly report: string;
+  /** What was written before the failure, as the program leaves it in its output file; empty for code 51 (no memory). */
+  readonly output: Uint8Array;
+}
+
+/** A conversion that failed, with the report the program prints for it. */
+export interface ConversionError extends FailureReport {}
+export class ConversionError extends Error {
+  readonly name: 'ConversionError';
+  /** The message the program prints, such as "Unable to read binary dxf.". */
+  readonly message: string;
   /** The direction of the conversion that failed. */
   readonly direction: Direction;
-  /** What the conversion wrote before it failed, as the program leaves it in its output file; empty for code 51 (no memory). */
-  readonly output: Uint8Array;
 }
 
 /** An ASCII drawing in the binary encoding, byte for byte as kestrel converts it. */
@@ -62,6 +67,199 @@ export function convert(bytes: DrawingBytes, options?: ConversionOptions): {
 
 /** The direction convert() takes for a drawing that begins with these bytes (the first 22 decide). */
 export function detectDirection(bytes: DrawingBytes): Direction;
+
+/**
+ * The ASCII drawing of a binary or an ASCII drawing as a string, decoded by the drawing's own
+ * encoding: UTF-8 from R2007 (AC1021) on, the code page its $DWGCODEPAGE names up to R2004,
+ * windows-1252 where it names none (release 10). The \\U+XXXX escapes stay as the drawing has
+ * them. A code page TextDecoder does not know throws a RangeError.
+ */
+export function toAsciiText(bytes: DrawingBytes, options?: ConversionOptions): string;
+
+/** A writer call that failed: the writer's report, field by field, as a ConversionError has it. */
+export interface DrawingError extends FailureReport {}
+export class DrawingError extends Error {
+  readonly name: 'DrawingError';
+  /** The writer's message, such as "Unknown header variable : $NOSUCH". */
+  readonly message: string;
+}
+
+/** The releases a Drawing composes, as $ACADVER names them; any other name composes release 10. */
+export type Release = 'AC1006' | 'AC1009' | 'AC1015' | 'AC1018' | 'AC1021' | 'AC1024' | 'AC1027' | 'AC1032' | (string & {});
+
+export interface DrawingOptions {
+  /** The header's $ACADVER; "AC1006" (release 10) unless given. */
+  release?: Release;
+  /** "binary" unless given. */
+  encoding?: 'binary' | 'ascii';
+}
+
+export interface LinetypeRecord {
+  name: string;
+  description?: string;
+  flags?: number;
+  /** One character: "A". */
+  alignment?: string;
+  /** At most 16 dash and gap lengths. */
+  elements?: number[];
+  /** The sum of the elements' lengths unless given. */
+  totalLength?: number;
+}
+
+export interface StyleRecord {
+  name: string;
+  flags?: number;
+  height?: number;
+  widthFactor?: number;
+  obliqueAngle?: number;
+  generationFlags?: number;
+  lastHeight?: number;
+  font?: string;
+  bigFont?: string;
+}
+
+export interface ViewRecord {
+  name: string;
+  flags?: number;
+  height?: number;
+  centerX?: number;
+  centerY?: number;
+  width?: number;
+  directionX?: number;
+  directionY?: number;
+  directionZ?: number;
+}
+
+/** The "*ACTIVE" viewport, field for field as the VPORT table writes it. */
+export interface Viewport {
+  viewCenterX: number; viewCenterY: number; snapBaseX: number; snapBaseY: number;
+  snapSpacingX: number; snapSpacingY: number; gridSpacingX: number; gridSpacingY: number;
+  viewDirectionX: number; viewDirectionY: number; viewDirectionZ: number;
+  viewTargetX: number; viewTargetY: number; viewTargetZ: number;
+  viewHeight: number; aspectRatio: number; lensLength: number; frontClip: number; backClip: number;
+  snapRotation: number; viewTwist: number;
+  viewMode: number; circleZoom: number; fastZoom: number; ucsIcon: number;
+  snapOn: number; gridOn: number; snapStyle: number; snapIsopair: number;
+}
+
+export interface EntityProperties {
+  layer: string;
+  color: number;
+  linetype: string;
+  thickness: number;
+}
+
+/** Everything of a TEXT but its place and string. */
+export interface TextDefaults {
+  height: number;
+  justification: number;
+  rotation: number;
+  widthFactor: number;
+  obliqueAngle: number;
+  styleName: string;
+  generationFlags: number;
+  alignmentX: number;
+  alignmentY: number;
+  alignmentZ: number;
+}
+
+/** Everything of an ATTDEF or an ATTRIB but its place and strings. */
+export interface AttributeDefaults extends TextDefaults {
+  attributeFlags: number;
+  fieldLength: number;
+}
+
+export interface InsertRecord {
+  blockName: string;
+  x?: number; y?: number; z?: number;
+  /** 1 unless given; 0 is taken as given. */
+  xScale?: number; yScale?: number; zScale?: number;
+  rotation?: number;
+  attributesFollow?: boolean;
+  /** 0 unless given: no 70, 71, 44 or 45 is written. */
+  columnCount?: number; rowCount?: number; columnSpacing?: number; rowSpacing?: number;
+}
+
+/**
+ * A drawing composed by the drawing writer, in the order its file is laid out: header
+ * variables and table records, headerSection(), tablesSection(), the program's sections
+ * (beginSection, entities, endSection), end(), then toBytes(). Every call but toBytes and the
+ * getters gives the drawing back, to chain; a call the writer refuses throws a DrawingError,
+ * and an argument it cannot take a TypeError or RangeError (integers are 16-bit where the
+ * writer's are).
+ */
+export class Drawing {
+  constructor(options?: DrawingOptions);
+  readonly release: string;
+  readonly encoding: 'binary' | 'ascii';
+
+  headerString(name: string, text: string): this;
+  headerReal(name: string, value: number): this;
+  headerInteger(name: string, value: number): this;
+  /** Two coordinates, or three when z is given, as the variable has. */
+  headerPoint(name: string, x: number, y: number, z?: number): this;
+
+  addLayer(name: string, layer?: { flags?: number; color?: number; linetype?: string }): this;
+  addLinetype(linetype: LinetypeRecord): this;
+  /** DASHED, HIDDEN, CENTER, PHANTOM, DOT, DASHPOT and BORDER. */
+  addPredefinedLinetypes(): this;
+  addStyle(style: StyleRecord): this;
+  addView(view: ViewRecord): this;
+  /** A block's name, for the tables of the later releases: before tablesSection(). */
+  addBlock(name: string): this;
+  readonly viewport: Viewport;
+  setViewport(settings: Partial<Viewport>): this;
+
+  readonly entityProperties: EntityProperties;
+  setEntityProperties(properties: Partial<EntityProperties>): this;
+  /** Height 1, rotation 45, width factor 1, alignment point (2, 3, 4), attribute flags 8. */
+  resetTextDefaults(): this;
+  readonly textDefaults: TextDefaults;
+  setTextDefaults(defaults: Partial<TextDefaults>): this;
+  readonly attributeDefaults: AttributeDefaults;
+  setAttributeDefaults(defaults: Partial<AttributeDefaults>): this;
+
+  headerSection(): this;
+  tablesSection(): this;
+  /** 0 SECTION and 2 with the name. */
+  beginSection(name: string): this;
+  /** 0 ENDSEC. */
+  endSection(): this;
+  /** The OBJECTS section of the later releases, and 0 EOF. */
+  end(): this;
+
+  line(x1: number, y1: number, x2: number, y2: number): this;
+  circle(x: number, y: number, z: number, radius: number): this;
+  /** Angles in degrees. */
+  arc(x: number, y: number, radius: number, startAngle: number, endAngle: number): this;
+  point(x: number, y: number): this;
+  trace(x1: number, y1: number, x2: number, y2: number, x3: number, y3: number, x4: number, y4: number): this;
+  solid(x1: number, y1: number, x2: number, y2: number, x3: number, y3: number, x4: number, y4: number): this;
+  text(x: number, y: number, z: number, text: string): this;
+  attdef(x: number, y: number, z: number, defaultValue: string, prompt: string, tag: string): this;
+  attrib(x: number, y: number, z: number, value: string, tag: string): this;
+  shape(name: string, x: number, y: number, size: number, rotation: number, xScale: number, obliqueAngle: number): this;
+  polyline(flags: number, startWidth?: number, endWidth?: number): this;
+  vertex(x: number, y: number, startWidth?: number, endWidth?: number, bulge?: number): this;
+  seqend(): this;
+  insert(insert: InsertRecord): this;
+  block(name: string, flags: number, x?: number, y?: number, z?: number): this;
+  endblk(): this;
+
+  /** Groups of the program's own, each value of its code's kind in the drawing's release. */
+  groupString(code: number, text: string): this;
+  groupReal(code: number, value: number): this;
+  groupInt16(code: number, value: number): this;
+  groupInt32(code: number, value: number): this;
+  groupInt64(code: number, value: bigint | number): this;
+  groupBool(code: number, value: boolean): this;
+  groupBytes(code: number, bytes: DrawingBytes): this;
+
+  /** The drawing's bytes; the drawing is finished. A drawing that failed throws its DrawingError again. */
+  toBytes(): Uint8Array;
+  /** Gives the drawing's memory back without its bytes. */
+  free(): void;
+}
 
 /** The version of the conversions, "major.minor.patch": the package's own, as package.json says it. */
 export const version: string;
@@ -136,5 +334,8 @@ declare const dxfconvert: {
   toBinaryAsync: typeof toBinaryAsync;
   toAsciiAsync: typeof toAsciiAsync;
   convertAsync: typeof convertAsync;
+  toAsciiText: typeof toAsciiText;
+  Drawing: typeof Drawing;
+  DrawingError: typeof DrawingError;
 };
 export default dxfconvert;

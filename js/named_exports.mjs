@@ -20,5 +20,11 @@ export const convertFile = dxfconvert.convertFile;
 export const toBinaryAsync = dxfconvert.toBinaryAsync;
 export const toAsciiAsync = dxfconvert.toAsciiAsync;
 export const convertAsync = dxfconvert.convertAsync;
+/** The ASCII drawing of a binary or an ASCII drawing as a string, decoded by the drawing's own encoding. */
+export const toAsciiText = dxfconvert.toAsciiText;
+/** A drawing composed by the drawing writer; drawing.toBytes() gives it. */
+export const Drawing = dxfconvert.Drawing;
+/** A writer call that failed: the writer's report, field by field. */
+export const DrawingError = dxfconvert.DrawingError;
 
 export default dxfconvert;

@@ -14,7 +14,9 @@ function dxfPackage(createDxfModule, platform) {
   }
   const { shared, ...conversions } = dxfConversions(instantiate(), instantiate);
   const streams = dxfStreams(instantiate, { ...conversions, shared }, platform);
-  const exported = { ...conversions, ...streams };
+  const text = dxfDrawingText({ ...conversions, shared });
+  const drawings = dxfDrawing(instantiate);
+  const exported = { ...conversions, ...streams, ...text, ...drawings };
   // require('dxfconvert').default is the package too, as an import's default is.
   exported.default = exported;
   // What a worker thread of the stream conversions runs (stream_worker.cjs), out of sight.

@@ -6,17 +6,9 @@
 #include <new>
 #include <string>
 
+#include "library/drawing_handle.h"
 #include "library/kept_report.h"
 #include "writer/drawing_writer.h"
-
-struct dxf_drawing {
-  Drawing drawing{FailureMode::Throw};
-  bool failed = false;
-  dxfconvert::Report report;
-  std::string stdout_text;
-  std::string stderr_text;
-  dxf_report view{};
-};
 
 namespace {
 
@@ -129,6 +121,22 @@ dxf_status dxf_drawing_open(dxf_drawing* drawing, const char* name, int append, 
   if (!present(name)) return DXF_INVALID_ARGUMENT;
   const DrawingEncoding chosen = encoding == DXF_ASCII ? DrawingEncoding::Ascii : DrawingEncoding::Binary;
   return run(drawing, [&](Drawing& d) { open_output(d, name, append, FailureMode::Throw, chosen); });
+}
+
+dxf_status dxf_drawing_open_memory(dxf_drawing* drawing, dxf_encoding encoding) {
+  const DrawingEncoding chosen = encoding == DXF_ASCII ? DrawingEncoding::Ascii : DrawingEncoding::Binary;
+  return run(drawing, [&](Drawing& d) {
+    close_output(d);  // a drawing still open in memory leaves its last bytes before they are dropped
+    drawing->memory.clear();
+    open_output_in_memory(d, drawing->memory, FailureMode::Throw, chosen);
+  });
+}
+
+const char* dxf_drawing_memory_bytes(const dxf_drawing* drawing) { return drawing->memory.data(); }
+std::size_t dxf_drawing_memory_size(const dxf_drawing* drawing) { return drawing->memory.size(); }
+void dxf_drawing_release_memory(dxf_drawing* drawing) {
+  drawing->memory.clear();
+  drawing->memory.shrink_to_fit();
 }
 
 dxf_status dxf_drawing_close(dxf_drawing* drawing) {

@@ -57,7 +57,8 @@ class OutputFile final : public PendingOutput {
   void use_descriptor(int fd);
   // Hands every byte to `push`, in order, as a write to a pipe would. Positions count from 0.
   void use_function(PushFunction push, void* context);
-  bool is_open() const { return fd_ >= 0 || push_ != nullptr; }
+  // Open on a file, a descriptor, a function, or a sink that collect_into() gave.
+  bool is_open() const { return fd_ >= 0 || push_ != nullptr || sink_ != nullptr; }
   FailureRecord& failures() const { return failures_; }
 
   // Collects every byte written from here on at the end of `sink` instead of a file; nothing

@@ -218,7 +218,7 @@ test('the packed tarball works on its own: its version and licence, no dependenc
     assert.equal(manifest.dependencies, undefined);
     assert.deepEqual(readdirSync(unpacked).sort(),
       ['LICENSE', 'README.md', 'index.cjs', 'index.d.ts', 'index.mjs', 'index.node.mjs', 'package.json', 'stream_worker.cjs']);
-    // Installed by name: require and import, in Node, give one package (one ConversionError),
+    // Installed by name: require and import, in Node, give one package (one ConversionError, one Drawing),
     // which is what the browsers' entry exports too.
     const installed = join(folder, 'node_modules', 'dxfconvert');
     mkdirSync(dirname(installed));
@@ -229,7 +229,8 @@ test('the packed tarball works on its own: its version and licence, no dependenc
       import { createRequire } from 'node:module';
       const required = createRequire(import.meta.url)('dxfconvert');
       const names = (o) => Object.keys(o).filter((n) => n !== 'default').sort().join();
-      console.log(JSON.stringify([imported === required, named.ConversionError === required.ConversionError,
+      console.log(JSON.stringify([imported === required, named.ConversionError === required.ConversionError &&
+        named.Drawing === required.Drawing && named.DrawingError === required.DrawingError,
         required.default === required, names(required), names(named), names(browsers)]));`;
     writeFileSync(join(folder, 'both.mjs'), both);
     const [same, sameError, defaultIsPackage, requiredNames, importedNames, browserNames] =
@@ -241,6 +242,28 @@ test('the packed tarball works on its own: its version and licence, no dependenc
       process.stdout.write(Buffer.from(dxf.toAscii(dxf.toBinary(Buffer.from(process.argv[1], 'latin1')))).toString('latin1'))`,
     latin1(samples[0][1])], { cwd: folder });
     assert.equal(required.toString('latin1'), latin1(dxf.toAscii(dxf.toBinary(samples[0][1]))));
+    // The writer and the decoded text through require as through import: the same bytes, text
+    // and failure (a DrawingError of the required package's own).
+    const compose = `(dxf) => {
+      const drawing = new dxf.Drawing({ release: 'AC1032', encoding: 'binary' });
+      drawing.headerSection().tablesSection().beginSection('BLOCKS').endSection().beginSection('ENTITIES');
+      const bytes = drawing.text(1, 2, 0, '\u220545,6').endSection().end().toBytes();
+      let failure = null;
+      try {
+        new dxf.Drawing().headerReal('$NOSUCH', 1);
+      } catch (error) {
+        failure = [error instanceof dxf.DrawingError, error.name, error.code, error.message, error.report, error.output.length];
+      }
+      return [Buffer.from(bytes).toString('base64'), dxf.toAsciiText(bytes), failure];
+    }`;
+    const requiredWriter = JSON.parse(execFileSync(process.execPath,
+      ['-e', `process.stdout.write(JSON.stringify((${compose})(require('dxfconvert'))))`], { cwd: folder }));
+    const importedWriter = (0, eval)(compose)(dxf);
+    assert.deepEqual(requiredWriter, importedWriter);
+    const [, text, failure] = requiredWriter;
+    assert.match(text, /\n\u220545,6\r?\n/);
+    assert.deepEqual(failure.slice(0, 2), [true, 'DrawingError']);
+    assert.ok(failure[2] > 0, String(failure));
     // A fresh node with nothing but the unpacked folder: no fetch, no other file.
     const script = `import { toAscii, toBinary } from ${JSON.stringify(pathToFileURL(join(unpacked, 'index.mjs')).href)};
       const drawing = new Uint8Array(Buffer.from(process.argv[1], 'latin1'));

@@ -152,6 +152,24 @@ test('the browsers\' entry works on a page\'s main thread', async () => {
     for (const way of ['sync', 'streamed', 'later']) assert.deepEqual(new Uint8Array(results[way]), binary, way);
     assert.equal(page.workers().length, 0, 'a small drawing converts on the page\'s thread');
 
+    // The writer and the decoded text on the page's thread as in Node: the same bytes, text and
+    // failure.
+    const compose = (dxf) => {
+      const drawing = new dxf.Drawing({ release: 'AC1015', encoding: 'ascii' });
+      drawing.headerSection().tablesSection().beginSection('BLOCKS').endSection().beginSection('ENTITIES');
+      const bytes = drawing.text(1, 2, 0, '\u00B0 \u20AC').circle(0, 0, 0, 2).endSection().end().toBytes();
+      let failure = null;
+      try {
+        new dxf.Drawing().groupInt16(10, 1);
+      } catch (error) {
+        failure = [error instanceof dxf.DrawingError, error.code, error.report, [...error.output]];
+      }
+      return [[...bytes], dxf.toAsciiText(bytes), dxf.toAsciiText(dxf.toBinary(bytes)), failure];
+    };
+    const composed = await page.evaluate(`(${compose})(window.dxfconvert)`);
+    assert.deepEqual(composed, compose(dxf));
+    assert.ok(composed[3][0], 'a DrawingError of the page\'s package');
+
     // A drawing past 256 KiB: the async calls convert it in a worker of the package's own, with
     // the results and the failures the programs give.
     let lines = '  0\nSECTION\n  2\nENTITIES\n';

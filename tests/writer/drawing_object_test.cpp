@@ -21,10 +21,8 @@ namespace {
 using namespace writer;
 
 // A drawing with something of every part of the writer, extended data of 16-bit codes among it,
-// composed on `d` at `path`.
-void compose_sample(Drawing& d, const std::string& path, const std::string& release, DrawingEncoding encoding,
-                    int lines = 150) {
-  open_output(d, path.c_str(), 0, FailureMode::Throw, encoding);
+// composed on `d`, which is open.
+void compose_contents(Drawing& d, const std::string& release, int lines) {
   d.header.acadver = release;
   write_sentinel(d);
   write_header_section(d);
@@ -68,6 +66,13 @@ void compose_sample(Drawing& d, const std::string& path, const std::string& rele
   write_group(d, 0, "ENDSEC");
   end_drawing(d);
   close_output(d);
+}
+
+// The sample drawing composed on `d` at `path`.
+void compose_sample(Drawing& d, const std::string& path, const std::string& release, DrawingEncoding encoding,
+                    int lines = 150) {
+  open_output(d, path.c_str(), 0, FailureMode::Throw, encoding);
+  compose_contents(d, release, lines);
 }
 
 // The default drawing's records as at program start.
@@ -145,6 +150,35 @@ TEST(DrawingObject, AsciiWithExtendedDataIsWhatOspreysMakesOfTheBinary) {
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_TRUE(read_file(ascii) == read_file(converted)) << release;
   }
+}
+
+// A drawing composed in memory holds the bytes of its file, $HANDSEED filled in after its bytes
+// left the buffer among them; a failure keeps every byte before it and ends the drawing.
+TEST(DrawingObject, DrawingInMemoryHoldsTheBytesOfItsFile) {
+  TempDir dir;
+  for (const Sample& sample : SAMPLES) {
+    SCOPED_TRACE(sample.release);
+    const std::string path = dir.file("file.dxf");
+    Drawing on_file;
+    compose_sample(on_file, path, sample.release, sample.encoding, 3000);
+    std::string memory = "kept";  // what the sink held before stays ahead of the drawing
+    Drawing in_memory;
+    open_output_in_memory(in_memory, memory, FailureMode::Throw, sample.encoding);
+    compose_contents(in_memory, sample.release, 3000);
+    ASSERT_GT(memory.size(), 2 * OutputFile::DEFAULT_CAPACITY);
+    EXPECT_TRUE(memory == "kept" + read_file(path));
+  }
+  std::string memory;
+  Drawing d;
+  open_output_in_memory(d, memory, FailureMode::Throw);
+  d.header.acadver = "AC1032";
+  write_sentinel(d);
+  write_header_section(d);
+  const std::int64_t written = drawing_end_position(d.output);
+  const Report report = report_of([&] { write_group_real(d, 70, 1.0); });
+  EXPECT_EQ(report.code, 47);
+  EXPECT_EQ(static_cast<std::int64_t>(memory.size()), written);
+  EXPECT_FALSE(drawing_output_open(d.output));
 }
 
 // The groups a program writes itself in a later drawing take 16-bit codes, each value of its

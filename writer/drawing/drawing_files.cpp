@@ -10,14 +10,28 @@ void set_writer_failure_mode(FailureMode mode) { set_writer_failure_mode(default
 
 FailureRecord& writer_failures() { return default_drawing().output.failures; }
 
-void writer::open_output(Drawing& d, const char* name, int append, FailureMode mode, DrawingEncoding encoding) {
-  open_drawing_output(d.output, name, append, mode, encoding);
+namespace {
+
+// A drawing just opened starts anew: release 10 until its header says otherwise.
+void start_composing(Drawing& d) {
   d.release = &RELEASE_10;
   reset_drawing_structure(d);
 }
 
+}  // namespace
+
+void writer::open_output(Drawing& d, const char* name, int append, FailureMode mode, DrawingEncoding encoding) {
+  open_drawing_output(d.output, name, append, mode, encoding);
+  start_composing(d);
+}
+
 void writer::open_output(Drawing& d, const char* name, int append, DrawingEncoding encoding) {
   open_output(d, name, append, d.output.standing_mode, encoding);
+}
+
+void writer::open_output_in_memory(Drawing& d, std::string& sink, FailureMode mode, DrawingEncoding encoding) {
+  open_drawing_output_in_memory(d.output, sink, mode, encoding);
+  start_composing(d);
 }
 
 void open_output(const char* name, int append, FailureMode mode, DrawingEncoding encoding) {

@@ -15,6 +15,8 @@
 // output holds every byte written before the failure and is closed, and a new drawing may be
 // opened afterwards.
 
+#include <string>
+
 #include "reports/failure_mode.h"
 #include "reports/fatal_report.h"  // ReportedFailure
 #include "writer/output/drawing_encoding.h"
@@ -54,6 +56,10 @@ void set_writer_failure_mode(Drawing& drawing, FailureMode mode);
 void open_output(Drawing& drawing, const char* name, int append, FailureMode mode,
                  DrawingEncoding encoding = DrawingEncoding::Binary);
 void open_output(Drawing& drawing, const char* name, int append, DrawingEncoding encoding = DrawingEncoding::Binary);
+// The drawing composed in memory: every byte is appended to `sink`, which must outlive the
+// drawing (until close_output or a failure). Nothing can fail to be written there.
+void open_output_in_memory(Drawing& drawing, std::string& sink, FailureMode mode,
+                           DrawingEncoding encoding = DrawingEncoding::Binary);
 void write_sentinel(Drawing& drawing);
 void close_output(Drawing& drawing);
 }  // namespace writer

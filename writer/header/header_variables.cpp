@@ -13,7 +13,9 @@
 
 using namespace writer;
 
-HeaderVariableTable header_variable_rows(HeaderVariablesState& h) {
+// Built where it is asked for, never inlined: each header setter would carry the 117 rows'
+// construction otherwise (about 6 KB of WebAssembly each).
+[[gnu::noinline]] HeaderVariableTable header_variable_rows(HeaderVariablesState& h) {
   return {{
     {"$ACADVER", 1, &h.acadver},
     {"$ANGBASE", 50, &h.angbase},

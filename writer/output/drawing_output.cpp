@@ -100,6 +100,32 @@ bool exit_flush_in_place(DrawingOutput& out) {
   return true;
 }
 
+// A new output for a drawing opening on `out`, after the one still open is written out and
+// closed; a report (code 1, with the name `shown`) when there is no memory for its buffers.
+std::unique_ptr<OutputFile> new_drawing_file(DrawingOutput& out, const char* shown, FailureMode mode,
+                                             DrawingEncoding encoding) {
+  close_drawing_output(out);
+  FailureRecord& failures = out.failures;
+  failures.mode = mode;
+  failures.position = 0;  // a new drawing: no earlier drawing's writing position
+  std::unique_ptr<OutputFile> file(new (std::nothrow) OutputFile(failures, write_failure(encoding)));
+  if (!file || !file->allocated() || !exit_flush_in_place(out)) {
+    // Without its buffers, or without the flush at exit, the output could not keep its bytes.
+    record_system_error(failures, ENOMEM);
+    end_drawing_then(out, [&] { fatal_error(failures, std::string(OPEN_FAILURE) + shown, WRITER_NOT_OPENED); });
+  }
+  return file;
+}
+
+void start_drawing(DrawingOutput& out, std::unique_ptr<OutputFile> file, DrawingEncoding encoding) {
+  out.file = std::move(file);
+  out.encoding = encoding;
+  out.form = ReleaseForm::Release10;
+  out.read_form = ReleaseForm::Release10;
+  out.text = TextEncoding::AsGiven;
+  choose_emitter(out);
+}
+
 }  // namespace
 
 void check_drawing_open(DrawingOutput& out) { open_file(out); }
@@ -112,27 +138,19 @@ void set_standing_failure_mode(DrawingOutput& out, FailureMode mode) {
 void open_drawing_output(DrawingOutput& out, const char* name, int append, FailureMode mode,
                          DrawingEncoding encoding) {
   const char* shown = name != nullptr ? name : "";
-  close_drawing_output(out);
-  FailureRecord& failures = out.failures;
-  failures.mode = mode;
-  failures.position = 0;  // a new drawing: no earlier drawing's writing position
-  std::unique_ptr<OutputFile> file(new (std::nothrow) OutputFile(failures, write_failure(encoding)));
-  if (!file || !file->allocated() || !exit_flush_in_place(out)) {
-    // Without its buffers, or without the flush at exit, the output could not keep its bytes.
-    record_system_error(failures, ENOMEM);
-    end_drawing_then(out, [&] { fatal_error(failures, std::string(OPEN_FAILURE) + shown, WRITER_NOT_OPENED); });
-  }
+  std::unique_ptr<OutputFile> file = new_drawing_file(out, shown, mode, encoding);
   const bool opened = append != 0 ? file->open_append(shown) : file->open_truncate(shown);
   if (!opened) {
     file.reset();
-    end_drawing_then(out, [&] { fatal_error(failures, std::string(OPEN_FAILURE) + shown, WRITER_NOT_OPENED); });
+    end_drawing_then(out, [&] { fatal_error(out.failures, std::string(OPEN_FAILURE) + shown, WRITER_NOT_OPENED); });
   }
-  out.file = std::move(file);
-  out.encoding = encoding;
-  out.form = ReleaseForm::Release10;
-  out.read_form = ReleaseForm::Release10;
-  out.text = TextEncoding::AsGiven;
-  choose_emitter(out);
+  start_drawing(out, std::move(file), encoding);
+}
+
+void open_drawing_output_in_memory(DrawingOutput& out, std::string& sink, FailureMode mode, DrawingEncoding encoding) {
+  std::unique_ptr<OutputFile> file = new_drawing_file(out, "", mode, encoding);
+  file->collect_into(&sink);
+  start_drawing(out, std::move(file), encoding);
 }
 
 void emit_drawing_sentinel(DrawingOutput& out) {

@@ -57,6 +57,11 @@ void set_standing_failure_mode(DrawingOutput& out, FailureMode mode);
 // Failure: code 1, "Can't open file for writing : " followed by the whole name.
 void open_drawing_output(DrawingOutput& out, const char* name, int append, FailureMode mode, DrawingEncoding encoding);
 
+// Opens the drawing in memory: every byte is appended to `sink`, which must outlive the
+// drawing, and writing positions count from its size at the start. Nothing can fail to be
+// written; the drawing's other failures are reported as on a file.
+void open_drawing_output_in_memory(DrawingOutput& out, std::string& sink, FailureMode mode, DrawingEncoding encoding);
+
 // The 22-byte binary sentinel (nothing in an ASCII drawing). Failure: code 2, "Unable to write
 // header to file"; with no output open, at once, with "Bad file number".
 void emit_drawing_sentinel(DrawingOutput& out);

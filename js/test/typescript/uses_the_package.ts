@@ -2,9 +2,10 @@
 // against index.d.ts under --strict, and misuses below must not.
 
 import dxfconvert, {
-  ConversionError, DxfConvertStream, convert, convertStream, detectDirection, toAscii, toAsciiAsync, toBinary, version,
+  ConversionError, Drawing, DrawingError, DxfConvertStream, convert, convertStream, detectDirection, toAscii, toAsciiAsync,
+  toAsciiText, toBinary, version,
 } from 'dxfconvert';
-import type { Direction } from 'dxfconvert';
+import type { Direction, TextDefaults } from 'dxfconvert';
 
 export function roundTrip(drawing: Uint8Array): Uint8Array {
   const binary: Uint8Array = toBinary(drawing, { onProgress: (read: number, size: number) => void (read / size) });
@@ -41,3 +42,27 @@ convertStream([new Uint8Array(0)], { direction: 'both' });
 toAscii('  0\nEOF\n');
 // @ts-expect-error there is no such direction
 export const wrong: Direction = 'toPdf';
+
+// The drawing writer, as its README shows it.
+export function plate(): Uint8Array {
+  const drawing = new Drawing({ release: 'AC1032', encoding: 'ascii' });
+  drawing.headerPoint('$EXTMAX', 12, 9).headerSection();
+  drawing.addPredefinedLinetypes().addLayer('OUTLINE', { color: 7 }).addBlock('TITLE').tablesSection();
+  const defaults: TextDefaults = drawing.textDefaults;
+  drawing.setTextDefaults({ height: defaults.height * 2 });
+  drawing.beginSection('BLOCKS').block('TITLE', 0).endblk().endSection();
+  drawing.beginSection('ENTITIES').setEntityProperties({ layer: 'OUTLINE' }).line(0, 0, 1, 1)
+    .insert({ blockName: 'TITLE', x: 8 }).groupInt64(160, 5n).endSection().end();
+  try {
+    return drawing.toBytes();
+  } catch (error) {
+    if (error instanceof DrawingError) throw new Error(`${error.message} ${error.code} ${error.output.length}`);
+    throw error;
+  }
+}
+export const plateText: string = toAsciiText(plate());
+
+// @ts-expect-error a drawing is binary or ASCII
+new Drawing({ encoding: 'dxb' });
+// @ts-expect-error an insert names its block
+new Drawing().insert({ x: 1 });
