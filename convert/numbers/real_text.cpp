@@ -13,7 +13,7 @@
 #include "convert/numbers/integer_text.h"
 #include "convert/numbers/six_decimal_text.h"
 #include "convert/numbers/shortest_decimal.h"
-#include "convert/numbers/shortest_real_text.h"
+#include "convert/numbers/special_real_text.h"
 #include "convert/platform/bit_cast.h"
 #include "convert/platform/digit_lanes.h"
 #include "convert/platform/exact_decimal_text.h"
@@ -29,12 +29,6 @@ constexpr int DIGITS_MAX = 40;  // longest digit string written; exponential for
 constexpr double SIX_DECIMALS_ONLY_BELOW = 1e12;
 // Below 1e18 the 18 significant digits of a number, scaled to an integer, fit one word.
 constexpr double EIGHTEEN_DIGITS_IN_A_WORD_BELOW = 1e18;
-
-std::size_t write_special(bool negative, bool is_nan, char* out) {
-  out[0] = negative ? '-' : '+';
-  std::memcpy(out + 1, is_nan ? "NAN" : "INF", 3);
-  return 4;
-}
 
 char* write_zeros(char* p, int count) {
   std::memset(p, '0', static_cast<std::size_t>(count));
@@ -53,10 +47,6 @@ char* write_exponent(char* p, int exponent) {
   if (exponent < 10) *p++ = '0';
   return std::to_chars(p, p + 4, exponent).ptr;
 }
-
-
-void write_pair(char* p, std::uint32_t two_digits) { write_digit_pair(p, two_digits); }
-
 
 // A magnitude of 1e12 or more: its 18 significant digits `sig`, `before_point` (13 or more) of
 // them, padded with zeros, standing before the point.
@@ -307,60 +297,13 @@ char* write_layout(const char* digits, int length, char* p) {
   return write_exponent(p, e - 1);
 }
 
-// Writes `n` as exactly `count` digits (leading zeros if it has fewer), two at a time from the
-// end, in 32-bit steps of eight digits.
-void write_digit_count(std::uint64_t n, int count, char* p) {
-  char* end = p + count;
-  while (count > 8) {
-    auto low = static_cast<std::uint32_t>(n % 100'000'000);
-    n /= 100'000'000;
-    write_pair(end - 2, low % 100);
-    low /= 100;
-    write_pair(end - 4, low % 100);
-    low /= 100;
-    write_pair(end - 6, low % 100);
-    write_pair(end - 8, low / 100);
-    end -= 8;
-    count -= 8;
-  }
-  auto rest = static_cast<std::uint32_t>(n);
-  while (count >= 2) {
-    write_pair(end - 2, rest % 100);
-    rest /= 100;
-    end -= 2;
-    count -= 2;
-  }
-  if (count == 1) end[-1] = static_cast<char>('0' + rest);
-}
-
-
 }  // namespace
-
-char* write_exact_integer_text(double magnitude, char* p) {
-  __extension__ typedef unsigned __int128 Uint128;
-  const auto bits = platform::bit_cast<std::uint64_t>(magnitude);
-  const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
-  const int shift = static_cast<int>(bits >> 52) - 1075;
-  const Uint128 integer = Uint128{significand} << shift;
-  constexpr std::uint64_t SIXTEEN_DIGITS = 10'000'000'000'000'000;
-  const auto high = static_cast<std::uint64_t>(integer / SIXTEEN_DIGITS);
-  const auto low = static_cast<std::uint64_t>(integer % SIXTEEN_DIGITS);
-  if (high == 0) {
-    const int count = decimal_digit_count(low);
-    write_digit_count(low, count, p);
-    return p + count;
-  }
-  const int high_count = decimal_digit_count(high);
-  write_digit_count(high, high_count, p);
-  write_digit_count(low, 16, p + high_count);
-  return p + high_count + 16;
-}
 
 std::size_t format_real_text(double value, char* out) {
   const bool negative = std::signbit(value);
   const double magnitude = std::fabs(value);
   if (!(magnitude <= std::numeric_limits<double>::max())) {
-    return write_special(negative, std::isnan(magnitude), out);
+    return write_special_real_text(negative, std::isnan(magnitude), out);
   }
   char* p = out;
   if (negative) *p++ = '-';
@@ -376,17 +319,11 @@ std::size_t format_real_text(double value, char* out) {
 
 std::size_t format_real_text_exact(double value, char* out) {
   const bool negative = std::signbit(value);
-  if (std::isnan(value) || std::isinf(value)) return write_special(negative, std::isnan(value), out);
+  if (std::isnan(value) || std::isinf(value)) return write_special_real_text(negative, std::isnan(value), out);
   char* p = out;
   if (negative) *p++ = '-';
   char digits[400];
   const int length = rounded_millionths(std::fabs(value), digits);
   p = write_layout(digits, length, p);
   return static_cast<std::size_t>(p - out);
-}
-
-std::size_t format_shortest_real_text(double value, char* out) {
-  const auto bits = platform::bit_cast<std::uint64_t>(value);
-  if (((bits >> 52) & 0x7FF) == 0x7FF) return write_special((bits >> 63) != 0, (bits << 12) != 0, out);
-  return static_cast<std::size_t>(write_shortest_real_text(value, out) - out);
 }
